@@ -1,0 +1,11 @@
+// Proto Beat. Until its behaviour is written, the boss stands in the field, open to damage.
+#include "behaviours/bosses.h"
+#include "engine/bosses.h"
+
+void UpdateProtoBeat() {
+    if (BossBody.age == 0) {
+        BossBody.x = 120;
+        BossBody.y = 70;
+        BossBody.firstVisibleAge = 0;
+    }
+}

@@ -1,0 +1,26 @@
+// The pieces every enemy behaviour is built from: aims, firing clocks, gates, fans and rings.
+#pragma once
+#include <cstdint>
+
+#include "engine/enemies.h"
+
+// The angle from an exact point (usually the shot's muzzle) to the player.
+int32_t AimFrom(double mx, double my);
+
+// The common firing clock: (age - firstVisibleAge) mod period is 0, never before the entry.
+bool FiringClock(const EnemyRecord& unit, int32_t period);
+
+// The player differs from the unit's position by less than `range` on both axes
+// (strict bounds), or by at most `range` (inclusive bounds); each type says which it uses.
+bool PlayerNearStrict(const EnemyRecord& unit, int32_t range);
+bool PlayerNearInclusive(const EnemyRecord& unit, int32_t range);
+
+// A companion whose master is gone ends itself without score.
+void EndWithoutScore(EnemyRecord& unit);
+
+// `count` bullets at first, first + step, ... from one start point, in that order.
+void FireFan(int32_t x, int32_t y, int32_t count, int32_t first, int32_t step, double speed,
+             int32_t graphic, int32_t modifier);
+// `count` bullets 256 / count apart, starting at `first`.
+void FireRing(int32_t x, int32_t y, int32_t count, int32_t first, double speed, int32_t graphic,
+              int32_t modifier);

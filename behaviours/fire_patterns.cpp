@@ -1,0 +1,89 @@
+#include "behaviours/fire_patterns.h"
+
+#include "behaviours/common.h"
+
+int32_t WholeX(const EnemyRecord& unit) {
+    return static_cast<int32_t>(unit.x);
+}
+
+int32_t WholeY(const EnemyRecord& unit) {
+    return static_cast<int32_t>(unit.y);
+}
+
+int32_t AimFromMuzzle(const EnemyRecord& unit, Muzzle gun) {
+    return AimFrom(unit.x + gun.dx, unit.y + gun.dy);
+}
+
+void FireFromMuzzle(const EnemyRecord& unit, Muzzle gun, double speed, int32_t angle,
+                    int32_t graphic, int32_t modifier) {
+    SpawnBullet(WholeX(unit) + gun.dx, WholeY(unit) + gun.dy, speed, angle, graphic, modifier);
+}
+
+int32_t FireAimedFromMuzzle(const EnemyRecord& unit, Muzzle gun, double speed, int32_t graphic) {
+    const int32_t aim = AimFromMuzzle(unit, gun);
+    FireFromMuzzle(unit, gun, speed, aim, graphic);
+    return aim;
+}
+
+void FireSpread(const EnemyRecord& unit, Muzzle gun, int32_t centre, const int32_t* offsets,
+                int32_t count, double speed, int32_t graphic, int32_t modifier) {
+    for (int32_t i = 0; i < count; ++i) {
+        FireFromMuzzle(unit, gun, speed, centre + offsets[i], graphic, modifier);
+    }
+}
+
+void FireSpread(const EnemyRecord& unit, Muzzle gun, int32_t centre,
+                std::initializer_list<int32_t> offsets, double speed, int32_t graphic,
+                int32_t modifier) {
+    FireSpread(unit, gun, centre, offsets.begin(), static_cast<int32_t>(offsets.size()), speed,
+               graphic, modifier);
+}
+
+void FireVolley(const EnemyRecord& unit, Muzzle gun, int32_t aim, const VolleyShot* shots,
+                int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        FireFromMuzzle(unit, gun, shots[i].speed, aim + shots[i].offset, shots[i].graphic);
+    }
+}
+
+int32_t EighthOfAngle(int32_t angle) {
+    const int32_t a = ReduceAngle(angle);
+    if (a < 16 || a >= 240) {
+        return 0;
+    }
+    return 1 + (a - 16) / 32;
+}
+
+int32_t TurretDirection(int32_t angle) {
+    return ((ReduceAngle(angle) + 8) / 32) % 8;
+}
+
+int32_t TurnToward(int32_t heading, int32_t target, int32_t step) {
+    const int32_t difference = target - heading;
+    if (difference >= 128) {
+        heading -= step;
+    } else if (difference <= -128) {
+        heading += step;
+    } else if (heading > target + 1) {
+        heading -= step;
+    } else if (heading < target) {
+        heading += step;
+    }
+    return ReduceAngle(heading);
+}
+
+void SetVelocityAlong(EnemyRecord& unit, double speed, int32_t angle) {
+    const int32_t a = ReduceAngle(angle);
+    unit.vx = speed * EnemyCos[a];
+    unit.vy = speed * EnemySin[a];
+}
+
+void SetVelocity(EnemyRecord& unit, double vx, double vy) {
+    unit.vx = vx;
+    unit.vy = vy;
+}
+
+void MakeUnhittable(EnemyRecord& unit) {
+    unit.halfWidth = -15;
+    unit.halfHeight = -15;
+}

@@ -1,0 +1,26 @@
+// Reading and replacing the game's small data files (config.dat, save.dat).
+#pragma once
+#include <cstdint>
+
+// Reads at most `capacity` bytes of `path` into `out`. Returns the number of bytes read, or -1
+// when the file cannot be opened.
+int32_t ReadDataFile(const char* path, uint8_t* out, int32_t capacity);
+
+// Replaces `path` with `size` bytes: they go to a temporary file beside it, which is flushed to
+// the disk and then renamed over the old file, so a crash or a full disk never leaves a
+// half-written file. false when anything failed; the old file is then untouched.
+bool ReplaceDataFile(const char* path, const uint8_t* bytes, int32_t size);
+
+// Little-endian fields of the file records.
+inline void PutInt32(uint8_t* at, int32_t value) {
+    uint32_t bits = static_cast<uint32_t>(value);
+    at[0] = static_cast<uint8_t>(bits);
+    at[1] = static_cast<uint8_t>(bits >> 8);
+    at[2] = static_cast<uint8_t>(bits >> 16);
+    at[3] = static_cast<uint8_t>(bits >> 24);
+}
+inline int32_t GetInt32(const uint8_t* at) {
+    uint32_t bits = static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
+                    static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
+    return static_cast<int32_t>(bits);
+}

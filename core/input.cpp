@@ -1,0 +1,104 @@
+#include "core/input.h"
+
+#include <climits>
+
+#include "core/data_file.h"
+#include "platform/input.h"
+
+int32_t HeldFrames[InputButtonCount];
+KeyConfigRecord KeyConfig;
+int32_t PadBits[32];
+int32_t AnalogX;
+int32_t AnalogY;
+int32_t PadEscapeDisabled;
+
+namespace {
+
+constexpr const char* KeyConfigPath = "config.dat";
+
+// The keys and pad bits a fresh installation plays with, by InputButton.
+constexpr KeyConfigRecord DefaultKeyConfig = {
+    //    Up   Right Down Left DECIDE CANCEL SHOT LASER BOMB PAUSE ESCAPE
+    {200, 205, 208, 203, 44, 45, 45, 44, 46, 42, 1},
+    {3, 2, 0, 1, 4, 5, 5, 7, 4, 9, 31},
+};
+
+// The stick and the first hat also steer: the stick from 300 of 1000 on, the hat with its
+// diagonals counting for both of their directions.
+struct DirectionSource {
+    int32_t* axis;
+    int32_t sign;  // -1: held at -300 or below; +1: held at 300 or above
+    int32_t hat[3];
+};
+constexpr int32_t StickThreshold = 300;
+const DirectionSource DirectionSources[4] = {
+    {&AnalogY, -1, {31500, 0, 4500}},      // Up
+    {&AnalogX, +1, {4500, 9000, 13500}},   // Right
+    {&AnalogY, +1, {13500, 18000, 22500}}, // Down
+    {&AnalogX, -1, {22500, 27000, 31500}}, // Left
+};
+
+// A hand-edited config.dat can hold any number: outside the key and bit ranges a source is
+// simply never pressed.
+bool KeySourceDown(int32_t scanCode) {
+    return scanCode >= 0 && scanCode <= 255 && InputKeyDown(scanCode) != 0;
+}
+bool PadSourceDown(int32_t bit) { return bit >= 0 && bit <= 31 && PadBits[bit] == 1; }
+
+bool DirectionSourceDown(const DirectionSource& source, int32_t hat) {
+    if (*source.axis * source.sign >= StickThreshold) return true;
+    for (int32_t value : source.hat) {
+        if (hat == value) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void LoadKeyConfig() {
+    // Every field starts at its default, so a short file never leaves a button on pad bit 0
+    // (the stick's down direction), which would make ESCAPE quit at the first touch.
+    KeyConfig = DefaultKeyConfig;
+    uint8_t bytes[KeyConfigFileSize];
+    int32_t size = ReadDataFile(KeyConfigPath, bytes, KeyConfigFileSize);
+    // Only whole fields are taken; a field the file covers in part keeps its default.
+    for (int32_t field = 0; (field + 1) * 4 <= size; field++) {
+        int32_t value = GetInt32(bytes + field * 4);
+        if (field < InputButtonCount) {
+            KeyConfig.keys[field] = value;
+        } else {
+            KeyConfig.padBits[field - InputButtonCount] = value;
+        }
+    }
+}
+
+bool SaveKeyConfig() {
+    uint8_t bytes[KeyConfigFileSize];
+    for (int32_t b = 0; b < InputButtonCount; b++) {
+        PutInt32(bytes + b * 4, KeyConfig.keys[b]);
+        PutInt32(bytes + (InputButtonCount + b) * 4, KeyConfig.padBits[b]);
+    }
+    return ReplaceDataFile(KeyConfigPath, bytes, KeyConfigFileSize);
+}
+
+void ReadInput() {
+    uint32_t state = static_cast<uint32_t>(PadGetState(1));
+    for (int32_t n = 0; n < 32; n++) PadBits[n] = static_cast<int32_t>((state >> n) & 1u);
+    AnalogX = 0;
+    AnalogY = 0;
+    PadGetAnalog(&AnalogX, &AnalogY, 1);
+    PadRawState raw = {{-1, -1, -1, -1}};
+    PadGetRawState(1, &raw);
+    int32_t hat = raw.pov[0];
+
+    for (int32_t b = 0; b < InputButtonCount; b++) {
+        bool held = KeySourceDown(KeyConfig.keys[b]);
+        if (b != ButtonEscape || PadEscapeDisabled == 0) held = held || PadSourceDown(KeyConfig.padBits[b]);
+        if (b <= ButtonLeft) held = held || DirectionSourceDown(DirectionSources[b], hat);
+        if (!held) {
+            HeldFrames[b] = 0;
+        } else if (HeldFrames[b] < INT_MAX) {
+            HeldFrames[b]++;
+        }
+    }
+}

@@ -1,0 +1,40 @@
+// The 11 logical buttons, their held-frame counters and the key configuration.
+#pragma once
+#include <cstdint>
+
+enum InputButton : int32_t {
+    ButtonUp = 0,
+    ButtonRight = 1,
+    ButtonDown = 2,
+    ButtonLeft = 3,
+    ButtonDecide = 4,
+    ButtonCancel = 5,
+    ButtonShot = 6,
+    ButtonLaser = 7,
+    ButtonBomb = 8,
+    ButtonPause = 9,
+    ButtonEscape = 10,
+    InputButtonCount = 11,
+};
+
+struct KeyConfigRecord {
+    int32_t keys[InputButtonCount];
+    int32_t padBits[InputButtonCount];
+};
+constexpr int32_t KeyConfigFileSize = 88;
+
+extern int32_t HeldFrames[InputButtonCount];
+extern KeyConfigRecord KeyConfig;
+extern int32_t PadBits[32];
+extern int32_t AnalogX;
+extern int32_t AnalogY;
+extern int32_t PadEscapeDisabled;
+
+void LoadKeyConfig();
+void ReadInput();
+// Writes KeyConfig whole to config.dat (the options screen). false when it could not be written.
+bool SaveKeyConfig();
+
+inline bool ButtonHeld(int32_t b) { return HeldFrames[b] >= 1; }
+inline bool ButtonPressed(int32_t b) { return HeldFrames[b] == 1; }
+inline bool ButtonRepeat(int32_t b) { return HeldFrames[b] % 12 == 1; }

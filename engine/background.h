@@ -1,0 +1,28 @@
+// The scrolling ground under the field: 24 tile layouts and a translucent overlay.
+#pragma once
+#include <cstdint>
+
+// 0..23; any other value draws no ground.
+extern int32_t BackgroundLayout;
+// Field units per frame; ground enemies move with them too.
+extern double VerticalScrollSpeed;
+extern double HorizontalScrollSpeed;
+// Kept in 0..16 by AdvanceScrollPhases.
+extern double ScrollPhaseX;
+extern double ScrollPhaseY;
+// The ViewX the ground is drawn with, copied by the in-game update.
+extern int32_t BackgroundViewX;
+// 1 lays the translucent layer over the ground.
+extern int32_t BackgroundOverlay;
+
+// "picture/scroll.png": 70 tiles of 16 x 16.
+constexpr int32_t ScrollPictureCount = 70;
+extern int32_t ScrollPictures[ScrollPictureCount];
+
+void LoadScrollPictures();
+void ReleaseScrollPictures();
+
+// Adds the scroll speeds to the phases and wraps each phase into 0..16.
+void AdvanceScrollPhases();
+// The first drawing of every in-game frame.
+void DrawBackground();

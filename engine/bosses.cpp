@@ -1,0 +1,301 @@
+#include "engine/bosses.h"
+
+#include <cassert>
+
+#include "behaviours/bosses.h"
+#include "core/save_record.h"
+#include "core/shared_state.h"
+#include "engine/effects.h"
+#include "engine/player_ship.h"
+#include "engine/score.h"
+#include "platform/graphics.h"
+#include "stages/operator_messages.h"
+#include "stages/stage_dispatcher.h"
+
+EnemyRecord BossBody;
+EnemyRecord BossParts[BossPartCount];
+int32_t BossActive = 0;
+int32_t BossPictures[LastBossNumber + 1][BossPictureFiles][BossPictureTiles];
+
+namespace {
+
+// One picture file of a boss: count 0 means a whole picture, else its tiling.
+struct BossPictureFile {
+    const char* file;
+    int32_t count, columns, rows, tileWidth, tileHeight;
+};
+constexpr BossPictureFile NoFile = {nullptr, 0, 0, 0, 0, 0};
+constexpr BossPictureFile BossPictureFilesOf[LastBossNumber + 1][BossPictureFiles] = {
+    {NoFile, NoFile},
+    {NoFile, NoFile},
+    {{"picture/xerant.png", 0, 0, 0, 0, 0}, {"picture/xparts.png", 6, 3, 2, 64, 64}},
+    {{"picture/octrooper1.png", 6, 3, 2, 80, 48}, {"picture/octrooper2.png", 2, 2, 1, 96, 80}},
+    {{"picture/femine1.png", 0, 0, 0, 0, 0}, {"picture/femine2.png", 2, 2, 1, 48, 80}},
+    {{"picture/kakka_main.png", 0, 0, 0, 0, 0}, {"picture/kakka_parts.png", 16, 4, 4, 96, 96}},
+    {{"picture/surprise.png", 0, 0, 0, 0, 0}, NoFile},
+    {{"picture/reileta.png", 2, 2, 1, 176, 208}, NoFile},
+    {{"picture/breakDraft1.png", 2, 2, 1, 240, 104}, {"picture/breakDraft2.png", 0, 0, 0, 0, 0}},
+    {{"picture/protoBeat1.png", 8, 4, 2, 128, 128}, {"picture/protoBeat2.png", 4, 4, 1, 48, 48}},
+};
+
+struct BossPartStart {
+    int32_t active;
+    int32_t x, y;
+    int32_t halfWidth, halfHeight;
+    int32_t isGround;
+};
+constexpr BossPartStart PartAbsent = {0, -32, -32, -16, -16, 0};
+
+struct BossStats {
+    int32_t x, y;
+    int32_t halfWidth, halfHeight;
+    int32_t isGround;
+    int32_t hp;
+    int32_t baseScore;
+    int32_t rasFull;
+    int32_t rasTimer;
+    BossPartStart parts[BossPartCount];
+};
+constexpr BossStats BossStatsTable[LastBossNumber + 1] = {
+    {},
+    {},
+    {120, 304, -16, -16, 0, 8400, 23000, 1200, 3300, {PartAbsent, PartAbsent}},
+    {-48, 88, 42, 40, 1, 5400, 25000, 600, 1800, {{1, -96, 70, 32, 24, 0}, PartAbsent}},
+    {326, 150, 48, 30, 1, 7700, 35000, 600, 2200, {{1, 262, 174, 24, 40, 1}, {1, 390, 174, 24, 40, 1}}},
+    {120, 64, -32, -32, 0, 30000, 100000, 2400, 9600, {PartAbsent, PartAbsent}},
+    {120, -40, 36, 36, 0, 4800, 10000, 600, 1620, {PartAbsent, PartAbsent}},
+    {120, -108, 72, 90, 1, 14400, 30000, 1800, 4800, {PartAbsent, PartAbsent}},
+    {120, -52, 72, 40, 0, 8000, 30000, 600, 2400, {PartAbsent, PartAbsent}},
+    {120, -64, 24, 48, 0, 20000, 40000, 1800, 6100, {{1, -60, -60, 20, 20, 0}, {1, -60, -60, 20, 20, 0}}},
+};
+
+// How each boss goes: its explosion at the body (or at part 0), small bursts at both parts,
+// and the operator's closing message.
+constexpr int32_t AtBody = 0;
+constexpr int32_t AtPart0 = 1;
+struct BossEnding {
+    int32_t kind;
+    int32_t where;
+    int32_t partBursts;       // kind 10 at both parts
+    int32_t message;          // -1 none
+    int32_t onlyInVariant1;   // the message comes only in the variant that uses it
+    int32_t messageFirst;     // started before the explosion
+};
+constexpr BossEnding BossEndings[LastBossNumber + 1] = {
+    {},
+    {},
+    {7, AtBody, 0, -1, 0, 0},
+    {9, AtPart0, 0, 279, 1, 1},
+    {11, AtBody, 1, 322, 1, 0},
+    {13, AtBody, 0, -1, 0, 0},
+    {14, AtBody, 0, 251, 0, 0},
+    {15, AtBody, 0, 276, 0, 0},
+    {16, AtBody, 0, 282, 0, 0},
+    {17, AtBody, 1, 285, 0, 0},
+};
+
+int32_t Whole(double value) { return static_cast<int32_t>(value); }
+
+bool IsBossNumber(int32_t boss) { return boss >= FirstBossNumber && boss <= LastBossNumber; }
+
+void DeleteBossPictures(int32_t boss) {
+    for (auto& file : BossPictures[boss]) {
+        for (int32_t& handle : file) {
+            GraphicsDeleteHandle(handle, 0);
+            handle = -1;
+        }
+    }
+}
+
+void LoadBossPictures(int32_t boss) {
+    // A boss met twice in a stage loads again; its earlier handles go first.
+    DeleteBossPictures(boss);
+    for (int32_t f = 0; f < BossPictureFiles; ++f) {
+        const BossPictureFile& file = BossPictureFilesOf[boss][f];
+        if (file.file == nullptr) {
+            continue;
+        }
+        if (file.count == 0) {
+            BossPictures[boss][f][0] = GraphicsLoadImage(file.file, 0);
+        } else {
+            GraphicsLoadImageTiles(file.file, file.count, file.columns, file.rows, file.tileWidth,
+                                   file.tileHeight, BossPictures[boss][f], 0);
+        }
+    }
+}
+
+void ResetBossRecord(EnemyRecord& record, int32_t boss, int32_t level, int32_t variant) {
+    // Nothing of an earlier boss (layer, hp, RAS values, marks) may survive into this one.
+    record = EnemyRecord{};
+    record.type = boss;
+    record.level = level;
+    record.pattern = variant;
+    record.halfWidth = -16;
+    record.halfHeight = -16;
+    record.firstVisibleAge = -1;
+    record.x = -32;
+    record.y = -32;
+}
+
+void RunBossBehaviour() {
+    switch (BossBody.type) {
+        case TyrantZero:
+            UpdateTyrantZero();
+            break;
+        case Octroopers:
+            UpdateOctroopers();
+            break;
+        case FatalFemine:
+            UpdateFatalFemine();
+            break;
+        case KakkaGoddess:
+            UpdateKakkaGoddess();
+            break;
+        case Surprise:
+            UpdateSurprise();
+            break;
+        case Reileta:
+            UpdateReileta();
+            break;
+        case BreakDraft:
+            UpdateBreakDraft();
+            break;
+        case ProtoBeat:
+            UpdateProtoBeat();
+            break;
+        default:
+            assert(false && "boss number without a behaviour");
+            break;
+    }
+}
+
+EnemyRecord* const BossRecords[3] = {&BossBody, &BossParts[0], &BossParts[1]};
+
+void ApplyBossDamage() {
+    const bool open = BossBody.firstVisibleAge != -1;
+    for (EnemyRecord* record : BossRecords) {
+        if (record->active != 1) {
+            continue;
+        }
+        const int32_t x = Whole(record->x);
+        const int32_t y = Whole(record->y);
+        const int32_t laser = HitTestLaser(x, y, record->halfWidth, record->halfHeight, 6000);
+        const int32_t shots = HitTestShots(x, y, record->halfWidth, record->halfHeight);
+        if (open) {
+            BossBody.hp -= laser + shots;
+        }
+    }
+    if (open && PlayerShip.bombTimer > 0) {
+        // One bomb hurts the boss once a frame, however many boxes it has.
+        BossBody.hp -= 3;
+        if (BossBody.type == FatalFemine && BossParts[1].work0 == 0) {
+            BossParts[1].work0 = 1;
+        }
+    }
+}
+
+void EndBoss() {
+    const int32_t boss = BossBody.type;
+    BossActive = 0;
+    ScriptBossAlive = 0;
+    const double factor = RasFactor(BossBody.rasTimer, BossBody.rasFull);
+    AddScore(Whole(BossBody.baseScore * factor));
+    if (DemoPlayback == 0) {
+        MarkDictionarySeen(100 + boss);
+    }
+    if (!IsBossNumber(boss)) {
+        return;
+    }
+    const BossEnding& ending = BossEndings[boss];
+    const int32_t percent = RasPercent(factor);
+    const bool message = ending.message >= 0 && (ending.onlyInVariant1 == 0 || BossBody.pattern == 1);
+    if (message && ending.messageFirst == 1) {
+        StartOperatorMessage(ending.message);
+    }
+    const EnemyRecord& at = ending.where == AtPart0 ? BossParts[0] : BossBody;
+    SpawnExplosion(ending.kind, percent, Whole(at.x), Whole(at.y));
+    if (ending.partBursts == 1) {
+        for (const EnemyRecord& part : BossParts) {
+            SpawnExplosion(10, percent, Whole(part.x), Whole(part.y));
+        }
+    }
+    if (message && ending.messageFirst == 0) {
+        StartOperatorMessage(ending.message);
+    }
+    // Fatal Femine beaten without a single bomb leaves an extra life behind.
+    if (boss == FatalFemine && BossParts[1].work0 == 0) {
+        DropPowerUpItem(ItemExtend, Whole(BossBody.x), Whole(BossBody.y));
+    }
+}
+
+}  // namespace
+
+int32_t SpawnBoss(int32_t boss, int32_t level, int32_t variant) {
+    if (!IsBossNumber(boss)) {
+        assert(false && "no such boss");
+        return 0;
+    }
+    for (EnemyRecord* record : BossRecords) {
+        ResetBossRecord(*record, boss, level, variant);
+    }
+    LoadBossPictures(boss);
+    const BossStats& stats = BossStatsTable[boss];
+    BossBody.x = stats.x;
+    BossBody.y = stats.y;
+    BossBody.halfWidth = stats.halfWidth;
+    BossBody.halfHeight = stats.halfHeight;
+    BossBody.isGround = stats.isGround;
+    BossBody.hp = stats.hp;
+    BossBody.maxHp = stats.hp;
+    BossBody.baseScore = stats.baseScore;
+    BossBody.rasFull = stats.rasFull;
+    BossBody.rasTimer = stats.rasTimer;
+    for (int32_t p = 0; p < BossPartCount; ++p) {
+        const BossPartStart& start = stats.parts[p];
+        if (start.active != 1) {
+            continue;
+        }
+        EnemyRecord& part = BossParts[p];
+        part.active = 1;
+        part.x = start.x;
+        part.y = start.y;
+        part.halfWidth = start.halfWidth;
+        part.halfHeight = start.halfHeight;
+        part.isGround = start.isGround;
+    }
+    BossBody.active = 1;
+    BossActive = 1;
+    return 1;
+}
+
+void UpdateBoss() {
+    if (BossActive != 1) {
+        return;
+    }
+    RunBossBehaviour();
+    // A boss whose behaviour took it off the field (an escape) is gone at once: it is not moved,
+    // hit or scored any more.
+    if (BossActive != 1) {
+        return;
+    }
+    for (EnemyRecord* record : BossRecords) {
+        if (record->active == 1) {
+            record->x += record->vx;
+            record->y += record->vy;
+        }
+    }
+    BossBody.age += 1;
+    if (BossBody.rasTimer > 0) {
+        BossBody.rasTimer -= 1;
+    }
+    ApplyBossDamage();
+    if (BossBody.hp < 1) {
+        EndBoss();
+    }
+}
+
+void ReleaseBossPictures() {
+    for (int32_t boss = FirstBossNumber; boss <= LastBossNumber; ++boss) {
+        DeleteBossPictures(boss);
+    }
+}

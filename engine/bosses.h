@@ -1,0 +1,44 @@
+// The boss: its body and two parts (enemy records outside the pool), spawner and update.
+#pragma once
+#include <cstdint>
+
+#include "engine/enemies.h"
+
+constexpr int32_t BossPartCount = 2;
+
+// The boss numbers kept in BossBody.type.
+enum BossNumber : int32_t {
+    TyrantZero = 2,
+    Octroopers = 3,
+    FatalFemine = 4,
+    KakkaGoddess = 5,
+    Surprise = 6,
+    Reileta = 7,
+    BreakDraft = 8,
+    ProtoBeat = 9,
+};
+constexpr int32_t FirstBossNumber = TyrantZero;
+constexpr int32_t LastBossNumber = ProtoBeat;
+
+// type: the boss number; level; pattern: the variant; hp: the whole boss; work0: its phase.
+extern EnemyRecord BossBody;
+// Extra boxes or moving pieces; their damage goes to the body. Their work fields carry marks:
+// BossParts[0].work0/work1 the lost arms of boss 2, BossParts[1].work0 a bomb hit on boss 4.
+extern EnemyRecord BossParts[BossPartCount];
+// 1 from SpawnBoss until the boss dies or its behaviour ends it.
+extern int32_t BossActive;
+
+// Picture handles of each boss: its first and second file, a whole picture in tile 0.
+constexpr int32_t BossPictureFiles = 2;
+constexpr int32_t BossPictureTiles = 16;
+extern int32_t BossPictures[LastBossNumber + 1][BossPictureFiles][BossPictureTiles];
+
+// Writes the boss's statistics and loads its pictures. Returns 1 (scripts keep it in
+// ScriptBossAlive).
+int32_t SpawnBoss(int32_t boss, int32_t level, int32_t variant);
+void UpdateBoss();
+// Deletes every boss picture of every boss.
+void ReleaseBossPictures();
+
+void DrawBoss();
+void DrawBossHpBar();

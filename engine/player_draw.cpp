@@ -1,0 +1,238 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/player_ship.h"
+#include "platform/graphics.h"
+
+namespace {
+
+// The bomb's circles are drawn with this value of pi.
+constexpr double BombPi = 3.141592654;
+constexpr int32_t BombTrailPoints = 4;
+
+struct TrailPoint {
+    int32_t x, y;
+};
+// The comet of the bomb's first phase and the t its points were last moved for: drawing also runs
+// while the game is paused, so the points move only when t changes.
+TrailPoint BombTrail[BombTrailPoints];
+int32_t BombTrailT = -1;
+
+void SetBlend(int32_t mode, int32_t value) { GraphicsSetBlendMode(mode, value); }
+
+// Every picture of the ship is centred at a field point, at scale 2, with ViewX subtracted.
+void DrawAtField(int32_t handle, double px, double py) {
+    GraphicsDrawScaledRotated(2 * (static_cast<int32_t>(px) - ViewX), 2 * static_cast<int32_t>(py), 2.0, 0.0, handle,
+                              1, 0);
+}
+
+// The bank of this frame as a tile step: level, right, left.
+int32_t BankStep() { return PlayerShip.bank == 1 ? 1 : (PlayerShip.bank == -1 ? 2 : 0); }
+
+// The exhaust flame shows in frames 0-3 and 8-11 of the 16-frame cycle; -1 when hidden,
+// else 0 for the first half of the cycle and 1 for the second.
+int32_t FlameHalf() {
+    const int32_t a = PlayerShip.shipAnim;
+    if (a <= 3) return 0;
+    if (a >= 8 && a <= 11) return 1;
+    return -1;
+}
+
+// Option offsets by laser charge: the options close in and rise in front of the ship.
+struct OptionOffset {
+    int32_t dx, dy;
+};
+constexpr OptionOffset OptionOffsetsA[4] = {{31, 9}, {22, 2}, {14, -5}, {4, -13}};
+constexpr OptionOffset OptionOffsetsB[7] = {{19, 10}, {19, 4}, {17, -1}, {15, -5}, {12, -9}, {8, -12}, {4, -13}};
+
+void DrawShipA() {
+    const PlayerShipRecord& ship = PlayerShip;
+    const int32_t flame = FlameHalf();
+    if (flame >= 0) {
+        SetBlend(1, 160);
+        DrawAtField(TypePictures[12 + 2 * BankStep() + flame], ship.x, ship.y);
+        SetBlend(0, 0);
+    }
+    const OptionOffset o = OptionOffsetsA[std::clamp(ship.laserCharge, 0, 3)];
+    const int32_t bit = ship.bitAnim <= 11 ? 0 : 1;
+    DrawAtField(BitPictures[bit], ship.x - o.dx, ship.y + o.dy);
+    DrawAtField(BitPictures[bit], ship.x + o.dx, ship.y + o.dy);
+    DrawAtField(TypePictures[BankStep()], ship.x, ship.y);
+    SetBlend(1, 192);
+    DrawAtField(WeakPictures[8 + ship.bitAnim / 3], ship.x, ship.y);
+    SetBlend(0, 0);
+}
+
+void DrawShipB() {
+    const PlayerShipRecord& ship = PlayerShip;
+    const OptionOffset o = OptionOffsetsB[std::clamp(ship.laserCharge, 0, 6)];
+    const int32_t second = ship.bitAnim <= 11 ? 0 : 1;
+    DrawAtField(BitPictures[2 + second], ship.x - o.dx, ship.y + o.dy);
+    DrawAtField(BitPictures[4 + second], ship.x + o.dx, ship.y + o.dy);
+    DrawAtField(TypePictures[3 + BankStep()], ship.x, ship.y);
+    SetBlend(1, 192);
+    const int32_t flame = FlameHalf();
+    if (flame >= 0) DrawAtField(TypePictures[6 + 2 * BankStep() + flame], ship.x, ship.y);
+    DrawAtField(WeakPictures[ship.bitAnim / 3], ship.x, ship.y);
+    SetBlend(0, 0);
+}
+
+// The four copies of a bomb sprite, turned a quarter at a time about the field's centre.
+void DrawBombQuartet(int32_t handle, int32_t px, int32_t py) {
+    DrawAtField(handle, px, py);
+    DrawAtField(handle, 240 - py, px);
+    DrawAtField(handle, 240 - px, 240 - py);
+    DrawAtField(handle, py, 240 - px);
+}
+
+void MoveBombTrail(int32_t t) {
+    if (t == BombTrailT) return;
+    BombTrailT = t;
+    if (t == 0) {
+        for (int32_t k = 0; k < BombTrailPoints; ++k) {
+            BombTrail[k].x = 120 + static_cast<int32_t>(96 * std::cos((2 * k) * BombPi / 16));
+            BombTrail[k].y = 120 + static_cast<int32_t>(96 * std::sin((2 * k) * BombPi / 16));
+        }
+        return;
+    }
+    for (int32_t k = BombTrailPoints - 1; k > 0; --k) BombTrail[k] = BombTrail[k - 1];
+    // The comet spirals in: four laps, each on a smaller circle about a shifting centre.
+    const int32_t a = t % 32;
+    const int32_t r = t <= 16 ? 96 : (t <= 32 ? 72 : (t <= 48 ? 48 : 24));
+    const int32_t c = t <= 16 ? 120 : (t <= 32 ? 96 : (t <= 48 ? 120 : 96));
+    BombTrail[0].x = c + static_cast<int32_t>(r * std::cos(a * BombPi / 16));
+    BombTrail[0].y = 120 + static_cast<int32_t>(r * std::sin(a * BombPi / 16));
+}
+
+void DrawBombComet(int32_t t) {
+    MoveBombTrail(t);
+    for (int32_t k = BombTrailPoints - 1; k >= 0; --k) DrawBombQuartet(Bomb1Pictures[k], BombTrail[k].x, BombTrail[k].y);
+    if (t >= 32) return;
+    SetBlend(1, 255 - 8 * t);
+    for (int32_t i = 0; i < 32; ++i) {
+        const int32_t x = 120 + static_cast<int32_t>(6 * t * std::cos(i * BombPi / 16));
+        const int32_t y = 120 + static_cast<int32_t>(6 * t * std::sin(i * BombPi / 16));
+        DrawAtField(Bomb1Pictures[3], x, y);
+    }
+    SetBlend(0, 0);
+}
+
+void DrawBombSweep(int32_t t) {
+    if (t % 2 == 0) {
+        // Two heads run out from the centre, each with three tiles trailing behind it.
+        constexpr int32_t Behind[4] = {0, 40, 72, 96};
+        const int32_t head = 8 * t - 392;
+        const int32_t mirror = 632 - 8 * t;
+        for (int32_t k = 0; k < 4; ++k) {
+            if (k == 0 || head - Behind[k] > 120) DrawAtField(Bomb1Pictures[k], head - Behind[k], 120);
+            if (k == 0 || mirror + Behind[k] < 120) DrawAtField(Bomb1Pictures[k], mirror + Behind[k], 120);
+        }
+    }
+    const int32_t spread = 4 * t - 256;
+    SetBlend(1, 255 - 2 * spread);
+    for (int32_t x = 0; x <= 224; x += 16) {
+        DrawAtField(Bomb1Pictures[4], x, 120 + spread);
+        DrawAtField(Bomb1Pictures[4], x, 120 - spread);
+    }
+    SetBlend(0, 0);
+}
+
+void DrawBombFronts(int32_t t) {
+    if (t % 2 != 0) return;
+    const int32_t n = (t - 92) / 5;
+    for (int32_t c = 0; c < 8; ++c) {
+        const int32_t x = 15 + 30 * c;
+        for (int32_t k = 0; k < 8 && k <= n; ++k) {
+            DrawAtField(Bomb2Pictures[k], x, 30 * (4 + n - k));
+            DrawAtField(Bomb2Pictures[k], x, 30 * (4 - n + k));
+        }
+    }
+}
+
+template <size_t N>
+void DeleteAll(int32_t (&handles)[N]) {
+    for (int32_t handle : handles) GraphicsDeleteHandle(handle, 0);
+}
+
+}  // namespace
+
+void DrawBomb() {
+    if (PlayerShip.bombTimer <= 0) return;
+    const int32_t t = 150 - PlayerShip.bombTimer;
+    // The special ship's automatic bomb starts after this update's timer step: nothing to draw yet.
+    if (t < 0) return;
+    if (t <= 63) {
+        DrawBombComet(t);
+    } else if (t <= 91) {
+        DrawBombSweep(t);
+    } else {
+        DrawBombFronts(t);
+    }
+}
+
+void DrawShots() {
+    constexpr int32_t TileOfKind[4] = {0, 1, 2, 0};
+    SetBlend(1, 196);
+    for (const ShotSlot& shot : ShotPool) {
+        if (shot.active != 1 || shot.kind < 0 || shot.kind > 3) continue;
+        DrawAtField(ShotPictures[TileOfKind[shot.kind]], shot.x, shot.y);
+    }
+    SetBlend(0, 0);
+}
+
+void DrawPlayerShip() {
+    const PlayerShipRecord& ship = PlayerShip;
+    if (ship.deathTimer > 0) {
+        const int32_t k = 60 - ship.deathTimer;
+        if (k >= 0 && k < 24) DrawAtField(SelfBombPictures[k / 4], ship.x, ship.y);
+        return;
+    }
+    if (ship.type == ShipTypeB) {
+        DrawShipB();
+    } else {
+        DrawShipA();
+    }
+}
+
+void DrawLaser() {
+    const PlayerShipRecord& ship = PlayerShip;
+    if (ship.laserSegments < 1) return;
+    // A wave 0-1-2-3-4-3-2-1 runs up the beam.
+    constexpr int32_t Wave[8] = {0, 1, 2, 3, 4, 3, 2, 1};
+    const int32_t type = ship.type == ShipTypeB ? 1 : 0;
+    for (int32_t i = 0; i < ship.laserSegments; ++i) {
+        const int32_t f = (ship.laserAnim / 2 - i % 8 + 8) % 8;
+        DrawAtField(Laser1Pictures[Wave[f] + 5 * type], ship.x, ship.y - 22 - 16 * i);
+    }
+    const int32_t flicker = ship.laserHeadAnim >= 4 ? 1 : 0;
+    DrawAtField(Laser3Pictures[2 * type + flicker], ship.x, ship.y - 14 - 16 * ship.laserSegments);
+    DrawAtField(Laser2Pictures[2 * type + flicker], ship.x, ship.y - 6);
+}
+
+void DrawBarrier() {
+    const PlayerShipRecord& ship = PlayerShip;
+    if (ship.invincible <= 0) return;
+    // The barrier fades out over its last 64 frames.
+    const int32_t f = ship.invincible <= 64 ? 64 - ship.invincible : 0;
+    SetBlend(1, 128 - 2 * f);
+    DrawAtField(BarrierPictures[2], ship.x, ship.y);
+    SetBlend(1, 255 - 4 * f);
+    DrawAtField(BarrierPictures[ship.barrierAnim % 8 < 4 ? 0 : 1], ship.x, ship.y);
+    if (ship.barrierAnim < 12) DrawAtField(BarrierPictures[3 + ship.barrierAnim / 4], ship.x, ship.y);
+    SetBlend(0, 0);
+}
+
+void ReleasePlayerPictures() {
+    DeleteAll(TypePictures);
+    DeleteAll(ShotPictures);
+    DeleteAll(Laser1Pictures);
+    DeleteAll(Laser2Pictures);
+    DeleteAll(Laser3Pictures);
+    DeleteAll(WeakPictures);
+    DeleteAll(BitPictures);
+    DeleteAll(StockPictures);
+    DeleteAll(BarrierPictures);
+    DeleteAll(Bomb1Pictures);
+    DeleteAll(Bomb2Pictures);
+    DeleteAll(SelfBombPictures);
+}

@@ -1,0 +1,176 @@
+// Pictures: loading, tiling, handles and drawing with blending and brightness.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/sdl_internal.h"
+
+DrawState CurrentDraw;
+
+namespace {
+
+struct Picture {
+    std::shared_ptr<SDL_Texture> texture;  // shared by the tiles of one file
+    SDL_Rect source{};
+    std::string file;
+    int32_t tile = -1;
+};
+
+// Handle h lives at index h - 1; a deleted handle keeps its slot, empty, so that ids never repeat.
+std::vector<Picture> Pictures;
+
+Picture* FindPicture(int32_t handle) {
+    if (handle <= 0 || handle > int32_t(Pictures.size())) return nullptr;
+    Picture& picture = Pictures[size_t(handle - 1)];
+    return picture.texture ? &picture : nullptr;
+}
+
+int32_t AddPicture(const std::shared_ptr<SDL_Texture>& texture, const SDL_Rect& source, const char* file,
+                   int32_t tile) {
+    Picture picture;
+    picture.texture = texture;
+    picture.source = source;
+    picture.file = file;
+    picture.tile = tile;
+    Pictures.push_back(std::move(picture));
+    return int32_t(Pictures.size());
+}
+
+// Loads a file into a texture, its size in width and height. Pictures without an alpha channel
+// leave out black, the kit's transparent colour.
+std::shared_ptr<SDL_Texture> LoadTexture(const char* file, int32_t* width, int32_t* height) {
+    *width = 0;
+    *height = 0;
+    if (!Platform.renderer || !file) return nullptr;
+    SDL_Surface* surface = IMG_Load(file);
+    if (!surface) return nullptr;
+    if (!surface->format->Amask) SDL_SetColorKey(surface, SDL_TRUE, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(Platform.renderer, surface);
+    *width = surface->w;
+    *height = surface->h;
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    return std::shared_ptr<SDL_Texture>(texture, SDL_DestroyTexture);
+}
+
+void RecordLoad(const char* file, int32_t count, int32_t columns, int32_t rows, int32_t tileW, int32_t tileH,
+                bool loaded, int32_t width, int32_t height) {
+    if (!Platform.headless) return;
+    HeadlessImageLog.push_back({file ? file : "", count, columns, rows, tileW, tileH, loaded, width, height});
+}
+
+int32_t Clamp255(int32_t value) { return std::clamp(value, 0, 255); }
+
+}  // namespace
+
+int32_t GraphicsLoadImage(const char* file, int32_t) {
+    int32_t width = 0, height = 0;
+    std::shared_ptr<SDL_Texture> texture = LoadTexture(file, &width, &height);
+    RecordLoad(file, 0, 0, 0, 0, 0, texture != nullptr, width, height);
+    if (!texture) return -1;
+    return AddPicture(texture, SDL_Rect{0, 0, width, height}, file, -1);
+}
+
+int32_t GraphicsLoadImageTiles(const char* file, int32_t count, int32_t columns, int32_t rows, int32_t tileW,
+                               int32_t tileH, int32_t* handles, int32_t) {
+    int32_t width = 0, height = 0;
+    std::shared_ptr<SDL_Texture> texture = LoadTexture(file, &width, &height);
+    RecordLoad(file, count, columns, rows, tileW, tileH, texture != nullptr, width, height);
+    // Every tile must lie inside the picture; a picture too small for its tiling is refused whole.
+    bool fits = texture && count > 0 && columns > 0 && rows > 0 && tileW > 0 && tileH > 0 &&
+                count <= columns * rows && columns * tileW <= width && ((count - 1) / columns + 1) * tileH <= height;
+    if (!fits) {
+        for (int32_t i = 0; i < count && handles; ++i) handles[i] = -1;
+        return -1;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        SDL_Rect source{(i % columns) * tileW, (i / columns) * tileH, tileW, tileH};
+        int32_t handle = AddPicture(texture, source, file, i);
+        if (handles) handles[i] = handle;
+    }
+    return 0;
+}
+
+int32_t GraphicsDeleteHandle(int32_t handle, int32_t) {
+    Picture* picture = FindPicture(handle);
+    if (!picture) return -1;
+    *picture = Picture{};
+    return 0;
+}
+
+void GraphicsDropAll() {
+    for (Picture& picture : Pictures) picture = Picture{};
+}
+
+void ApplyDrawState(SDL_Texture* texture, bool transparent) {
+    SDL_BlendMode mode = transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    int32_t alpha = 255;
+    if (CurrentDraw.blendMode == 1) {
+        mode = SDL_BLENDMODE_BLEND;
+        alpha = CurrentDraw.blendValue;
+    } else if (CurrentDraw.blendMode == 2) {
+        mode = SDL_BLENDMODE_ADD;
+        alpha = CurrentDraw.blendValue;
+    }
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_SetTextureAlphaMod(texture, Uint8(alpha));
+    SDL_SetTextureColorMod(texture, Uint8(CurrentDraw.red), Uint8(CurrentDraw.green), Uint8(CurrentDraw.blue));
+}
+
+int32_t GraphicsDrawScaledRotated(int32_t x, int32_t y, double scale, double angle, int32_t handle,
+                                  int32_t transparent, int32_t turn) {
+    Picture* picture = FindPicture(handle);
+    if (Platform.headless) {
+        HeadlessDrawLog.push_back({handle, x, y, scale, angle, CurrentDraw.blendMode, CurrentDraw.blendValue,
+                                   CurrentDraw.red, CurrentDraw.green, CurrentDraw.blue,
+                                   picture ? picture->file : std::string(), picture ? picture->tile : -1});
+    }
+    if (!picture || !Platform.renderer) return -1;
+    // The picture's centre lands on the pixel (x, y); whole pixels keep the window and the
+    // headless surface alike.
+    double width = picture->source.w * scale;
+    double height = picture->source.h * scale;
+    SDL_Rect target;
+    target.w = int(std::lround(width));
+    target.h = int(std::lround(height));
+    if (target.w <= 0 || target.h <= 0) return 0;
+    target.x = int(std::floor(x - width / 2 + 0.5));
+    target.y = int(std::floor(y - height / 2 + 0.5));
+    SDL_Texture* texture = picture->texture.get();
+    ApplyDrawState(texture, transparent != 0);
+    if (angle == 0.0 && turn == 0) return SDL_RenderCopy(Platform.renderer, texture, &picture->source, &target);
+    double degrees = angle * (180.0 / M_PI);
+    return SDL_RenderCopyEx(Platform.renderer, texture, &picture->source, &target, degrees, nullptr,
+                            turn ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+int32_t GraphicsSetBlendMode(int32_t mode, int32_t value) {
+    CurrentDraw.blendMode = mode;
+    CurrentDraw.blendValue = Clamp255(value);
+    return 0;
+}
+
+int32_t GraphicsSetBrightness(int32_t r, int32_t g, int32_t b) {
+    CurrentDraw.red = Clamp255(r);
+    CurrentDraw.green = Clamp255(g);
+    CurrentDraw.blue = Clamp255(b);
+    return 0;
+}
+
+uint32_t GraphicsMakeColor(int32_t r, int32_t g, int32_t b) {
+    return uint32_t(Clamp255(r)) << 16 | uint32_t(Clamp255(g)) << 8 | uint32_t(Clamp255(b));
+}
+
+int32_t GraphicsGetSize(int32_t handle, int32_t* width, int32_t* height) {
+    Picture* picture = FindPicture(handle);
+    if (width) *width = picture ? picture->source.w : 0;
+    if (height) *height = picture ? picture->source.h : 0;
+    return picture ? 0 : -1;
+}

@@ -1,0 +1,78 @@
+// What the platform's own files share over SDL. Game code never includes this.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+
+struct PlatformCore {
+    bool headless = false;
+    bool initialised = false;
+    bool audioOpen = false;  // SDL_mixer holds an audio device
+    bool fontsReady = false; // SDL_ttf started
+    bool windowed = true;    // the choice ChangeWindowMode recorded
+    bool closed = false;     // the window was closed
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* frame = nullptr;            // the 640 x 480 back buffer of a real window
+    SDL_Texture* sharpFrame = nullptr;       // the back buffer blown up for smooth fractional scaling
+    SDL_Surface* headlessSurface = nullptr;  // the back buffer in headless mode
+    int64_t presentedFrames = 0;
+};
+extern PlatformCore Platform;
+
+// Mixing of later draws, pictures and text alike.
+struct DrawState {
+    int32_t blendMode = 0;
+    int32_t blendValue = 255;
+    int32_t red = 255, green = 255, blue = 255;
+};
+extern DrawState CurrentDraw;
+// Sets the texture's blend mode, alpha and colour from CurrentDraw.
+void ApplyDrawState(SDL_Texture* texture, bool transparent);
+
+// Window and its renderer (sdl_window.cpp).
+bool OpenGameWindow();
+void CloseGameWindow();
+
+// Per-area start, stop and event hooks, called by SystemInit, SystemEnd, HeadlessReset and the pump.
+void GraphicsDropAll();
+void TextStart();
+void TextDropCache();
+void TextResetSettings();
+void TextStop();
+void TextEndFrame();
+void SoundDropAll();
+void MusicDropAll();
+void InputStart();
+void InputStop();
+void InputHandleEvent(const SDL_Event& event);
+void InputResetHeadless();
+void ClockResetHeadless();
+void RandomReset();
+
+// Headless virtual clock, keys and pad (sdl_headless.cpp).
+extern int32_t HeadlessTimeMs;
+extern uint8_t HeadlessKeys[256];
+struct HeadlessPadState {
+    bool connected = false;
+    uint32_t bits = 0;
+    int32_t analogX = 0, analogY = 0;
+    int32_t pov0 = -1;
+};
+extern HeadlessPadState HeadlessPad;
+extern bool HeadlessCloseRequested;
+
+// Records kept in headless mode.
+extern std::vector<HeadlessDrawCall> HeadlessDrawLog;
+extern std::vector<HeadlessTextCall> HeadlessTextLog;
+extern std::vector<HeadlessSoundCall> HeadlessSoundLog;
+extern std::vector<HeadlessMusicCall> HeadlessMusicLog;
+extern std::vector<HeadlessImageLoad> HeadlessImageLog;
+
+// One line on stderr for a part of the platform that could not start: what it means for the
+// player, then the cause.
+void ReportPlatformProblem(const char* what, const char* detail);

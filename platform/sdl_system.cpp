@@ -1,0 +1,125 @@
+// Start-up, shutdown and the message pump over SDL.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+
+#include "platform/sdl_internal.h"
+#include "platform/system.h"
+
+PlatformCore Platform;
+
+void ReportPlatformProblem(const char* what, const char* detail) {
+    std::fprintf(stderr, "trenova: %s (%s)\n", what, detail);
+}
+
+void SystemSetLogOutput(int32_t) {
+    // The platform writes no log file; its few problems go to stderr.
+}
+
+void SystemSetRunInBackground(int32_t) {
+    // SDL keeps the loop running while the window is inactive, so there is nothing to switch.
+}
+
+void ChangeWindowMode(int32_t windowed) { Platform.windowed = windowed != 0; }
+
+static void OpenAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        ReportPlatformProblem("no sound device, the game plays silently", SDL_GetError());
+        return;
+    }
+    Mix_Init(MIX_INIT_MID);
+    // 1024 frames keep effects prompt while FluidSynth has room to render the song.
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        ReportPlatformProblem("no sound device, the game plays silently", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Platform.audioOpen = true;
+}
+
+int32_t SystemInit() {
+    if (Platform.initialised) return 0;
+    if (Platform.headless) {
+        // Nothing of the desktop is touched: the back buffer is a surface drawn by SDL's
+        // software renderer, and sound and music calls are only recorded.
+        if (SDL_Init(SDL_INIT_EVENTS) != 0) return -1;
+        if (!Platform.headlessSurface) {
+            Platform.headlessSurface = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!Platform.headlessSurface) return -1;
+        }
+        Platform.renderer = SDL_CreateSoftwareRenderer(Platform.headlessSurface);
+        if (!Platform.renderer) return -1;
+        SDL_SetRenderDrawColor(Platform.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(Platform.renderer);
+    } else {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            ReportPlatformProblem("no display, the game cannot start", SDL_GetError());
+            return -1;
+        }
+        // Without a desktop SDL falls back to drawing off screen, where nobody could see or close
+        // the game; that counts as no display unless asked for by name.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+        if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
+            ReportPlatformProblem("no display, the game cannot start", "no desktop to open the window on");
+            SDL_Quit();
+            return -1;
+        }
+        if (!OpenGameWindow()) {
+            SDL_Quit();
+            return -1;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0)
+            ReportPlatformProblem("no joypads, keyboard only", SDL_GetError());
+        OpenAudio();
+    }
+    IMG_Init(IMG_INIT_PNG);
+    Platform.closed = false;
+    TextStart();
+    InputStart();
+    Platform.initialised = true;
+    return 0;
+}
+
+int32_t SystemProcessMessages() {
+    if (!Platform.initialised) return 0;
+    if (Platform.headless) return HeadlessCloseRequested ? -1 : 0;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) Platform.closed = true;
+        InputHandleEvent(event);
+    }
+    return Platform.closed ? -1 : 0;
+}
+
+int32_t SystemEnd() {
+    if (!Platform.initialised) return 0;
+    MusicDropAll();
+    SoundDropAll();
+    GraphicsDropAll();
+    TextDropCache();
+    InputStop();
+    if (Platform.headless) {
+        // Fonts stay open for the next start: tests start and stop the game many times.
+        SDL_DestroyRenderer(Platform.renderer);
+        Platform.renderer = nullptr;
+        Platform.initialised = false;
+        return 0;
+    }
+    TextStop();
+    if (Platform.audioOpen) {
+        Mix_CloseAudio();
+        Mix_Quit();
+        Platform.audioOpen = false;
+    }
+    CloseGameWindow();
+    IMG_Quit();
+    SDL_Quit();
+    Platform.initialised = false;
+    return 0;
+}

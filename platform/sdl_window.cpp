@@ -1,0 +1,99 @@
+// The game window: its size, mode, title, icon and renderer.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <string>
+
+#include "platform/screen.h"
+#include "platform/sdl_internal.h"
+#include "platform/text.h"
+#include "platform/window.h"
+
+static std::string WindowTitle = "";
+static bool WindowIconWanted = false;
+
+static void ApplyIcon() {
+    if (!Platform.window || !WindowIconWanted) return;
+    // A missing icon file leaves the desktop's default icon.
+    SDL_Surface* icon = IMG_Load("picture/icon.png");
+    if (!icon) return;
+    SDL_SetWindowIcon(Platform.window, icon);
+    SDL_FreeSurface(icon);
+}
+
+void WindowSetTitle(const char* cp932Title) {
+    WindowTitle = Utf8FromCp932(cp932Title ? cp932Title : "");
+    if (Platform.window) SDL_SetWindowTitle(Platform.window, WindowTitle.c_str());
+}
+
+void WindowSetIcon(int32_t iconId) {
+    // The game has a single icon, resource 103.
+    WindowIconWanted = iconId == 103;
+    ApplyIcon();
+}
+
+void* WindowGetHandle() { return Platform.window; }
+
+std::string HeadlessWindowTitle() { return WindowTitle; }
+bool HeadlessWindowedChosen() { return Platform.windowed; }
+
+// Twice the size when the desktop has room for it (with space for the window's frame), else the
+// plain 640 x 480.
+static int32_t StartingScale() {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    return usable.w >= ScreenWidth * 2 + 16 && usable.h >= ScreenHeight * 2 + 48 ? 2 : 1;
+}
+
+static SDL_Renderer* CreateRenderer(SDL_Window* window) {
+    const Uint32 tries[] = {
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE,
+        SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE,
+    };
+    for (Uint32 flags : tries) {
+        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+        if (renderer) return renderer;
+    }
+    return nullptr;
+}
+
+bool OpenGameWindow() {
+    int32_t scale = StartingScale();
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (!Platform.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    Platform.window = SDL_CreateWindow(WindowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       ScreenWidth * scale, ScreenHeight * scale, flags);
+    if (!Platform.window) {
+        ReportPlatformProblem("no window, the game cannot start", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(Platform.window, ScreenWidth / 2, ScreenHeight / 2);
+    Platform.renderer = CreateRenderer(Platform.window);
+    if (Platform.renderer)
+        Platform.frame = SDL_CreateTexture(Platform.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                           ScreenWidth, ScreenHeight);
+    if (!Platform.frame) {
+        ReportPlatformProblem("no renderer, the game cannot start", SDL_GetError());
+        CloseGameWindow();
+        return false;
+    }
+    SDL_SetTextureScaleMode(Platform.frame, SDL_ScaleModeNearest);
+    SDL_SetRenderTarget(Platform.renderer, Platform.frame);
+    SDL_SetRenderDrawColor(Platform.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(Platform.renderer);
+    if (!Platform.windowed) SDL_ShowCursor(SDL_DISABLE);
+    ApplyIcon();
+    return true;
+}
+
+void CloseGameWindow() {
+    if (Platform.sharpFrame) SDL_DestroyTexture(Platform.sharpFrame);
+    if (Platform.frame) SDL_DestroyTexture(Platform.frame);
+    if (Platform.renderer) SDL_DestroyRenderer(Platform.renderer);
+    if (Platform.window) SDL_DestroyWindow(Platform.window);
+    Platform.sharpFrame = nullptr;
+    Platform.frame = nullptr;
+    Platform.renderer = nullptr;
+    Platform.window = nullptr;
+}

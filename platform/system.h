@@ -1,0 +1,13 @@
+// Start-up, shutdown and the message pump of the game kit.
+#pragma once
+#include <cstdint>
+
+void SystemSetLogOutput(int32_t enabled);
+void SystemSetRunInBackground(int32_t enabled);
+// 1 windowed, 0 full screen; only recorded, applied by SystemInit.
+void ChangeWindowMode(int32_t windowed);
+// Opens the window (or the headless surface), audio and fonts. 0 on success.
+int32_t SystemInit();
+// Handles window and device events; non-zero once the window was closed.
+int32_t SystemProcessMessages();
+int32_t SystemEnd();

@@ -1,0 +1,69 @@
+#include "tests/harness/harness.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/headless.h"
+#include "platform/system.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path CurrentTempFolder;
+
+void RemoveTempFolder() {
+    if (CurrentTempFolder.empty()) return;
+    std::error_code error;
+    fs::remove_all(CurrentTempFolder, error);  // removes the links, never what they point to
+    CurrentTempFolder.clear();
+}
+
+}  // namespace
+
+bool HarnessStartPlatform() {
+    HeadlessEnable(true);
+    return SystemInit() == 0;
+}
+
+std::string HarnessEnterTempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "trenova-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return std::string();
+    fs::path folder = pattern;
+    for (const char* name : {"picture", "sound", "music", "demo"}) {
+        std::error_code error;
+        fs::path target = fs::path(TRENOVA_GAME_DIR) / name;
+        if (fs::exists(target))
+            fs::create_directory_symlink(target, folder / name, error);
+        else
+            fs::create_directory(folder / name, error);
+    }
+    fs::current_path(folder);
+    RemoveTempFolder();
+    CurrentTempFolder = folder;
+    static bool cleanupRegistered = false;
+    if (!cleanupRegistered) std::atexit(RemoveTempFolder);
+    cleanupRegistered = true;
+    return folder.string();
+}
+
+void HarnessHoldKey(int32_t scanCode) { HeadlessSetKey(scanCode, true); }
+void HarnessReleaseKey(int32_t scanCode) { HeadlessSetKey(scanCode, false); }
+void HarnessReleaseAllKeys() { HeadlessReleaseAllKeys(); }
+
+bool HarnessScreenshot(const std::string& name) {
+    const char* dir = std::getenv("TRENOVA_SCREENSHOTS");
+    if (!dir || !*dir) return false;
+    std::error_code error;
+    fs::create_directories(dir, error);
+    return HeadlessSaveScreenshot((fs::path(dir) / (name + ".png")).c_str());
+}
+
+void HarnessTest::SetUp() {
+    ASSERT_TRUE(HarnessStartPlatform());
+    HeadlessReset();
+    ASSERT_FALSE(HarnessEnterTempFolder().empty());
+}

@@ -1,0 +1,34 @@
+// Helpers for tests that drive the game through the headless platform.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+// Starts the headless platform (SystemInit without window or audio); does nothing once it runs.
+bool HarnessStartPlatform();
+
+// Makes a fresh temporary folder with links to the built game's picture/, sound/, music/ and
+// demo/ folders and makes it the working folder, so that save.dat and config.dat written by a
+// test never touch the build. The folder entered before is removed. Returns its path.
+std::string HarnessEnterTempFolder();
+
+// Keys by DirectInput scan code, held until released.
+void HarnessHoldKey(int32_t scanCode);
+void HarnessReleaseKey(int32_t scanCode);
+void HarnessReleaseAllKeys();
+
+// Saves the back buffer as <dir>/<name>.png when TRENOVA_SCREENSHOTS=<dir> is set. True when a
+// file was written.
+bool HarnessScreenshot(const std::string& name);
+
+// Runs up to `frames` frames of the started game (GameStart); returns how many ran, the last
+// one included when the game ended in it.
+int32_t HarnessRunFrames(int32_t frames);
+
+// A fixture giving each test a started headless platform in its fresh state (HeadlessReset)
+// and a fresh temporary working folder.
+class HarnessTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+};

@@ -1,0 +1,223 @@
+// Held-frame counting, the stick and hat, the pad's ESCAPE and config.dat.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "core/input.h"
+#include "platform/headless.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+constexpr int32_t DefaultKeys[InputButtonCount] = {200, 205, 208, 203, 44, 45, 45, 44, 46, 42, 1};
+constexpr int32_t DefaultPadBits[InputButtonCount] = {3, 2, 0, 1, 4, 5, 5, 7, 4, 9, 31};
+
+void WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> ReadFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<uint8_t> Int32Bytes(const std::vector<int32_t>& values) {
+    std::vector<uint8_t> bytes;
+    for (int32_t value : values) {
+        uint32_t bits = static_cast<uint32_t>(value);
+        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(bits >> shift));
+    }
+    return bytes;
+}
+
+class CoreInput : public HarnessTest {
+protected:
+    void SetUp() override {
+        HarnessTest::SetUp();
+        LoadKeyConfig();
+        PadEscapeDisabled = 0;
+        for (int32_t& held : HeldFrames) held = 0;
+    }
+
+    // The buttons held after one ReadInput with only this pad state.
+    std::vector<int32_t> HeldWithPad(uint32_t bits, int32_t x, int32_t y, int32_t hat) {
+        HeadlessSetPad(true, bits, x, y, hat);
+        ReadInput();
+        std::vector<int32_t> held;
+        for (int32_t b = 0; b < InputButtonCount; b++) {
+            if (HeldFrames[b] >= 1) held.push_back(b);
+        }
+        return held;
+    }
+};
+
+TEST_F(CoreInput, HeldFramesCountUpAndMenusRepeatEveryTwelve) {
+    HeadlessSetKey(DefaultKeys[ButtonDecide], true);
+    std::vector<int32_t> repeats;
+    for (int32_t frame = 1; frame <= 30; frame++) {
+        ReadInput();
+        ASSERT_EQ(HeldFrames[ButtonDecide], frame);
+        // Z is also the LASER key: both count together.
+        ASSERT_EQ(HeldFrames[ButtonLaser], frame);
+        if (ButtonRepeat(ButtonDecide)) repeats.push_back(frame);
+        EXPECT_EQ(ButtonPressed(ButtonDecide), frame == 1);
+    }
+    EXPECT_EQ(repeats, (std::vector<int32_t>{1, 13, 25}));
+    EXPECT_EQ(HeldFrames[ButtonCancel], 0);
+    HeadlessSetKey(DefaultKeys[ButtonDecide], false);
+    ReadInput();
+    EXPECT_EQ(HeldFrames[ButtonDecide], 0);
+    EXPECT_FALSE(ButtonHeld(ButtonDecide));
+}
+
+TEST_F(CoreInput, StickCountsFromThreeHundred) {
+    struct Case {
+        int32_t x, y;
+        std::vector<int32_t> held;
+    };
+    const Case cases[] = {
+        {0, -300, {ButtonUp}},
+        {0, -299, {}},
+        {0, 300, {ButtonDown}},
+        {0, 299, {}},
+        {300, 0, {ButtonRight}},
+        {-300, 0, {ButtonLeft}},
+        {-1000, 1000, {ButtonDown, ButtonLeft}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HeldWithPad(0, c.x, c.y, -1), c.held) << "stick " << c.x << ", " << c.y;
+    }
+}
+
+TEST_F(CoreInput, HatDiagonalsCountForBothDirections) {
+    struct Case {
+        int32_t hat;
+        std::vector<int32_t> held;
+    };
+    const Case cases[] = {
+        {-1, {}},
+        {0, {ButtonUp}},
+        {4500, {ButtonUp, ButtonRight}},
+        {9000, {ButtonRight}},
+        {13500, {ButtonRight, ButtonDown}},
+        {18000, {ButtonDown}},
+        {22500, {ButtonDown, ButtonLeft}},
+        {27000, {ButtonLeft}},
+        {31500, {ButtonUp, ButtonLeft}},
+        {2250, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HeldWithPad(0, 0, 0, c.hat), c.held) << "hat " << c.hat;
+    }
+}
+
+TEST_F(CoreInput, PadButtonsFollowTheirBits) {
+    // Button 1 (bit 4) is DECIDE and BOMB by default, button 6 (bit 9) PAUSE.
+    EXPECT_EQ(HeldWithPad(1u << 4, 0, 0, -1), (std::vector<int32_t>{ButtonDecide, ButtonBomb}));
+    EXPECT_EQ(HeldWithPad(1u << 9, 0, 0, -1), (std::vector<int32_t>{ButtonPause}));
+    // Bit 31 never comes from a pad, so ESCAPE has no pad button by default; bit 0 is the stick down.
+    EXPECT_EQ(HeldWithPad(1u << 0, 0, 0, -1), (std::vector<int32_t>{ButtonDown}));
+}
+
+TEST_F(CoreInput, PadEscapeIsIgnoredWhileDisabledButTheKeyIsNot) {
+    KeyConfig.padBits[ButtonEscape] = 10;
+    PadEscapeDisabled = 1;
+    EXPECT_EQ(HeldWithPad(1u << 10, 0, 0, -1), std::vector<int32_t>{});
+    HeadlessSetKey(DefaultKeys[ButtonEscape], true);
+    ReadInput();
+    EXPECT_EQ(HeldFrames[ButtonEscape], 1);
+    HeadlessSetKey(DefaultKeys[ButtonEscape], false);
+    PadEscapeDisabled = 0;
+    EXPECT_EQ(HeldWithPad(1u << 10, 0, 0, -1), std::vector<int32_t>{ButtonEscape});
+}
+
+TEST_F(CoreInput, MissingConfigGivesDefaultsAndCreatesNoFile) {
+    LoadKeyConfig();
+    for (int32_t b = 0; b < InputButtonCount; b++) {
+        EXPECT_EQ(KeyConfig.keys[b], DefaultKeys[b]) << b;
+        EXPECT_EQ(KeyConfig.padBits[b], DefaultPadBits[b]) << b;
+    }
+    EXPECT_FALSE(std::filesystem::exists("config.dat"));
+}
+
+TEST_F(CoreInput, FullConfigIsReadFieldByField) {
+    std::vector<int32_t> values;
+    for (int32_t i = 0; i < 22; i++) values.push_back(i < 11 ? 16 + i : i - 11 + 12);
+    WriteFile("config.dat", Int32Bytes(values));
+    LoadKeyConfig();
+    for (int32_t b = 0; b < InputButtonCount; b++) {
+        EXPECT_EQ(KeyConfig.keys[b], 16 + b);
+        EXPECT_EQ(KeyConfig.padBits[b], 12 + b);
+    }
+}
+
+TEST_F(CoreInput, ShortConfigKeepsDefaultsBeyondItsEnd) {
+    // Five whole fields and half of the sixth.
+    std::vector<uint8_t> bytes = Int32Bytes({30, 31, 32, 33, 34, 0x7F7F7F7F});
+    bytes.resize(22);
+    WriteFile("config.dat", bytes);
+    LoadKeyConfig();
+    for (int32_t b = 0; b < 5; b++) EXPECT_EQ(KeyConfig.keys[b], 30 + b);
+    for (int32_t b = 5; b < InputButtonCount; b++) EXPECT_EQ(KeyConfig.keys[b], DefaultKeys[b]) << b;
+    for (int32_t b = 0; b < InputButtonCount; b++) EXPECT_EQ(KeyConfig.padBits[b], DefaultPadBits[b]) << b;
+    // The stick held down is Down, not ESCAPE.
+    EXPECT_EQ(HeldWithPad(1u << 0, 0, 0, -1), std::vector<int32_t>{ButtonDown});
+}
+
+TEST_F(CoreInput, OutOfRangeKeysAndBitsAreNeverPressed) {
+    std::vector<int32_t> values(DefaultKeys, DefaultKeys + InputButtonCount);
+    values.insert(values.end(), DefaultPadBits, DefaultPadBits + InputButtonCount);
+    values[ButtonDecide] = 256 + 44;           // would read as Z if cut to a byte
+    values[ButtonCancel] = -1;
+    values[11 + ButtonDecide] = 32;
+    values[11 + ButtonCancel] = -1;
+    values[11 + ButtonEscape] = 0x7FFFFFFF;
+    WriteFile("config.dat", Int32Bytes(values));
+    LoadKeyConfig();
+    EXPECT_EQ(KeyConfig.keys[ButtonDecide], 300);
+    for (int32_t code = 0; code < 256; code++) HeadlessSetKey(code, true);
+    HeadlessSetPad(true, 0xFFFFFFFFu, 0, 0, -1);
+    ReadInput();
+    EXPECT_EQ(HeldFrames[ButtonDecide], 0);
+    EXPECT_EQ(HeldFrames[ButtonCancel], 0);
+    EXPECT_EQ(HeldFrames[ButtonShot], 1);
+    // The Esc key still counts for ESCAPE.
+    EXPECT_EQ(HeldFrames[ButtonEscape], 1);
+    HeadlessSetKey(DefaultKeys[ButtonEscape], false);
+    ReadInput();
+    EXPECT_EQ(HeldFrames[ButtonEscape], 0);
+}
+
+TEST_F(CoreInput, SavedConfigReadsBackAndLeavesNoTemporaryFile) {
+    for (int32_t b = 0; b < InputButtonCount; b++) {
+        KeyConfig.keys[b] = 100 + b;
+        KeyConfig.padBits[b] = -2 - b;
+    }
+    ASSERT_TRUE(SaveKeyConfig());
+    std::vector<int32_t> values;
+    for (int32_t b = 0; b < InputButtonCount; b++) values.push_back(100 + b);
+    for (int32_t b = 0; b < InputButtonCount; b++) values.push_back(-2 - b);
+    EXPECT_EQ(ReadFile("config.dat"), Int32Bytes(values));
+    EXPECT_FALSE(std::filesystem::exists("config.dat.tmp"));
+    KeyConfig = KeyConfigRecord{};
+    LoadKeyConfig();
+    EXPECT_EQ(KeyConfig.keys[3], 103);
+    EXPECT_EQ(KeyConfig.padBits[10], -12);
+}
+
+TEST_F(CoreInput, FailedConfigWriteKeepsTheOldFile) {
+    std::vector<uint8_t> old = Int32Bytes({1, 2, 3});
+    WriteFile("config.dat", old);
+    // A folder in the temporary file's place makes the write fail.
+    std::filesystem::create_directory("config.dat.tmp");
+    EXPECT_FALSE(SaveKeyConfig());
+    EXPECT_EQ(ReadFile("config.dat"), old);
+}
+
+}  // namespace

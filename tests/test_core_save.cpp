@@ -1,0 +1,244 @@
+// save.dat: the byte layout, both sets of defaults, damaged files and the dictionary flags.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "core/save_record.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+void WriteFile(const char* path, const uint8_t* bytes, size_t size) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+}
+
+std::vector<uint8_t> ReadFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int32_t Int32At(const uint8_t* bytes, int32_t at) {
+    return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                static_cast<uint32_t>(bytes[at + 3]) << 24);
+}
+
+std::vector<uint8_t> Encoded(const SaveRecord& record) {
+    std::vector<uint8_t> bytes(SaveRecordSize);
+    EncodeSaveRecord(record, bytes.data());
+    return bytes;
+}
+
+// A record with a value of its own in every field, all of them valid.
+SaveRecord DistinctRecord() {
+    SaveRecord record{};
+    for (int32_t i = 0; i < MissionCount; i++) record.missionBest[i] = -1000000 + 7919 * i;
+    for (int32_t row = 0; row < RankingRows; row++) {
+        record.rankingScore[row] = 0x01020304 + 0x01010101 * row;
+        record.rankingStage[row] = static_cast<uint8_t>(8 - row % 9);
+        record.rankingName[row][0] = static_cast<char>('A' + row);
+        record.rankingName[row][1] = static_cast<char>('a' + row);
+        record.rankingName[row][2] = static_cast<char>('0' + row);
+        record.rankingName[row][3] = 0;
+        record.rankingShip[row] = static_cast<uint8_t>(row % 2);
+    }
+    record.fullScreen = 0xF1;
+    for (int32_t entry = 0; entry < DictionaryEntryCount; entry++) {
+        record.dictionarySeen[entry] = static_cast<uint8_t>(entry * 3 + 1);
+    }
+    record.messageWait = 0xA7;
+    record.plainText = 0xB5;
+    record.reserved = 0xC9;
+    return record;
+}
+
+std::vector<int32_t> SeenEntries() {
+    std::vector<int32_t> seen;
+    for (int32_t entry = 0; entry < DictionaryEntryCount; entry++) {
+        if (SaveData.dictionarySeen[entry] != 0) seen.push_back(entry);
+    }
+    return seen;
+}
+
+class CoreSave : public HarnessTest {
+protected:
+    void SetUp() override {
+        HarnessTest::SetUp();
+        SaveData = SaveRecord{};
+        for (int32_t& flag : DictionarySessionFlags) flag = 0;
+    }
+};
+
+TEST_F(CoreSave, EveryFieldSitsAtItsOffsetAndRoundTrips) {
+    SaveRecord record = DistinctRecord();
+    std::vector<uint8_t> bytes = Encoded(record);
+    EXPECT_EQ(Int32At(bytes.data(), 0), record.missionBest[0]);
+    EXPECT_EQ(Int32At(bytes.data(), 92), record.missionBest[23]);
+    EXPECT_EQ(bytes[0], static_cast<uint8_t>(record.missionBest[0]));  // little-endian
+    EXPECT_EQ(Int32At(bytes.data(), 96), record.rankingScore[0]);
+    EXPECT_EQ(Int32At(bytes.data(), 132), record.rankingScore[9]);
+    EXPECT_EQ(bytes[136], record.rankingStage[0]);
+    EXPECT_EQ(bytes[145], record.rankingStage[9]);
+    EXPECT_EQ(0, std::memcmp(&bytes[146], record.rankingName[0], 4));
+    EXPECT_EQ(0, std::memcmp(&bytes[182], record.rankingName[9], 4));
+    EXPECT_EQ(bytes[186], record.rankingShip[0]);
+    EXPECT_EQ(bytes[195], record.rankingShip[9]);
+    EXPECT_EQ(bytes[196], 0xF1);
+    EXPECT_EQ(bytes[197], record.dictionarySeen[0]);
+    EXPECT_EQ(bytes[268], record.dictionarySeen[71]);
+    EXPECT_EQ(bytes[269], 0xA7);
+    EXPECT_EQ(bytes[270], 0xB5);
+    EXPECT_EQ(bytes[271], 0xC9);
+
+    SaveRecord decoded{};
+    DecodeSaveRecord(bytes.data(), SaveRecordSize, decoded);
+    EXPECT_EQ(Encoded(decoded), bytes);
+
+    // Through the file: written whole, read back the same, reserved byte carried.
+    SaveData = record;
+    ASSERT_TRUE(WriteSaveRecord());
+    EXPECT_EQ(ReadFile("save.dat"), bytes);
+    EXPECT_FALSE(std::filesystem::exists("save.dat.tmp"));
+    SaveData = SaveRecord{};
+    LoadSaveRecord();
+    EXPECT_EQ(Encoded(SaveData), bytes);
+}
+
+TEST_F(CoreSave, MissingFileGivesTheLoadDefaultsWithoutWriting) {
+    LoadSaveRecord();
+    EXPECT_FALSE(std::filesystem::exists("save.dat"));
+    struct Row {
+        const char* name;
+        uint8_t stage, ship;
+        int32_t score;
+    };
+    const Row rows[RankingRows] = {
+        {"QUO", 4, 0, 1000000}, {"ZEB", 2, 1, 300000}, {"VOX", 2, 0, 270000}, {"JUN", 2, 0, 240000},
+        {"PIM", 1, 1, 210000},  {"LUT", 1, 0, 180000}, {"FAW", 1, 1, 150000}, {"NIB", 0, 0, 120000},
+        {"TEW", 0, 1, 90000},   {"RQ7", 0, 1, 60000},
+    };
+    for (int32_t row = 0; row < RankingRows; row++) {
+        EXPECT_STREQ(SaveData.rankingName[row], rows[row].name);
+        EXPECT_EQ(SaveData.rankingStage[row], rows[row].stage);
+        EXPECT_EQ(SaveData.rankingShip[row], rows[row].ship);
+        EXPECT_EQ(SaveData.rankingScore[row], rows[row].score);
+    }
+    for (int32_t best : SaveData.missionBest) EXPECT_EQ(best, -1);
+    EXPECT_EQ(SeenEntries(), (std::vector<int32_t>{0, 1, 2, 3, 15, 16}));
+    EXPECT_EQ(SaveData.fullScreen, 0);
+    EXPECT_EQ(SaveData.messageWait, 0);
+    EXPECT_EQ(SaveData.plainText, 0);
+}
+
+TEST_F(CoreSave, EraseLowersTheRankingAndKeepsTheLastEightEntries) {
+    SaveData = DistinctRecord();
+    for (uint8_t& seen : SaveData.dictionarySeen) seen = 1;
+    EraseSaveRecord();
+    const int32_t eraseScores[RankingRows] = {300000, 90000, 80000, 70000, 60000,
+                                              50000,  40000, 30000, 20000, 10000};
+    for (int32_t row = 0; row < RankingRows; row++) EXPECT_EQ(SaveData.rankingScore[row], eraseScores[row]);
+    EXPECT_STREQ(SaveData.rankingName[0], "QUO");
+    EXPECT_EQ(SaveData.rankingStage[0], 4);
+    EXPECT_STREQ(SaveData.rankingName[9], "RQ7");
+    EXPECT_EQ(SaveData.rankingShip[9], 1);
+    for (int32_t best : SaveData.missionBest) EXPECT_EQ(best, -1);
+    EXPECT_EQ(SeenEntries(), (std::vector<int32_t>{0, 1, 2, 3, 15, 16, 64, 65, 66, 67, 68, 69, 70, 71}));
+    EXPECT_EQ(SaveData.fullScreen, 0);
+    EXPECT_EQ(SaveData.messageWait, 0);
+    EXPECT_EQ(SaveData.plainText, 0);
+    // An erase changes memory only: the options screen writes the file.
+    EXPECT_FALSE(std::filesystem::exists("save.dat"));
+}
+
+TEST_F(CoreSave, ShortFileFillsOnlyTheBytesItHas) {
+    SaveRecord record = DistinctRecord();
+    std::vector<uint8_t> bytes = Encoded(record);
+    WriteFile("save.dat", bytes.data(), 100);
+    LoadSaveRecord();
+    EXPECT_EQ(SaveData.missionBest[23], record.missionBest[23]);
+    EXPECT_EQ(SaveData.rankingScore[0], record.rankingScore[0]);
+    EXPECT_EQ(SaveData.rankingScore[1], 0);
+    EXPECT_STREQ(SaveData.rankingName[0], "");
+    EXPECT_EQ(SaveData.rankingStage[0], 0);
+    EXPECT_EQ(SeenEntries(), std::vector<int32_t>{});
+    EXPECT_EQ(SaveData.reserved, 0);
+}
+
+TEST_F(CoreSave, DamagedIndexBytesFallBackToTheirLoadDefaults) {
+    SaveRecord record = DistinctRecord();
+    std::vector<uint8_t> bytes = Encoded(record);
+    bytes[136 + 0] = 9;                     // no tenth stage label
+    bytes[136 + 5] = 255;
+    bytes[186 + 1] = 2;                     // no third ship
+    std::memcpy(&bytes[146 + 4 * 7], "ABCD", 4);  // a name without its zero
+    bytes[146 + 4 * 8 + 1] = 0;             // a short name is fine
+    WriteFile("save.dat", bytes.data(), bytes.size());
+    LoadSaveRecord();
+    EXPECT_EQ(SaveData.rankingStage[0], 4);
+    EXPECT_EQ(SaveData.rankingStage[5], 1);
+    EXPECT_EQ(SaveData.rankingStage[9], record.rankingStage[9]);
+    EXPECT_EQ(SaveData.rankingShip[1], 1);
+    EXPECT_EQ(SaveData.rankingShip[2], record.rankingShip[2]);
+    EXPECT_STREQ(SaveData.rankingName[7], "NIB");
+    EXPECT_STREQ(SaveData.rankingName[8], "I");
+    EXPECT_STREQ(SaveData.rankingName[6], record.rankingName[6]);
+    EXPECT_EQ(SaveData.rankingScore[7], record.rankingScore[7]);
+}
+
+TEST_F(CoreSave, DictionaryCodesOpenTheirEntries) {
+    struct Case {
+        int32_t code;
+        int32_t entry;  // -1: marks nothing
+    };
+    const Case cases[] = {
+        {1, 17},   {41, 25},  {13, 26},  {43, 34},  {27, 35},  {18, 43},  {42, 45},  {47, 52},
+        {12, 53},  {53, 55},  {106, 56}, {109, 61}, {104, 63}, {105, 64}, {3, -1},   {25, -1},
+        {54, -1},  {0, -1},   {101, -1}, {110, -1}, {-1, -1},  {62, -1},
+    };
+    for (const Case& c : cases) {
+        for (int32_t& flag : DictionarySessionFlags) flag = 0;
+        MarkDictionarySeen(c.code);
+        std::vector<int32_t> marked;
+        for (int32_t entry = 0; entry < DictionaryEntryCount; entry++) {
+            if (DictionarySessionFlags[entry] != 0) marked.push_back(entry);
+        }
+        EXPECT_EQ(marked, c.entry < 0 ? std::vector<int32_t>{} : std::vector<int32_t>{c.entry}) << "code " << c.code;
+    }
+}
+
+TEST_F(CoreSave, MergeWritesOnlyWhenAnEntryOpens) {
+    LoadSaveRecord();
+    // Entries already open change nothing.
+    DictionarySessionFlags[0] = 1;
+    DictionarySessionFlags[16] = 1;
+    MergeDictionaryFlags();
+    EXPECT_FALSE(std::filesystem::exists("save.dat"));
+    EXPECT_EQ(DictionarySessionFlags[0], 0);
+
+    MarkDictionarySeen(1);
+    MarkDictionarySeen(1);
+    MergeDictionaryFlags();
+    EXPECT_EQ(SaveData.dictionarySeen[17], 1);
+    for (int32_t flag : DictionarySessionFlags) EXPECT_EQ(flag, 0);
+    std::vector<uint8_t> written = ReadFile("save.dat");
+    ASSERT_EQ(written.size(), static_cast<size_t>(SaveRecordSize));
+    EXPECT_EQ(written[197 + 17], 1);
+    EXPECT_EQ(written, Encoded(SaveData));
+}
+
+TEST_F(CoreSave, FailedWriteKeepsTheOldFileAndTheRecord) {
+    std::vector<uint8_t> old(SaveRecordSize, 0x5A);
+    WriteFile("save.dat", old.data(), old.size());
+    std::filesystem::create_directory("save.dat.tmp");
+    SaveData = DistinctRecord();
+    EXPECT_FALSE(WriteSaveRecord());
+    EXPECT_EQ(ReadFile("save.dat"), old);
+    EXPECT_EQ(SaveData.reserved, 0xC9);
+}
+
+}  // namespace

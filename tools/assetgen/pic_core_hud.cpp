@@ -1,0 +1,225 @@
+// Pictures every scene shares: the window icon, the two wipes, the HUD digits and stock icons, the frame
+// right of the field, the pause menu and the glyph font.
+#include <cmath>
+
+#include "tools/assetgen/pic_draw.h"
+#include "tools/assetgen/pic_shapes.h"
+
+namespace {
+
+const Rgb GlyphTop = Hex(0xffffff);
+const Rgb GlyphBottom = Hex(0x86e4ff);
+
+void PaintIcon(Canvas& c) {
+    cairo_t* cr = c.cr;
+    double r = c.width / 2.0;
+    cairo_arc(cr, r, r, r - 1, 0, 2 * Pi);
+    cairo_save(cr);
+    cairo_clip(cr);
+    GridGround(cr, 0, 0, c.width, c.height, 8, pal::Night, pal::Grid, 0.9);
+    cairo_restore(cr);
+    auto ring = [&](cairo_t* g) {
+        cairo_arc(g, r, r, r - 3, 0, 2 * Pi);
+        GlowStroke(g, pal::Cyan, 2.0, 0.0);
+    };
+    Glow(cr, 3, 1.0, ring);
+    cairo_save(cr);
+    cairo_translate(cr, r, r + 1);
+    cairo_scale(cr, c.width / 40.0, c.width / 40.0);
+    DrawPlayerShip(cr, 0, 0, false);
+    cairo_restore(cr);
+}
+
+// The wipe band: opaque night with grid, a chevron edge of light, and a soft fade beyond the edge.
+// dir +1 puts the edge on the right (wipe-in), -1 on the left (wipe-out).
+void PaintWipe(Canvas& c, int32_t dir) {
+    cairo_t* cr = c.cr;
+    double w = c.width, h = c.height;
+    if (dir < 0) {
+        cairo_translate(cr, w, 0);
+        cairo_scale(cr, -1, 1);
+    }
+    auto edge = [&](double y) { return 488 - 10 * std::abs(y - 8) / 8; };
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, edge(0), 0);
+    cairo_line_to(cr, edge(8), 8);
+    cairo_line_to(cr, edge(16), 16);
+    cairo_line_to(cr, 0, 16);
+    cairo_close_path(cr);
+    cairo_save(cr);
+    cairo_clip(cr);
+    GridGround(cr, 0, 0, w, h, 16, pal::Night, pal::Grid, 0.7);
+    // A band of colour along the edge hints at the motion.
+    cairo_pattern_t* band = cairo_pattern_create_linear(edge(0) - 90, 0, edge(0), 0);
+    cairo_pattern_add_color_stop_rgba(band, 0, 0.1, 0.6, 0.9, 0);
+    cairo_pattern_add_color_stop_rgba(band, 1, 0.1, 0.6, 0.9, 0.35);
+    cairo_set_source(cr, band);
+    cairo_paint(cr);
+    cairo_pattern_destroy(band);
+    cairo_restore(cr);
+    // The soft glow beyond the edge.
+    for (int32_t k = 1; k <= 14; k += 1) {
+        cairo_move_to(cr, edge(0) + k * 2 - 2, 0);
+        cairo_line_to(cr, edge(8) + k * 2 - 2, 8);
+        cairo_line_to(cr, edge(16) + k * 2 - 2, 16);
+        cairo_line_to(cr, edge(16) + k * 2, 16);
+        cairo_line_to(cr, edge(8) + k * 2, 8);
+        cairo_line_to(cr, edge(0) + k * 2, 0);
+        cairo_close_path(cr);
+        SetColor(cr, pal::Cyan, 0.45 * (1 - k / 15.0));
+        cairo_fill(cr);
+    }
+    cairo_move_to(cr, edge(0), 0);
+    cairo_line_to(cr, edge(8), 8);
+    cairo_line_to(cr, edge(16), 16);
+    SetColor(cr, Mix(pal::Cyan, pal::White, 0.6));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+}
+
+void PaintFadeIn(Canvas& c) {
+    PaintWipe(c, 1);
+}
+
+void PaintFadeOut(Canvas& c) {
+    PaintWipe(c, -1);
+}
+
+void PaintNumber(Canvas& c) {
+    ForEachTile(c, [](cairo_t* cr, int32_t i, double, double) {
+        const char* text = "0123456789-%";
+        DrawPixelGlyph(cr, PixelGlyph(text[i]), 0, 3, 1, Hex(0xfff8d8), Hex(0xffb040));
+    });
+}
+
+}  // namespace
+
+void DrawBombIcon(cairo_t* cr, double cx, double cy, double r) {
+    auto ball = [&](cairo_t* g) {
+        cairo_arc(g, cx, cy + r * 0.12, r * 0.78, 0, 2 * Pi);
+        FillVertical(g, cy - r, cy + r, Hex(0x3050a0), Hex(0x0a1030));
+        GlowStroke(g, Hex(0x70b0ff), r * 0.12, 0.0);
+    };
+    Glow(cr, 1, 0.8, ball);
+    SetColor(cr, Hex(0xb0d0ff));
+    cairo_set_line_width(cr, r * 0.14);
+    cairo_move_to(cr, cx + r * 0.3, cy - r * 0.55);
+    cairo_line_to(cr, cx + r * 0.55, cy - r * 0.85);
+    cairo_stroke(cr);
+    SoftDot(cr, cx + r * 0.6, cy - r * 0.9, r * 0.35, Hex(0xffe070), 1);
+    Caption(cr, "B", cx, cy + r * 0.15, r * 0.95, Face::SansBold, pal::White, Hex(0xa0d0ff), 0, 0);
+}
+
+namespace {
+
+void PaintStock(Canvas& c) {
+    ForEachTile(c, [](cairo_t* cr, int32_t i, double w, double h) {
+        if (i == 0) {
+            DrawBombIcon(cr, w / 2, h / 2, 7);
+        } else {
+            cairo_translate(cr, w / 2, h / 2);
+            cairo_scale(cr, 0.5, 0.5);
+            DrawPlayerShip(cr, i - 1, 0, false);
+        }
+    });
+}
+
+// Frame right of the field. Screen x 416 to 640 is source x 0 to 112: the stage number sits at 60..88,
+// y 8..24; the score ends at x 112, y 32..48; life icons at y 48..64 from x 32, bombs at y 64..80; the talk
+// panel covers y 80..176 and the face monitor is x 48..96, y 176..224.
+void PaintWindow(Canvas& c) {
+    cairo_t* cr = c.cr;
+    double w = c.width, h = c.height;
+    GridGround(cr, 0, 0, w, h, 8, Hex(0x050914), Hex(0x0c2436), 0.8);
+    cairo_pattern_t* shade = cairo_pattern_create_linear(0, 0, w, 0);
+    cairo_pattern_add_color_stop_rgba(shade, 0, 0.1, 0.5, 0.8, 0.18);
+    cairo_pattern_add_color_stop_rgba(shade, 0.3, 0.1, 0.5, 0.8, 0.0);
+    cairo_set_source(cr, shade);
+    cairo_paint(cr);
+    cairo_pattern_destroy(shade);
+    // Section rules.
+    auto rule = [&](double y) {
+        cairo_move_to(cr, 4, y + 0.5);
+        cairo_line_to(cr, w - 2, y + 0.5);
+        SetColor(cr, pal::Cyan, 0.45);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    };
+    rule(27);
+    rule(50);
+    rule(81);
+    rule(176);
+    Rgb capTop = Hex(0xa0f0ff), capBottom = Hex(0x3090c0);
+    DrawPixelText(cr, "STAGE", 6, 10, 1, capTop, capBottom);
+    Caption(cr, "SCORE", 4, 34, 7, Face::SansBold, capTop, capBottom, -1, 0.8);
+    Caption(cr, "LIFE", 4, 56, 7, Face::SansBold, capTop, capBottom, -1, 0.8);
+    Caption(cr, "BOMB", 4, 72, 7, Face::SansBold, Hex(0x8080a0), Hex(0x404060), -1, 0.6);
+    // Standby screen of the talk area, hidden by the panel while an operator talks.
+    Caption(cr, "TRENOVA", w / 2, 118, 11, Face::SansBold, Hex(0x1c4a66), Hex(0x10304a), 0, 0);
+    Caption(cr, "FLIGHT TRAINING SIM", w / 2, 132, 6, Face::SansBold, Hex(0x1c4a66), Hex(0x10304a), 0, 0);
+    // Radio monitor around the face.
+    double fx = 48, fy = 176, fs = 48;
+    SetColor(cr, Hex(0x02050c));
+    cairo_rectangle(cr, fx - 2, fy + 2, fs + 4, fs - 2);
+    cairo_fill(cr);
+    auto frame = [&](cairo_t* g) {
+        PathRoundRect(g, fx - 3.5, fy + 1.5, fs + 7, fs + 1, 3);
+        GlowStroke(g, pal::Cyan, 1.0, 0.0);
+    };
+    Glow(cr, 2, 0.8, frame);
+    Caption(cr, "COMM", 24, 186, 7, Face::SansBold, capTop, capBottom, 0, 0.8);
+    for (int32_t k = 0; k < 4; k += 1) {
+        SetColor(cr, pal::Cyan, 0.25 + 0.15 * k);
+        cairo_rectangle(cr, 10 + k * 7, 220 - k * 4, 4, 6 + k * 4);
+        cairo_fill(cr);
+    }
+    // The field's edge on the left.
+    auto border = [&](cairo_t* g) {
+        cairo_move_to(g, 1, 0);
+        cairo_line_to(g, 1, h);
+        GlowStroke(g, pal::Cyan, 1.2, 0.0);
+    };
+    Glow(cr, 2, 1.0, border);
+}
+
+void PaintPause1(Canvas& c) {
+    ForEachTile(c, [](cairo_t* cr, int32_t i, double w, double) {
+        const char* texts[7] = {"RESUME", "QUIT", "PAUSE", "CONTINUE", "CONTINUE?", "MESSAGE WAIT", "PRESS PAUSE"};
+        Rgb top = GlyphTop, bottom = GlyphBottom;
+        if (i == 2 || i == 4 || i == 5) {
+            top = Hex(0xfff0c0);
+            bottom = Hex(0xffa030);
+        }
+        double tw = PixelTextWidth(texts[i], 1);
+        DrawPixelText(cr, texts[i], std::floor((w - tw) / 2), 3, 1, top, bottom);
+    });
+}
+
+void PaintPause2(Canvas& c) {
+    cairo_t* cr = c.cr;
+    cairo_set_source_rgba(cr, 0.0, 0.015, 0.05, 0.92);
+    cairo_paint(cr);
+    for (int32_t y = 0; y < c.height; y += 2) {
+        cairo_set_source_rgba(cr, 0.05, 0.18, 0.3, 0.35);
+        cairo_rectangle(cr, 0, y, c.width, 1);
+        cairo_fill(cr);
+    }
+}
+
+void PaintAlphabet(Canvas& c) {
+    ForEachTile(c, [](cairo_t* cr, int32_t i, double, double) {
+        DrawPixelGlyph(cr, GlyphByIndex(i), 0, 3, 1, GlyphTop, GlyphBottom);
+    });
+}
+
+const PictureMaker Makers[] = {
+    {"picture/icon.png", PaintIcon},         {"picture/fadein.png", PaintFadeIn},
+    {"picture/fadeout.png", PaintFadeOut},   {"picture/number.png", PaintNumber},
+    {"picture/stock.png", PaintStock},       {"picture/window.png", PaintWindow},
+    {"picture/pause1.png", PaintPause1},     {"picture/pause2.png", PaintPause2},
+    {"picture/alphabet.png", PaintAlphabet},
+};
+
+}  // namespace
+
+const PictureGroup CoreHudPictures = {Makers, int32_t(sizeof(Makers) / sizeof(Makers[0]))};

@@ -1,0 +1,63 @@
+// One in-game update (and one whole frame, update and drawing) with the ship firing.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "core/input.h"
+#include "core/shared_state.h"
+#include "core/sound_table.h"
+#include "core/wipes.h"
+#include "engine/hud.h"
+#include "engine/in_game.h"
+#include "platform/headless.h"
+#include "platform/system.h"
+#include "screens/glyph_text.h"
+
+namespace {
+
+// A SUB GAME stage past its wipe-in, the platform headless and the pictures loaded once.
+void StartFiringStage(bool laser) {
+    static bool platformStarted = false;
+    if (!platformStarted) {
+        HeadlessEnable(true);
+        SystemInit();
+        std::filesystem::current_path(TRENOVA_GAME_DIR);
+        LoadSounds();
+        LoadWipePictures();
+        LoadNumberPictures();
+        LoadGlyphFont();
+        platformStarted = true;
+    }
+    CurrentStage = 25;
+    ChosenShip = 0;
+    DemoPlayback = 0;
+    InGameSetup();
+    for (int32_t& frames : HeldFrames) frames = 0;
+    while (PlayState == PlayWipeIn) InGameFrame();
+    HeldFrames[ButtonShot] = 1;
+    HeldFrames[laser ? ButtonLaser : ButtonLeft] = 1;
+}
+
+void BM_InGameUpdateFiring(benchmark::State& state) {
+    StartFiringStage(state.range(0) == 1);
+    for (auto _ : state) {
+        RunGameUpdate();
+        HeadlessClearRecords();
+    }
+    InGameTeardown();
+}
+BENCHMARK(BM_InGameUpdateFiring)->Arg(0)->Arg(1)->ArgName("laser");
+
+void BM_InGameFrameFiring(benchmark::State& state) {
+    StartFiringStage(false);
+    for (auto _ : state) {
+        InGameFrame();
+        HeadlessClearRecords();
+    }
+    InGameTeardown();
+}
+BENCHMARK(BM_InGameFrameFiring);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds the game and starts it in its runtime folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh
+cd build/game
+exec ./trenova
