@@ -18,6 +18,7 @@
 #include "platform/window.h"
 #include "screens/dictionary.h"
 #include "screens/ending_screen.h"
+#include "screens/glyph_text.h"
 #include "screens/main_menu.h"
 #include "screens/mission_select.h"
 #include "screens/name_entry.h"
@@ -252,6 +253,8 @@ bool GameRunFrame() {
 }
 
 void GameShutdown() {
+    // The glyph font outlives every scene; drop it with the kit so a later start loads it afresh.
+    ReleaseGlyphFont();
     SystemEnd();
     GGS4CloseDevice();
 }

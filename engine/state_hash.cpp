@@ -9,6 +9,7 @@
 #include "engine/enemy_bullets.h"
 #include "engine/player_ship.h"
 #include "engine/score.h"
+#include "platform/random.h"
 #include "stages/stage_dispatcher.h"
 
 namespace {
@@ -27,6 +28,7 @@ struct Hasher {
     }
     void Add(int32_t v) { Bytes(&v, sizeof v); }
     void Add(uint8_t v) { Bytes(&v, sizeof v); }
+    void Add(uint64_t v) { Bytes(&v, sizeof v); }
     void Add(double v) {
         uint64_t bits = 0;
         std::memcpy(&bits, &v, sizeof bits);
@@ -96,5 +98,6 @@ uint64_t GameStateHash() {
     h.All(StageClock.tick, StageClock.frameInTick, StageClock.stopped, StageOutcome, ScriptBossAlive,
           ConditionBroken);
     h.All(ScrollPhaseX, ScrollPhaseY, HorizontalScrollSpeed, VerticalScrollSpeed, BackgroundLayout);
+    h.Add(RandomStateHash());
     return h.value;
 }

@@ -3,5 +3,6 @@
 #pragma once
 #include <cstdint>
 
-// Bullets, enemies, boss, effects, the ship and its shots, score, item, stage clock and ground.
+// Bullets, enemies, boss, effects, the ship and its shots, score, item, stage clock, ground
+// and the random generator.
 uint64_t GameStateHash();

@@ -11,6 +11,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/music.h"
 #include "platform/sdl_internal.h"
@@ -24,7 +25,7 @@ const char* const SoundFonts[] = {
 
 // Songs kept loaded besides the one playing: a mission, its result screen and the mission select
 // come back to the same few.
-constexpr size_t SongsKept = 4;
+constexpr size_t SongsKept = 3;
 
 struct Song {
     std::string file;
@@ -43,6 +44,7 @@ SDL_mutex* Lock = nullptr;
 SDL_cond* Wake = nullptr;
 std::deque<Command> Commands;
 std::map<int32_t, Song> Songs;
+std::vector<Mix_Music*> Retired;  // songs registered over, for the player thread to free
 
 SDL_Thread* Player = nullptr;
 bool DeviceOpen = false;
@@ -111,7 +113,16 @@ Mix_Music* SongToPlay(int32_t id) {
     return music;
 }
 
+void FreeRetiredSongs() {
+    SDL_LockMutex(Lock);
+    std::vector<Mix_Music*> retired;
+    retired.swap(Retired);
+    SDL_UnlockMutex(Lock);
+    for (Mix_Music* music : retired) Mix_FreeMusic(music);
+}
+
 void RunCommand(const Command& command) {
+    FreeRetiredSongs();
     if (command.kind == Command::Stop) {
         if (command.ms > 0 && Mix_PlayingMusic() && Mix_FadingMusic() != MIX_FADING_OUT)
             Mix_FadeOutMusic(command.ms);
@@ -188,18 +199,15 @@ int32_t GGS4AddListFromFileA(const char* file, int32_t, int32_t id) {
         Songs[id].file = name;
         return 0;
     }
-    // A song registered again under its id is loaded afresh when next played.
+    // An id registered again with another file is loaded afresh when next played.
     SDL_LockMutex(Lock);
     Song& song = Songs[id];
-    Mix_Music* old = song.music;
-    bool replaced = old && song.file != name;
-    song.file = name;
-    if (replaced) song.music = nullptr;
-    SDL_UnlockMutex(Lock);
-    if (replaced) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(old);
+    if (song.music && song.file != name) {
+        Retired.push_back(song.music);
+        song.music = nullptr;
     }
+    song.file = name;
+    SDL_UnlockMutex(Lock);
     return 0;
 }
 
@@ -237,6 +245,8 @@ void MusicDropAll() {
     if (DeviceOpen) Mix_HaltMusic();
     for (auto& entry : Songs)
         if (entry.second.music) Mix_FreeMusic(entry.second.music);
+    for (Mix_Music* music : Retired) Mix_FreeMusic(music);
+    Retired.clear();
     Songs.clear();
     DeviceOpen = false;
 }

@@ -17,3 +17,12 @@ int32_t RandomUpTo(int32_t max) {
 }
 
 void RandomReset() { Generator = std::mt19937(); }
+
+uint64_t RandomStateHash() {
+    std::mt19937 copy = Generator;
+    uint64_t hash = 0;
+    for (int i = 0; i < 4; ++i) {
+        hash = (hash << 16) ^ (hash >> 48) ^ copy();
+    }
+    return hash;
+}

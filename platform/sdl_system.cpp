@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "platform/screen.h"
 #include "platform/sdl_internal.h"
 #include "platform/system.h"
 
@@ -48,7 +49,8 @@ int32_t SystemInit() {
         // software renderer, and sound and music calls are only recorded.
         if (SDL_Init(SDL_INIT_EVENTS) != 0) return -1;
         if (!Platform.headlessSurface) {
-            Platform.headlessSurface = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+            Platform.headlessSurface = SDL_CreateRGBSurfaceWithFormat(0, ScreenWidth, ScreenHeight, 32,
+                                                                       SDL_PIXELFORMAT_ARGB8888);
             if (!Platform.headlessSurface) return -1;
         }
         Platform.renderer = SDL_CreateSoftwareRenderer(Platform.headlessSurface);

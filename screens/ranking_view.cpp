@@ -1,5 +1,7 @@
 #include "screens/ranking_view.h"
 
-void RankingViewSetup() {}
+#include "core/songs.h"
+
+void RankingViewSetup() { StopSong(); }
 int32_t RankingViewFrame() { return 1; }
 void RankingViewTeardown() {}

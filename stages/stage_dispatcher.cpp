@@ -1,6 +1,8 @@
 #include "stages/stage_dispatcher.h"
 
 #include "core/shared_state.h"
+#include "engine/player_ship.h"
+#include "stages/stage_scripts.h"
 
 StageClockRecord StageClock = {};
 int32_t StageOutcome = StageRunning;
@@ -8,15 +10,36 @@ int32_t ScriptBossAlive = 0;
 int32_t ConditionBroken = 0;
 int32_t ScriptBranch = 0;
 
-namespace {
-constexpr int32_t FramesPerTick = 30;
-}
+// Missions 2 and 3 fly one script that tells them apart by CurrentStage.
+const StageScript* StageScripts[LastStage + 1] = {
+    nullptr,
+    &StageScriptMission01,
+    &StageScriptMission02,
+    &StageScriptMission02,
+    &StageScriptMission04,
+    &StageScriptMission05,
+    &StageScriptMission06,
+    &StageScriptMission07,
+    &StageScriptMission08,
+};
 
-// The clock runs without scripts until the stages bring theirs.
 int32_t RunStageScript() {
-    if (StageClock.frameInTick == 0 && StageClock.stopped == 0) StageClock.tick += 1;
+    if (StageClock.frameInTick == 0) {
+        const StageScript* script =
+            CurrentStage >= 1 && CurrentStage <= LastStage ? StageScripts[CurrentStage] : nullptr;
+        if (script != nullptr) {
+            RunScript(*script);
+        } else {
+            // A stage that has no timeline ends at once.
+            StageOutcome = StageFailed;
+        }
+        if (StageClock.stopped == 0) StageClock.tick += 1;
+    }
     StageClock.frameInTick = (StageClock.frameInTick + 1) % FramesPerTick;
-    // A replay that reaches its clear ends like a failure.
-    if (StageOutcome == StageCleared && DemoPlayback == 1) StageOutcome = StageFailed;
+    // A replay that reaches its clear ends like a failure, and so does one whose input runs out.
+    if (DemoPlayback == 1) {
+        if (StageOutcome == StageCleared) StageOutcome = StageFailed;
+        if (ReplayCursor >= ReplayInputBytes) StageOutcome = StageFailed;
+    }
     return StageOutcome;
 }

@@ -23,5 +23,13 @@ extern int32_t ConditionBroken;
 // The branch a script took at a decision tick.
 extern int32_t ScriptBranch;
 
+constexpr int32_t FramesPerTick = 30;
+constexpr int32_t LastStage = 30;
+
+struct StageScript;
+// The script of each stage, by CurrentStage (entry 0 unused); a stage without one has nullptr and
+// ends at once as failed.
+extern const StageScript* StageScripts[LastStage + 1];
+
 // First call of every update frame; returns the StageOutcome (a cleared DEMO PLAY reads as failed).
 int32_t RunStageScript();

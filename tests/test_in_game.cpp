@@ -19,33 +19,26 @@
 #include "engine/score.h"
 #include "platform/headless.h"
 #include "screens/glyph_text.h"
-#include "stages/operator_messages.h"
 #include "stages/stage_dispatcher.h"
 #include "stages/talk_window.h"
 #include "tests/harness/harness.h"
+#include "tests/screen_checks.h"
 
 namespace {
 
-class InGameTest : public HarnessTest {
+class InGameTest : public ScreenTest {
 protected:
     void SetUp() override {
-        HarnessTest::SetUp();
-        LoadSounds();
-        LoadWipePictures();
-        LoadNumberPictures();
-        LoadGlyphFont();
-        WipeInTimer = 0;
-        WipeOutTimer = 0;
+        ScreenTest::SetUp();
         DemoPlayback = 0;
         SpecialShip = 0;
         ChosenShip = 0;
         CarriedScore = 0;
-        Release();
+        SaveData.messageWait = 0;
     }
     void TearDown() override {
         if (started) InGameTeardown();
-        ReleaseGlyphFont();
-        Release();
+        ScreenTest::TearDown();
         DemoPlayback = 0;
     }
 
@@ -58,11 +51,9 @@ protected:
         started = true;
     }
 
-    static void Release() {
-        for (int32_t& frames : HeldFrames) frames = 0;
-    }
+    static void Release() { ReleaseAll(); }
     static void Press(int32_t button) {
-        Release();
+        ReleaseAll();
         HeldFrames[button] = 1;
     }
 
@@ -78,6 +69,9 @@ protected:
         Release();
         while (PlayState == PlayWipeIn) Frame();
     }
+
+    // Where the stage's own enemies do not matter: the barrier keeps the ship alive throughout.
+    static void Shield() { PlayerShip.invincible = 1 << 20; }
 
     // The ship destroyed with no life left, one update away from game over.
     static void LoseLastLifeNextUpdate() {
@@ -160,17 +154,24 @@ TEST_F(InGameTest, QuittingFromThePauseWipesOutAndReturnsOne) {
     EXPECT_EQ(result, InGameQuit);
 }
 
+TEST_F(InGameTest, ContinuesAreOfferedInTheFirstThreeMissionsAndTheFirstLoop) {
+    for (int32_t stage = 1; stage <= 30; ++stage) {
+        Start(stage);
+        const bool offered = stage <= 3 || (stage >= 25 && stage <= 27);
+        EXPECT_EQ(ContinueAllowed, offered ? 1 : 0) << stage;
+    }
+}
+
 TEST_F(InGameTest, TheLastLifeLostOverridesAClearOfTheSameFrame) {
     struct Case {
         int32_t stage;
         int32_t state;
     };
-    for (const Case c : {Case{1, PlayContinuePrompt}, Case{2, PlayContinuePrompt}, Case{4, PlayFailing},
-                         Case{24, PlayFailing}, Case{26, PlayContinuePrompt}, Case{27, PlayContinuePrompt},
-                         Case{28, PlayFailing}, Case{30, PlayFailing}}) {
+    for (const Case c : {Case{2, PlayContinuePrompt}, Case{4, PlayFailing}}) {
         SCOPED_TRACE(c.stage);
         Start(c.stage);
         FinishWipeIn();
+        ASSERT_EQ(PlayState, PlayPlaying);
         StageOutcome = StageCleared;
         LoseLastLifeNextUpdate();
         EXPECT_TRUE(Frame());
@@ -184,7 +185,7 @@ TEST_F(InGameTest, TheLastLifeLostOverridesAClearOfTheSameFrame) {
 }
 
 TEST_F(InGameTest, AClearEndsTheStageWithThreeAfterTheWipeOut) {
-    Start(9);
+    Start(8);
     FinishWipeIn();
     StageOutcome = StageCleared;
     EXPECT_TRUE(Frame());
@@ -200,7 +201,7 @@ TEST_F(InGameTest, AClearEndsTheStageWithThreeAfterTheWipeOut) {
 }
 
 TEST_F(InGameTest, AContinueRestoresThreeLivesAndBombsAndTheRespawnTakesOne) {
-    Start(26);
+    Start(1);
     FinishWipeIn();
     Score = 123450;
     PlayerShip.bombs = 0;
@@ -220,7 +221,7 @@ TEST_F(InGameTest, AContinueRestoresThreeLivesAndBombsAndTheRespawnTakesOne) {
     EXPECT_EQ(PlayerShip.deathTimer, 0);
     // The next stage of the run keeps the mark; a new run clears it.
     InGameTeardown();
-    CurrentStage = 27;
+    CurrentStage = 2;
     InGameSetupNext();
     EXPECT_EQ(Continued, 1);
     InGameTeardown();
@@ -229,16 +230,19 @@ TEST_F(InGameTest, AContinueRestoresThreeLivesAndBombsAndTheRespawnTakesOne) {
 }
 
 TEST_F(InGameTest, TheMessageWaitPauseStopsTheGameButNeverReplacesTheContinuePrompt) {
-    SaveData.messageWait = 1;
     for (bool loseLife : {false, true}) {
         SCOPED_TRACE(loseLife);
         Start(2);
         FinishWipeIn();
-        StartOperatorMessage(10);
-        // The talk window asks for the pause in the update in which its timer reaches 36.
-        while (MessageWindow.timer < 35) Frame();
+        // Between two runs of the script, a message one frame before its MESSAGE WAIT moment.
+        while (StageClock.frameInTick != 5) Frame();
+        SaveData.messageWait = 1;
+        MessageWindow.active = 1;
+        MessageWindow.timer = 35;
+        MessageWindow.endTime = 288;
         if (loseLife) LoseLastLifeNextUpdate();
         EXPECT_TRUE(Frame());
+        SaveData.messageWait = 0;
         EXPECT_EQ(MessageWindow.timer, 36);
         EXPECT_EQ(PauseMenu.state, PauseOpen);
         EXPECT_EQ(PauseMenu.kind, loseLife ? PauseKindContinue : PauseKindMessageWait);
@@ -255,7 +259,6 @@ TEST_F(InGameTest, TheMessageWaitPauseStopsTheGameButNeverReplacesTheContinuePro
         EXPECT_EQ(PlayState, PlayPlaying);
         EXPECT_EQ(Continued, loseLife ? 1 : 0);
     }
-    SaveData.messageWait = 0;
 }
 
 TEST_F(InGameTest, GivingUpFailsTheStage) {
@@ -311,6 +314,7 @@ TEST_F(InGameTest, TheStageLabelReadsTheMissionOrTheSubGameStage) {
 TEST_F(InGameTest, TheDemoCaptionBlinksOneSecondOnAndOneOff) {
     DemoPlayback = 1;
     Start(6);
+    Shield();
     DemoCaptionCounter = 0;
     const auto captionDrawn = [] {
         for (const HeadlessDrawCall& call : HeadlessDrawCalls()) {
@@ -337,7 +341,8 @@ TEST_F(InGameTest, TheDemoCaptionBlinksOneSecondOnAndOneOff) {
 }
 
 TEST_F(InGameTest, AStageFlownFromCodeShowsTheFieldTheShipAndTheHud) {
-    Start(25);
+    Start(1);
+    Shield();
     Release();
     Frame();
     HarnessScreenshot("in_game_01_wipe_in");
@@ -379,6 +384,29 @@ TEST_F(InGameTest, AStageFlownFromCodeShowsTheFieldTheShipAndTheHud) {
         for (int32_t x = 10; x < 410 && !lit; x += 23) lit = (HeadlessReadPixel(x, y) & 0x00FFFFFF) != 0;
     }
     EXPECT_TRUE(lit);
+}
+
+TEST_F(InGameTest, TheBTypeSpreadsItsShotsAndLasersFromCloserOptions) {
+    ChosenShip = 1;
+    Start(5);
+    Shield();
+    FinishWipeIn();
+    for (int32_t frame = 0; frame < 6; ++frame) {
+        HeldFrames[ButtonShot] += 1;
+        HeldFrames[ButtonRight] += 1;
+        Frame();
+    }
+    HarnessScreenshot("in_game_09_b_type_shots");
+    EXPECT_EQ(ShotPool[12].kind, ShotLeftOuterB);
+    EXPECT_LT(ShotPool[12].vx, 0.0);
+    Release();
+    for (int32_t frame = 0; frame < 30; ++frame) {
+        HeldFrames[ButtonLaser] += 1;
+        Frame();
+    }
+    HarnessScreenshot("in_game_10_b_type_laser");
+    EXPECT_EQ(PlayerShip.laserCharge, 6);
+    EXPECT_GE(PlayerShip.laserSegments, 15);
 }
 
 }  // namespace

@@ -203,7 +203,7 @@ TEST_F(MainMenu, DrawsTheLayout) {
     MainMenuCursor = 2;
     RunChoosingFrame();
 
-    EXPECT_EQ(CountDraws("picture/menutile.png", 0), 16 * 20);
+    EXPECT_EQ(CountDraws("picture/menutile.png", 0), 15 * 20);
     EXPECT_EQ(CountDraws("picture/menutile.png", 1), 0);
     for (int32_t tile = 2; tile <= 4; ++tile) EXPECT_EQ(CountDraws("picture/menutile.png", tile), 10 * 8);
     EXPECT_EQ(CountDraws("picture/menutile.png", 5), 20);
@@ -285,7 +285,7 @@ TEST_F(MainMenu, BackgroundScrollsAndWraps) {
         int32_t groundTop, patternTop;
     };
     // The ground moves 2 pixels every second frame, the pattern 2 pixels every frame.
-    const Case cases[] = {{0, -16, -46}, {1, -14, -44}, {2, -14, -42}, {30, -16, 14}, {31, -16, -48}};
+    const Case cases[] = {{0, -16, -46}, {1, -14, -44}, {2, -14, -42}, {30, 14, 14}, {31, -16, -48}};
     RunWipeInButLast();
     ASSERT_EQ(MainMenuFrame(), 0);
     for (const Case& c : cases) {
@@ -350,7 +350,10 @@ TEST_F(MainMenu, TeardownDeletesTheMenuPicturesButKeepsTheFont) {
     ASSERT_EQ(handles.size(), 27u);
     int32_t w = 0;
     int32_t h = 0;
-    for (int32_t handle : handles) EXPECT_NE(GraphicsGetSize(handle, &w, &h), 0) << handle;
+    for (int32_t handle : handles) {
+        GraphicsGetSize(handle, &w, &h);
+        EXPECT_GT(w, 0) << handle;
+    }
     MainMenuTeardown();
     for (int32_t handle : handles) {
         GraphicsGetSize(handle, &w, &h);

@@ -60,36 +60,25 @@ void WriteQuadrants(const char* file) {
     });
 }
 
-// A little-endian 16-bit mono WAV of silence.
+// A 16-bit mono WAV of silence.
 void WriteWav(const char* file) {
-    const uint32_t samples = 64, rate = 22050, dataBytes = samples * 2;
-    std::vector<uint8_t> bytes;
-    auto text = [&](const char* s) { bytes.insert(bytes.end(), s, s + 4); };
-    auto u32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(v >> (8 * i)));
-    };
-    auto u16 = [&](uint16_t v) {
-        bytes.push_back(uint8_t(v));
-        bytes.push_back(uint8_t(v >> 8));
-    };
-    text("RIFF");
-    u32(36 + dataBytes);
-    text("WAVE");
-    text("fmt ");
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    text("data");
-    u32(dataBytes);
-    bytes.resize(bytes.size() + dataBytes, 0);
-    FILE* out = std::fopen(file, "wb");
+    const Uint32 samples = 64, rate = 22050, dataBytes = samples * 2;
+    SDL_RWops* out = SDL_RWFromFile(file, "wb");
     ASSERT_NE(out, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
-    std::fclose(out);
+    SDL_RWwrite(out, "RIFF", 1, 4);
+    SDL_WriteLE32(out, 36 + dataBytes);
+    SDL_RWwrite(out, "WAVEfmt ", 1, 8);
+    SDL_WriteLE32(out, 16);
+    SDL_WriteLE16(out, 1);  // PCM
+    SDL_WriteLE16(out, 1);  // mono
+    SDL_WriteLE32(out, rate);
+    SDL_WriteLE32(out, rate * 2);
+    SDL_WriteLE16(out, 2);
+    SDL_WriteLE16(out, 16);
+    SDL_RWwrite(out, "data", 1, 4);
+    SDL_WriteLE32(out, dataBytes);
+    for (Uint32 i = 0; i < samples; ++i) SDL_WriteLE16(out, 0);
+    SDL_RWclose(out);
 }
 
 Rgba PixelAt(int x, int y) {

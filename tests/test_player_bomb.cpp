@@ -2,7 +2,9 @@
 // and the bomb's drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "engine/score.h"
 #include "platform/headless.h"
 #include "tests/harness/harness.h"
+#include "tests/screen_checks.h"
 
 namespace {
 
@@ -60,17 +63,19 @@ protected:
         bullet.vy = 0.0;
     }
 
-    static int32_t CountSounds(const std::string& file) {
-        int32_t n = 0;
-        for (const HeadlessSoundCall& call : HeadlessSoundCalls()) n += call.file == file ? 1 : 0;
-        return n;
-    }
 
     static std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> DrawnBomb() {
         HeadlessClearRecords();
         DrawBomb();
         std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> calls;
-        for (const HeadlessDrawCall& c : HeadlessDrawCalls()) calls.emplace_back(c.handle, c.x, c.y, c.blendValue);
+        // Pictures by their tile (bomb2 tiles from 100), since every stage start loads new handles.
+        for (const HeadlessDrawCall& c : HeadlessDrawCalls()) {
+            const int32_t* one = std::find(std::begin(Bomb1Pictures), std::end(Bomb1Pictures), c.handle);
+            const int32_t* two = std::find(std::begin(Bomb2Pictures), std::end(Bomb2Pictures), c.handle);
+            const int32_t tile = one != std::end(Bomb1Pictures) ? static_cast<int32_t>(one - Bomb1Pictures)
+                                                                 : 100 + static_cast<int32_t>(two - Bomb2Pictures);
+            calls.emplace_back(tile, c.x, c.y, c.blendValue);
+        }
         return calls;
     }
 };
@@ -82,15 +87,15 @@ TEST_F(PlayerBombTest, TheBombTimelineSoundsCancelsAndDamagesOnItsFrames) {
     int32_t damageFrames = 0;
     for (int32_t frame = 1; frame <= 160; ++frame) {
         SetBomb(frame == 1);
-        const int32_t blasts = CountSounds("sound/bom32.wav");
+        const int32_t blasts = SoundsPlayed("sound/bom32.wav");
         UpdatePlayerShip();
         if (frame == 1) {
             EXPECT_EQ(PlayerShip.bombs, 1);
             EXPECT_EQ(PlayerShip.bombTimer, 150);
             EXPECT_EQ(PlayerShip.invincible, 209);
-            EXPECT_EQ(CountSounds("sound/eco01.wav"), 1);
+            EXPECT_EQ(SoundsPlayed("sound/eco01.wav"), 1);
         }
-        if (CountSounds("sound/bom32.wav") > blasts) blastFrames.push_back(frame);
+        if (SoundsPlayed("sound/bom32.wav") > blasts) blastFrames.push_back(frame);
         if (BulletCancel == 1) cancelFrames.push_back(frame);
         // Enemies lose HP in every update whose ship update left the timer above 0.
         if (PlayerShip.bombTimer > 0) ++damageFrames;
@@ -100,7 +105,7 @@ TEST_F(PlayerBombTest, TheBombTimelineSoundsCancelsAndDamagesOnItsFrames) {
     EXPECT_EQ(cancelFrames.front(), 1);
     EXPECT_EQ(cancelFrames.back(), 149);
     EXPECT_EQ(damageFrames, 150);
-    EXPECT_EQ(CountSounds("sound/eco01.wav"), 1);
+    EXPECT_EQ(SoundsPlayed("sound/eco01.wav"), 1);
     EXPECT_EQ(PlayerShip.bombs, 1);
 }
 
@@ -135,7 +140,7 @@ TEST_F(PlayerBombTest, ABulletCloserThanTheRootOfTenDestroysTheShip) {
         EXPECT_EQ(PlayerShip.control, c.hit ? 0 : 1);
         EXPECT_EQ(BulletSpawnLock, c.hit ? 1 : 0);
     }
-    EXPECT_EQ(CountSounds("sound/mecha07.wav"), 5);
+    EXPECT_EQ(SoundsPlayed("sound/mecha07.wav"), 5);
 }
 
 TEST_F(PlayerBombTest, DeathWithSevenBombsRespawnsWithThreeAndTheEnemiesHoldFireFor120Frames) {
@@ -231,7 +236,7 @@ TEST_F(PlayerBombTest, TheItemIsPickedUpWithin24UnitsEvenWhileInvincible) {
         EXPECT_EQ(ExtendItemTaken, c.picked && c.kind == ItemExtend ? 1 : 0);
         EXPECT_EQ(HeadlessSoundCalls().size(), c.sound != nullptr ? 1u : 0u);
         if (c.sound != nullptr) {
-            EXPECT_EQ(CountSounds(c.sound), 1);
+            EXPECT_EQ(SoundsPlayed(c.sound), 1);
         }
     }
 }
@@ -253,7 +258,7 @@ TEST_F(PlayerBombTest, TheSpecialShipBombsAutomaticallyAndTheBombEndsEarly) {
     for (int32_t frame = 1; frame <= 60 && endFrame == 0; ++frame) {
         UpdatePlayerShip();
         if (frame == 1) {
-            EXPECT_EQ(CountSounds("sound/eco01.wav"), 1);
+            EXPECT_EQ(SoundsPlayed("sound/eco01.wav"), 1);
             EXPECT_EQ(BulletCancel, 1);
             EXPECT_FALSE(DrawnBomb().empty());
         }
@@ -261,7 +266,7 @@ TEST_F(PlayerBombTest, TheSpecialShipBombsAutomaticallyAndTheBombEndsEarly) {
     }
     EXPECT_EQ(endFrame, 41);
     EXPECT_EQ(BulletCancel, 0);
-    EXPECT_EQ(CountSounds("sound/bom32.wav"), 1);
+    EXPECT_EQ(SoundsPlayed("sound/bom32.wav"), 1);
 }
 
 TEST_F(PlayerBombTest, TheSpecialShipWithoutBombsDies) {
@@ -271,6 +276,28 @@ TEST_F(PlayerBombTest, TheSpecialShipWithoutBombsDies) {
     UpdatePlayerShip();
     EXPECT_EQ(PlayerShip.deathTimer, 60);
     EXPECT_EQ(PlayerShip.bombTimer, 0);
+}
+
+TEST_F(PlayerBombTest, TheDestroyedShipShowsSixExplosionFramesThenNothing) {
+    PlaceBullet(0, 0, 0);
+    UpdatePlayerShip();
+    std::vector<int32_t> tiles;
+    for (int32_t frame = 0; frame < 30; ++frame) {
+        HeadlessClearRecords();
+        DrawPlayerShip();
+        const std::vector<HeadlessDrawCall>& calls = HeadlessDrawCalls();
+        if (calls.empty()) {
+            tiles.push_back(-1);
+        } else {
+            ASSERT_EQ(calls.size(), 1u);
+            const int32_t* tile = std::find(std::begin(SelfBombPictures), std::end(SelfBombPictures), calls[0].handle);
+            tiles.push_back(static_cast<int32_t>(tile - SelfBombPictures));
+        }
+        UpdatePlayerShip();
+    }
+    std::vector<int32_t> expected;
+    for (int32_t k = 0; k < 30; ++k) expected.push_back(k < 24 ? k / 4 : -1);
+    EXPECT_EQ(tiles, expected);
 }
 
 TEST_F(PlayerBombTest, TheCometStartsOnItsCircleAndTheRingAroundTheCentre) {
@@ -288,8 +315,9 @@ TEST_F(PlayerBombTest, TheCometStartsOnItsCircleAndTheRingAroundTheCentre) {
     EXPECT_EQ(std::get<2>(calls[12]), 2 * 120);
     EXPECT_EQ(std::get<1>(calls[13]), 2 * (120 - 16));
     EXPECT_EQ(std::get<2>(calls[13]), 2 * 216);
-    EXPECT_EQ(std::get<0>(calls[0]), Bomb1Pictures[3]);
-    EXPECT_EQ(std::get<0>(calls[12]), Bomb1Pictures[0]);
+    EXPECT_EQ(std::get<0>(calls[0]), 3);
+    EXPECT_EQ(std::get<0>(calls[12]), 0);
+    EXPECT_EQ(std::get<0>(calls[16]), 3);
 }
 
 TEST_F(PlayerBombTest, DrawingWhilePausedDoesNotMoveTheComet) {

@@ -16,6 +16,7 @@
 #include "engine/score.h"
 #include "platform/headless.h"
 #include "tests/harness/harness.h"
+#include "tests/screen_checks.h"
 
 namespace {
 
@@ -50,11 +51,6 @@ protected:
         for (int32_t b : buttons) HeldFrames[b] = 1;
     }
 
-    static int32_t CountSounds(const std::string& file) {
-        int32_t n = 0;
-        for (const HeadlessSoundCall& call : HeadlessSoundCalls()) n += call.file == file ? 1 : 0;
-        return n;
-    }
 };
 
 TEST_F(PlayerShipTest, TheLaserChargesThenGrowsASegmentAFrameAndFlickersAtFullLength) {
@@ -135,7 +131,7 @@ TEST_F(PlayerShipTest, ShotHeldFiresEveryOtherFrameWithTheSoundEveryFourth) {
         Hold({ButtonShot});
         UpdatePlayerShip();
         shots.push_back(CountActiveShots());
-        sounds.push_back(CountSounds("sound/tm2_shoot000.wav"));
+        sounds.push_back(SoundsPlayed("sound/tm2_shoot000.wav"));
     }
     EXPECT_EQ(shots, (std::vector<int32_t>{4, 4, 8, 8, 12, 12, 16, 16, 20}));
     EXPECT_EQ(sounds, (std::vector<int32_t>{1, 1, 1, 1, 2, 2, 2, 2, 3}));

@@ -148,7 +148,7 @@ void PaintWindow(Canvas& c) {
     rule(27);
     rule(50);
     rule(81);
-    rule(176);
+    rule(169);
     Rgb capTop = Hex(0xa0f0ff), capBottom = Hex(0x3090c0);
     DrawPixelText(cr, "STAGE", 6, 10, 1, capTop, capBottom);
     Caption(cr, "SCORE", 4, 34, 7, Face::SansBold, capTop, capBottom, -1, 0.8);
@@ -160,10 +160,10 @@ void PaintWindow(Canvas& c) {
     // Radio monitor around the face.
     double fx = 48, fy = 176, fs = 48;
     SetColor(cr, Hex(0x02050c));
-    cairo_rectangle(cr, fx - 2, fy + 2, fs + 4, fs - 2);
+    cairo_rectangle(cr, fx - 2, fy - 2, fs + 4, fs + 4);
     cairo_fill(cr);
     auto frame = [&](cairo_t* g) {
-        PathRoundRect(g, fx - 3.5, fy + 1.5, fs + 7, fs + 1, 3);
+        PathRoundRect(g, fx - 3.5, fy - 3.5, fs + 7, fs + 7, 3);
         GlowStroke(g, pal::Cyan, 1.0, 0.0);
     };
     Glow(cr, 2, 0.8, frame);

@@ -72,13 +72,6 @@ inline const Rgb Night{0.024, 0.039, 0.078};      // the darkest ground
 inline const Rgb Grid{0.07, 0.22, 0.32};          // grid lines of the grounds
 inline const Rgb Cyan{0.25, 0.85, 1.0};           // the HUD and A-TYPE
 inline const Rgb Violet{0.72, 0.45, 1.0};         // B-TYPE
-inline const Rgb Amber{1.0, 0.66, 0.2};           // enemy aircraft
-inline const Rgb Olive{0.82, 0.82, 0.28};         // ground armour
-inline const Rgb Red{1.0, 0.28, 0.25};            // turrets and warnings
-inline const Rgb Teal{0.2, 1.0, 0.75};            // space-jumpers
-inline const Rgb Lime{0.55, 1.0, 0.3};            // simulation programs
-inline const Rgb Magenta{0.9, 0.35, 1.0};         // large craft
-inline const Rgb Gold{1.0, 0.84, 0.35};
 }  // namespace pal
 
 // Paths.
@@ -147,8 +140,8 @@ void DrawPixelText(cairo_t* cr, const char* text, double x, double y, double pix
 double PixelTextWidth(const char* text, double pixel);
 
 // Caption text in a smooth bold face, centred on (cx, cy) when align is 0, left-aligned at cx when -1,
-// right-aligned when 1. Latin text uses DejaVu Sans, Japanese IPAPGothic.
-enum class Face { Sans, SansBold, Mono, Japanese };
+// right-aligned when 1. Latin text uses DejaVu Sans Bold, Japanese IPAPGothic.
+enum class Face { SansBold, Japanese };
 void Caption(cairo_t* cr, const char* text, double cx, double cy, double size, Face face, Rgb top, Rgb bottom,
              int32_t align = 0, double outline = 1.0);
 double CaptionWidth(cairo_t* cr, const char* text, double size, Face face);

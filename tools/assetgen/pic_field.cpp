@@ -113,18 +113,18 @@ void MetaQuarter(cairo_t* cr, int32_t quarter, int32_t design) {
 }
 
 // Buildings of the fortress: a long roof two tiles wide (design 0 or 1), as its left or right half,
-// plain (part 0), with its top cap (part 1) or its bottom cap (part 2).
-void Roof(cairo_t* cr, int32_t design, int32_t half, int32_t part) {
+// plain (cap 0), with its top end (cap 1) or its bottom end (cap 2).
+void Roof(cairo_t* cr, int32_t design, int32_t half, int32_t cap) {
     Fill(cr, Floor);
     Rgb body = design == 0 ? Hex(0x1a2236) : Hex(0x221a2a);
     Rgb edge = design == 0 ? Hex(0x3a5a86) : Hex(0x7a4a6a);
-    double top = part == 1 ? 6 : 0, bottom = part == 2 ? 10 : 16;
+    double top = cap == 1 ? 6 : 0, bottom = cap == 2 ? 10 : 16;
     double x0 = half == 0 ? 2 : 0, x1 = half == 0 ? 16 : 14;
     Rect(cr, x0, top, x1 - x0, bottom - top, body);
     double ex = half == 0 ? 2 : 13;
     Rect(cr, ex, top, 1, bottom - top, edge, 0.8);
-    if (part == 1) Rect(cr, x0, top, x1 - x0, 1, edge, 0.8);
-    if (part == 2) Rect(cr, x0, bottom - 1, x1 - x0, 1, edge, 0.8);
+    if (cap == 1) Rect(cr, x0, top, x1 - x0, 1, edge, 0.8);
+    if (cap == 2) Rect(cr, x0, bottom - 1, x1 - x0, 1, edge, 0.8);
     // Roof details: vents on design 0, a ridge and windows on design 1.
     if (design == 0) {
         for (double y = top + 2; y < bottom - 2; y += 5) Rect(cr, half == 0 ? 7 : 4, y, 5, 2, Hex(0x2c3c5a));

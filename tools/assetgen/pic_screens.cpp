@@ -29,6 +29,15 @@ void GlowFrame(cairo_t* cr, double x, double y, double w, double h, Rgb c, doubl
     Glow(cr, 2, 0.9, frame);
 }
 
+// Ticks in the four corners of a full-screen frame.
+void CornerTicks(cairo_t* cr, double w, double h) {
+    for (int32_t k = 0; k < 4; k += 1) {
+        double x = (k % 2) ? w - 9 : 1, y = (k / 2) ? h - 2 : 1;
+        Rect(cr, x, y, 8, 1, pal::Cyan, 0.8);
+        Rect(cr, (k % 2) ? w - 2 : 1, (k / 2) ? h - 9 : 1, 1, 8, pal::Cyan, 0.8);
+    }
+}
+
 void Panel(cairo_t* cr, double x, double y, double w, double h, double alpha) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
     cairo_pattern_add_color_stop_rgba(p, 0, 0.03, 0.09, 0.18, alpha);
@@ -107,16 +116,34 @@ void MenuItem(cairo_t* cr, const char* label, int32_t icon) {
 void Title(cairo_t* cr, int32_t part, bool flicker) {
     cairo_save(cr);
     cairo_translate(cr, -72.0 * part, 0);
-    Rgb top = flicker ? Hex(0xffffff) : Hex(0xffffff);
+    Rgb top = pal::White;
     Rgb bottom = flicker ? Hex(0xff60c0) : Hex(0x40c8ff);
     cairo_save(cr);
     cairo_translate(cr, 108, 12);
     cairo_scale(cr, 1.25, 1);
     if (flicker) cairo_translate(cr, 1.5, 0);
     auto text = [&](cairo_t* g) {
-        Caption(g, "弾幕トレノヴァ", 0, 0, 21, Face::Japanese, top, bottom, 0, 1.4);
+        // The Japanese face has no bold, so the letters are thickened by stroking them in their own colour.
+        cairo_select_font_face(g, "IPAPGothic", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(g, 21);
+        cairo_text_extents_t ext;
+        cairo_text_extents(g, "弾幕トレノヴァ", &ext);
+        cairo_move_to(g, -ext.x_advance / 2, 7.5);
+        cairo_text_path(g, "弾幕トレノヴァ");
+        cairo_set_line_join(g, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_source_rgba(g, 0.0, 0.02, 0.06, 0.9);
+        cairo_set_line_width(g, 3.2);
+        cairo_stroke_preserve(g);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, -8, 0, 8);
+        cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
+        cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
+        cairo_set_source(g, p);
+        cairo_set_line_width(g, 0.9);
+        cairo_stroke_preserve(g);
+        cairo_fill(g);
+        cairo_pattern_destroy(p);
     };
-    Glow(cr, 2, flicker ? 1.0 : 0.7, text);
+    Glow(cr, 2.5, 1.0, text);
     cairo_restore(cr);
     if (flicker) {
         for (double y = 2; y < 24; y += 5) Rect(cr, 0, y, 216, 1, Hex(0xff60c0), 0.45);
@@ -363,19 +390,11 @@ void PaintStageSelect(Canvas& c) {
     Caption(cr, "LEVEL", 46, 24, 8, Face::SansBold, Hex(0xffe090), Hex(0xffa030), -1, 0.9);
     Caption(cr, "LEVEL INTRODUCTION", 46, 40, 8, Face::SansBold, CapTop, CapBottom, -1, 0.9);
     Caption(cr, "MESSAGE WAIT", 46, 56, 8, Face::SansBold, CapTop, CapBottom, -1, 0.9);
-    // Ship and best score.
-    Caption(cr, "SHIP", 280, 42, 7, Face::SansBold, CapTop, CapBottom, 0, 0.8);
+    // The best score of the mission under the cursor is drawn right of this caption; the ship icons below.
     Caption(cr, "BEST", 230, 24, 7, Face::SansBold, Hex(0xffe090), Hex(0xffa030), -1, 0.8);
-    // Mission list heading.
-    Caption(cr, "MISSION", 44, 80, 7, Face::SansBold, Dim, Scale(Dim, 0.8), -1, 0.6);
-    Caption(cr, "CLEAR", 280, 80, 7, Face::SansBold, Dim, Scale(Dim, 0.8), 0, 0.6);
+    Rect(cr, 230, 38, 80, 1, pal::Cyan, 0.4);
     Caption(cr, "RETURN", 64, 224, 9, Face::SansBold, CapTop, CapBottom, 0, 0.9);
-    // Corner ticks of the whole screen.
-    for (int32_t k = 0; k < 4; k += 1) {
-        double x = (k % 2) ? w - 9 : 1, y = (k / 2) ? h - 2 : 1;
-        Rect(cr, x, y, 8, 1, pal::Cyan, 0.8);
-        Rect(cr, (k % 2) ? w - 2 : 1, (k / 2) ? h - 9 : 1, 1, 8, pal::Cyan, 0.8);
-    }
+    CornerTicks(cr, w, h);
 }
 
 // ---- Player select -----------------------------------------------------------------------------------
@@ -418,26 +437,20 @@ void PaintPlayerSelect(Canvas& c) {
     Caption(cr, "SUB GAME", 12, 10, 10, Face::SansBold, Hex(0xffe090), Hex(0xffa030), -1, 1.0);
     Caption(cr, "SELECT YOUR SHIP", 12, 22, 7, Face::SansBold, CapTop, CapBottom, -1, 0.8);
     Rect(cr, 12, 28, 90, 1, pal::Cyan, 0.6);
-    // Labels beside the two ships: A-TYPE at (71, 93), B-TYPE at (248, 64).
-    Panel(cr, 20, 150, 56, 14, 0.75);
-    GlowFrame(cr, 20.5, 150.5, 56, 14, pal::Cyan);
-    Caption(cr, "A-TYPE", 48, 157, 9, Face::SansBold, pal::White, pal::Cyan, 0, 0.9);
-    Caption(cr, "SPEED", 48, 171, 6, Face::SansBold, Dim, Dim, 0, 0.5);
-    Panel(cr, 248, 132, 56, 14, 0.75);
-    GlowFrame(cr, 248.5, 132.5, 56, 14, pal::Violet);
-    Caption(cr, "B-TYPE", 276, 139, 9, Face::SansBold, pal::White, pal::Violet, 0, 0.9);
-    Caption(cr, "SPREAD", 276, 153, 6, Face::SansBold, Dim, Dim, 0, 0.5);
+    // Labels beside the two ships: A-TYPE centred at (71, 93), B-TYPE at (248, 64).
+    Panel(cr, 8, 154, 56, 14, 0.75);
+    GlowFrame(cr, 8.5, 154.5, 56, 14, pal::Cyan);
+    Caption(cr, "A-TYPE", 36, 161, 9, Face::SansBold, pal::White, pal::Cyan, 0, 0.9);
+    Panel(cr, 248, 134, 56, 14, 0.75);
+    GlowFrame(cr, 248.5, 134.5, 56, 14, pal::Violet);
+    Caption(cr, "B-TYPE", 276, 141, 9, Face::SansBold, pal::White, pal::Violet, 0, 0.9);
     // The operator's text panel and the face monitor.
     Panel(cr, 4, 172, 246, 64, 0.85);
     GlowFrame(cr, 4.5, 172.5, 246, 64, pal::Cyan);
     Panel(cr, 254, 174, 62, 62, 0.85);
     GlowFrame(cr, 254.5, 174.5, 62, 62, pal::Cyan);
     Caption(cr, "OPERATOR", 285, 230, 6, Face::SansBold, Dim, Dim, 0, 0.5);
-    for (int32_t k = 0; k < 4; k += 1) {
-        double x = (k % 2) ? w - 9 : 1, y = (k / 2) ? h - 2 : 1;
-        Rect(cr, x, y, 8, 1, pal::Cyan, 0.8);
-        Rect(cr, (k % 2) ? w - 2 : 1, (k / 2) ? h - 9 : 1, 1, 8, pal::Cyan, 0.8);
-    }
+    CornerTicks(cr, w, h);
 }
 
 // ---- Ending ----------------------------------------------------------------------------------------------
@@ -590,9 +603,9 @@ void PaintStageClear(Canvas& c, int32_t stage) {
     cairo_save(cr);
     cairo_translate(cr, 496, 200);
     cairo_push_group(cr);
-    DrawBossFigure(cr, Bosses[stage - 1], 300);
+    DrawBossFigure(cr, Bosses[stage - 1], 420);
     cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, 0.35);
+    cairo_paint_with_alpha(cr, 0.45);
     cairo_restore(cr);
     SoftDot(cr, 496, 250, 160, Hex(0x40a0ff), 0.18);
     char line[16];

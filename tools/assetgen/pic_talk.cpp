@@ -1156,7 +1156,7 @@ void HintScene(cairo_t* cr, int32_t i) {
         case 30:  // slow loading
             MiniEnemy(cr, 30, 30, 0.6, 'S', 20);
             MiniEnemy(cr, 56, 30, 0.6, 'S', 20);
-            Caption(cr, "LEAVE ONE", 80, 56, 8, Face::SansBold, pal::White, pal::Cyan, 0, 0.8);
+            Caption(cr, "LEAVE ONE", 56, 66, 8, Face::SansBold, pal::White, pal::Cyan, 0, 0.8);
             MiniEnemy(cr, 84, 30, 0.6, 'S', 20);
             break;
         case 31:  // sealing bullets

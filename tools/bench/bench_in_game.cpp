@@ -9,13 +9,15 @@
 #include "core/wipes.h"
 #include "engine/hud.h"
 #include "engine/in_game.h"
+#include "engine/player_ship.h"
 #include "platform/headless.h"
 #include "platform/system.h"
 #include "screens/glyph_text.h"
 
 namespace {
 
-// A SUB GAME stage past its wipe-in, the platform headless and the pictures loaded once.
+// The first mission past its wipe-in, the platform headless and the pictures loaded once. The
+// ship keeps its barrier up, so that it flies and fires through the whole run of the benchmark.
 void StartFiringStage(bool laser) {
     static bool platformStarted = false;
     if (!platformStarted) {
@@ -28,12 +30,13 @@ void StartFiringStage(bool laser) {
         LoadGlyphFont();
         platformStarted = true;
     }
-    CurrentStage = 25;
+    CurrentStage = 1;
     ChosenShip = 0;
     DemoPlayback = 0;
     InGameSetup();
     for (int32_t& frames : HeldFrames) frames = 0;
     while (PlayState == PlayWipeIn) InGameFrame();
+    PlayerShip.invincible = 1 << 30;
     HeldFrames[ButtonShot] = 1;
     HeldFrames[laser ? ButtonLaser : ButtonLeft] = 1;
 }
@@ -60,4 +63,3 @@ BENCHMARK(BM_InGameFrameFiring);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -1,0 +1,200 @@
+// The operator message table: which numbers are filled, each message's speaker, duration and hint,
+// the lines the game quotes word for word, and that every line fits the talk window.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "stages/operator_messages.h"
+#include "stages/script_engine.h"
+#include "stages/stage_dispatcher.h"
+#include "stages/talk_window.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+const std::set<int32_t> EmptyNumbers = {122, 170, 254, 323};
+
+bool Filled(int32_t m) { return m >= 4 && m <= 325 && EmptyNumbers.count(m) == 0; }
+
+class MessageTableTest : public HarnessTest {
+protected:
+    void SetUp() override {
+        HarnessTest::SetUp();
+        // The default font as the game sets it at start-up.
+        FontSetSize(24);
+        FontSetFace(Cp932FromUtf8("ＭＳ Ｐゴシック").c_str(), -1);
+        FontSetType(2);
+        InitOperatorMessages();
+    }
+    void TearDown() override { ReleaseOperatorMessagePictures(); }
+
+    static std::string Line(int32_t m, int32_t line) { return Utf8FromCp932(MessageLines[m][line].c_str()); }
+
+    static std::string AllText(int32_t m) {
+        std::string text;
+        for (int32_t line = 0; line < MessageLineCount; ++line) text += Line(m, line);
+        return text;
+    }
+};
+
+TEST_F(MessageTableTest, ExactlyTheNumberedMessagesAreFilled) {
+    int32_t filled = 0;
+    for (int32_t m = 0; m < MessageCapacity; ++m) {
+        SCOPED_TRACE(m);
+        if (Filled(m)) {
+            ++filled;
+            EXPECT_FALSE(AllText(m).empty());
+            EXPECT_FALSE(MessageLines[m][0].empty()) << "a message starts at its top line";
+            const int32_t d = MessageDurations[m];
+            EXPECT_TRUE(d == 240 || d == 180 || d == 120 || d == 90 || d == 60) << d;
+        } else {
+            EXPECT_TRUE(AllText(m).empty());
+            EXPECT_EQ(MessageDurations[m], 0);
+            EXPECT_EQ(MessageHints[m], NoHint);
+        }
+    }
+    EXPECT_EQ(filled, 318);
+}
+
+TEST_F(MessageTableTest, EachMessageHasItsSpeakersFace) {
+    for (int32_t m = 4; m <= 325; ++m) {
+        if (!Filled(m)) continue;
+        SCOPED_TRACE(m);
+        const int32_t face = MessageFaces[m];
+        if (m <= 87) {
+            EXPECT_TRUE(face >= 12 && face <= 15) << face;
+        } else if (m <= 161) {
+            EXPECT_TRUE(face >= 16 && face <= 19) << face;
+        } else if (m <= 245) {
+            EXPECT_TRUE(face >= 20 && face <= 23) << face;
+        } else {
+            EXPECT_TRUE((face >= 4 && face <= 11) || (face >= 24 && face <= 38)) << face;
+        }
+    }
+}
+
+TEST_F(MessageTableTest, LooksFollowTheTable) {
+    struct Case {
+        int32_t m, face, duration, hint;
+    };
+    for (const Case c : {Case{4, 15, 240, NoHint}, Case{5, 13, 240, 0}, Case{14, 12, 180, NoHint},
+                         Case{18, 12, 180, 12}, Case{108, 17, 120, 24}, Case{232, 21, 120, NoHint},
+                         Case{284, 36, 60, NoHint}, Case{325, 10, 240, NoHint}}) {
+        SCOPED_TRACE(c.m);
+        EXPECT_EQ(MessageFaces[c.m], c.face);
+        EXPECT_EQ(MessageDurations[c.m], c.duration);
+        EXPECT_EQ(MessageHints[c.m], c.hint);
+    }
+    // A hint is one of the 37 hint pictures.
+    for (int32_t m = 0; m < MessageCapacity; ++m) {
+        if (MessageHints[m] != NoHint) {
+            EXPECT_TRUE(MessageHints[m] >= 0 && MessageHints[m] < 37) << m;
+        }
+    }
+}
+
+TEST_F(MessageTableTest, EveryLineFitsTwentyBytesAndTheTalkWindow) {
+    const int32_t room = TalkTextRight - TalkTextX;
+    // The widest quoted line nearly fills the room: the measure is the real Japanese font's.
+    const std::string& widest = MessageLines[120][1];
+    ASSERT_GE(TextWidth(widest.c_str(), static_cast<int32_t>(widest.size()), 0), room * 3 / 4);
+    for (int32_t m = 0; m < MessageCapacity; ++m) {
+        for (int32_t line = 0; line < MessageLineCount; ++line) {
+            const std::string& text = MessageLines[m][line];
+            EXPECT_LE(static_cast<int32_t>(text.size()), MessageLineBytes) << m << ":" << line << " " << Line(m, line);
+            EXPECT_LE(TextWidth(text.c_str(), static_cast<int32_t>(text.size()), 0), room)
+                << m << ":" << line << " " << Line(m, line);
+            EXPECT_EQ(Line(m, line).find('?'), std::string::npos) << "every character converts to CP932";
+        }
+    }
+}
+
+TEST_F(MessageTableTest, TheQuotedLinesAreWordForWord) {
+    struct Quote {
+        int32_t m;
+        std::vector<std::string> lines;
+    };
+    const Quote quotes[] = {
+        {108, {"今だ！", "進行方向上に", "ダッシュ！"}},
+        {120, {"突破はした……が", "全ての敵を100%で", "倒せなかったな…", "残念ながらミスだ", "諦めずにもう一回",
+               "挑戦してくれ！"}},
+        {187, {"よし、105000点", "無事稼げたな", "このステージは", "全ての敵を100%で", "倒しても75580点",
+               "しか得られない"}},
+        {190, {"ステージは終了…", "だがスコアが", "105000点に", "届いていないな", "残念ながら", "今回は失敗だ"}},
+        {198, {"60000点", "稼げたな！", "よくやった", "ステージクリアだ"}},
+        {211, {"倒しはしたが", "ボムを使って", "しまったようだな", "残念だがノーボム", "でなければ失敗だ"}},
+        {244, {"悪いがデモプレイ", "はここまでだ", "これを見れば", "残機を残して", "ここまで", "来られるはず"}},
+    };
+    for (const Quote& q : quotes) {
+        SCOPED_TRACE(q.m);
+        for (int32_t line = 0; line < MessageLineCount; ++line) {
+            const std::string expected = line < static_cast<int32_t>(q.lines.size()) ? q.lines[line] : "";
+            EXPECT_EQ(MessageLines[q.m][line], Cp932FromUtf8(expected.c_str()));
+        }
+    }
+}
+
+TEST_F(MessageTableTest, MessageTwoThirtyTwoKeepsItsEmptySecondLine) {
+    EXPECT_FALSE(MessageLines[232][0].empty());
+    EXPECT_FALSE(MessageLines[232][1].empty());
+    EXPECT_TRUE(MessageLines[232][2].empty());
+    EXPECT_FALSE(MessageLines[232][3].empty());
+}
+
+TEST_F(MessageTableTest, TheControlLessonsNameTheDefaultKeysAndButtons) {
+    struct Lesson {
+        int32_t m;
+        std::vector<std::string> words;
+    };
+    const Lesson lessons[] = {
+        {5, {"カーソルキー", "方向ボタン"}},
+        {6, {"ショット", "X", "ボタン2"}},
+        {7, {"小さくて弱い敵"}},
+        {8, {"レーザー", "Z", "ボタン4"}},
+        {9, {"強力", "狭い"}},
+        {10, {"遅く", "ショット"}},
+        {11, {"ボム", "C", "ボタン1"}},
+        {12, {"画面全体", "無敵", "限り"}},
+        {13, {"一時停止", "Shift", "ボタン6"}},
+        {14, {"もう一度", "再開"}},
+        {47, {"当たり判定", "光"}},
+        {77, {"3個", "なくなる"}},
+    };
+    for (const Lesson& lesson : lessons) {
+        SCOPED_TRACE(lesson.m);
+        for (const std::string& word : lesson.words) EXPECT_NE(AllText(lesson.m).find(word), std::string::npos) << word;
+    }
+}
+
+TEST_F(MessageTableTest, EveryMessageAScriptStartsIsFilled) {
+    for (int32_t stage = 1; stage <= LastStage; ++stage) {
+        const StageScript* script = StageScripts[stage];
+        if (script == nullptr) continue;
+        for (int32_t i = 0; i < script->count; ++i) {
+            const ScriptStep& step = script->steps[i];
+            if (step.kind == StepMessage) {
+                EXPECT_TRUE(Filled(step.value)) << stage << " " << step.value;
+            }
+            if (step.kind == StepMessageByShip) {
+                EXPECT_TRUE(Filled(step.value)) << stage << " " << step.value;
+                EXPECT_TRUE(Filled(step.value2)) << stage << " " << step.value2;
+            }
+        }
+    }
+}
+
+TEST_F(MessageTableTest, TheTableIsFilledOnceHoweverManyStagesArePlayed) {
+    EXPECT_EQ(MessageTableBuilt, 1);
+    const std::string first = MessageLines[4][0];
+    MessageLines[4][0] = "x";
+    ReleaseOperatorMessagePictures();
+    InitOperatorMessages();
+    EXPECT_EQ(MessageLines[4][0], "x") << "the second stage start only reloads the pictures";
+    MessageLines[4][0] = first;
+}
+
+}  // namespace
