@@ -268,13 +268,13 @@ void WindowFill(cairo_t* cr) {
 }
 
 void CursorPiece(cairo_t* cr, int32_t piece) {
-    // 0 left cap, 1 fill, 2 right cap: a bright translucent bar.
-    double x0 = piece == 0 ? 4 : 0, x1 = piece == 2 ? 12 : 16;
-    Rect(cr, x0, 2, x1 - x0, 12, pal::Cyan, 0.28);
-    Rect(cr, x0, 2, x1 - x0, 1, Mix(pal::Cyan, pal::White, 0.5));
-    Rect(cr, x0, 13, x1 - x0, 1, Mix(pal::Cyan, pal::White, 0.5));
-    if (piece == 0) Rect(cr, 3, 2, 2, 12, pal::White);
-    if (piece == 2) Rect(cr, 11, 2, 2, 12, pal::White);
+    // 0 left cap, 1 fill, 2 right cap: a bright translucent bar. The caps keep their bright ends
+    // at the tile's outer edge: in the sub-menu the left cap lies under the first letter.
+    Rect(cr, 0, 2, 16, 12, pal::Cyan, 0.28);
+    Rect(cr, 0, 2, 16, 1, Mix(pal::Cyan, pal::White, 0.5));
+    Rect(cr, 0, 13, 16, 1, Mix(pal::Cyan, pal::White, 0.5));
+    if (piece == 0) Rect(cr, 0, 2, 1, 12, Mix(pal::Cyan, pal::White, 0.5));
+    if (piece == 2) Rect(cr, 15, 2, 1, 12, Mix(pal::Cyan, pal::White, 0.5));
 }
 
 // Background motifs of the three levels, one 32 px block cut into its three used quarters.
