@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-// The manifest is a data table of the asset generator; the test takes the same table directly.
-#include "tools/assetgen/manifest.cpp"
+#include "tools/assetgen/manifest.h"
 
 namespace {
 

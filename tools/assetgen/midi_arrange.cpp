@@ -363,7 +363,8 @@ struct Arranger {
                 }
                 int32_t octave = word[size_t(used)] - '0';
                 bool downbeat = (tick - start) % barTicks == 0;
-                out.push_back(Note{tick, length, 12 * (octave + 1) + pitchClass, 96 + (downbeat ? 8 : 0) + section.dynamics});
+                int32_t velocity = 96 + (downbeat ? 8 : 0) + section.dynamics;
+                out.push_back(Note{tick, length, 12 * (octave + 1) + pitchClass, velocity});
                 lastMelodyKey = out.back().key;
             }
             tick += length;
@@ -396,14 +397,14 @@ struct Arranger {
         }
     }
 
-    void AddShadow(const std::vector<Note>& melody, bool third, int32_t dynamics) {
+    void AddShadow(const std::vector<Note>& melody, bool third) {
         const InstrumentPlan& part = plan.counter;
         for (const Note& note : melody) {
             int32_t key = note.key - 12;
             if (third) key = StepInScale(ChordScale(scale, ChordAt(note.tick).chord), note.key, -2);
             while (key < part.low) key += 12;
             while (key > part.high) key -= 12;
-            parts[PartCounter].push_back(Note{note.tick, note.length, key, note.velocity - 10 + dynamics});
+            parts[PartCounter].push_back(Note{note.tick, note.length, key, note.velocity - 10});
         }
     }
 
@@ -544,8 +545,8 @@ struct Arranger {
         if (has('M')) parts[PartMelody].insert(parts[PartMelody].end(), melody.begin(), melody.end());
         if (has('N')) parts[PartCounter].insert(parts[PartCounter].end(), melody.begin(), melody.end());
         if (has('C')) AddCounterLine(section, start, end);
-        if (has('O')) AddShadow(melody, false, section.dynamics);
-        if (has('L')) AddShadow(melody, true, section.dynamics);
+        if (has('O')) AddShadow(melody, false);
+        if (has('L')) AddShadow(melody, true);
         struct PatternUse {
             char flag;
             int32_t part;

@@ -89,7 +89,8 @@ bool ParseChord(const char* text, Chord& chord) {
     size_t qualityLength = slash ? size_t(slash - rest) : std::strlen(rest);
     const Quality* quality = nullptr;
     for (const Quality& candidate : QualityTable) {
-        if (std::strlen(candidate.suffix) == qualityLength && std::strncmp(candidate.suffix, rest, qualityLength) == 0) {
+        bool sameLength = std::strlen(candidate.suffix) == qualityLength;
+        if (sameLength && std::strncmp(candidate.suffix, rest, qualityLength) == 0) {
             quality = &candidate;
             break;
         }

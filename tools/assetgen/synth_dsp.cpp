@@ -137,8 +137,9 @@ void AddExplosion(std::vector<double>& out, double rate, double start, const Exp
         double cutoff = Sweep(t, shape.brightStart, shape.brightEnd, shape.sweepTime);
         double noisy = SvfStep(body, white, cutoff, 0.8, rate).low * AttackDecay(t, 0.002, shape.noiseTau);
         double crack = HighPassStep(crackFilter, white, 2500.0, rate) * Decay(t, 0.012) * shape.crackLevel;
-        double boom = OscillatorStep(thump, Wave::Sine, Sweep(t, shape.thumpStart, shape.thumpEnd, shape.thumpTau * 2.0), rate) *
-                      AttackDecay(t, 0.003, shape.thumpTau) * shape.thumpLevel;
+        double thumpPitch = Sweep(t, shape.thumpStart, shape.thumpEnd, shape.thumpTau * 2.0);
+        double boom = OscillatorStep(thump, Wave::Sine, thumpPitch, rate) * AttackDecay(t, 0.003, shape.thumpTau) *
+                      shape.thumpLevel;
         // The rumble swells a little after the blast and lingers: the air still moving.
         double swell = AttackDecay(t, shape.seconds * 0.15, shape.seconds * 0.35);
         double low = SvfStep(rumble, white, 140.0, 0.7, rate).low * swell * shape.rumbleLevel * 3.0;

@@ -1,5 +1,7 @@
 #include "tools/assetgen/synth_effects.h"
 
+#include <algorithm>
+
 #include "tools/assetgen/audio_wav.h"
 #include "tools/assetgen/synth_dsp.h"
 
@@ -17,8 +19,8 @@ std::vector<double> RenderEffect(const EffectRecipe& recipe) {
     double rate = double(recipe.sampleRate);
     std::vector<double> samples(size_t(recipe.seconds * rate), 0.0);
     recipe.render(samples, rate);
-    // A clean start without a click, and a short fade so a cut-off tail never pops.
-    FinishSound(samples, rate, 0.0005, 0.008);
+    // A clean start without a click, and a fade over the last moments so a cut-off tail never pops.
+    FinishSound(samples, rate, 0.0005, std::min(0.06, 0.15 * recipe.seconds));
     NormaliseToPeak(samples, recipe.peakDb);
     return samples;
 }

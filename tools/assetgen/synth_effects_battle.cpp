@@ -87,8 +87,8 @@ void RenderCrash(std::vector<double>& out, double rate) {
     for (size_t i = 0; i < out.size(); i += 1) {
         double t = double(i) / rate;
         double white = NoiseStep(noise);
-        // Debris: short clatters, thinning out as the pieces settle.
-        if (NoiseUnit(noise) < 0.0009 * Decay(t, 0.4)) rattle = 1.0;
+        // Debris: short clatters, thinning out and quieter as the debris settles.
+        if (NoiseUnit(noise) < 0.0009 * Decay(t, 0.3)) rattle = Decay(t, 0.35);
         rattle *= 0.9985;
         double clatter = SvfStep(debris, white, 3200.0, 4.0, rate).band * rattle;
         out[i] += 0.6 * SvfStep(hiss, white, 2000.0, 0.7, rate).high * AttackDecay(t, 0.002, 0.18) + 0.9 * clatter;
@@ -102,7 +102,9 @@ void RenderPlayerDown(std::vector<double>& out, double rate) {
     for (size_t i = 0; i < out.size(); i += 1) {
         double t = double(i) / rate;
         double frequency = Sweep(t, 1100.0, 45.0, 0.9);
-        double whine = OscillatorStep(saw, Wave::Saw, frequency, rate) * OscillatorStep(ring, Wave::Sine, frequency * 0.51, rate);
+        // Ring modulation by a tone just off the half frequency makes the whine sound broken.
+        double whine =
+            OscillatorStep(saw, Wave::Saw, frequency, rate) * OscillatorStep(ring, Wave::Sine, frequency * 0.51, rate);
         out[i] = 0.5 * LowPassStep(soften, whine, 5000.0, rate) * AttackDecay(t, 0.005, 0.45);
     }
     AddExplosion(out, rate, 0.0, LargeBlast, 0.8, 707);
@@ -175,9 +177,10 @@ void RenderBurst(std::vector<double>& out, double rate) {
         double cutoff = t < 0.18 ? Sweep(t, 500.0, 6000.0, 0.18) : Sweep(t - 0.18, 6000.0, 400.0, 0.7);
         double air = SvfStep(roar, NoiseStep(noise), cutoff, 2.0, rate).low * AttackDecay(t, 0.15, 0.35);
         double pitch = Sweep(t - 0.15, 440.0, 110.0, 0.7);
-        double chord = (OscillatorStep(root, Wave::Saw, pitch, rate) + OscillatorStep(fifth, Wave::Saw, pitch * 1.5, rate) +
-                        0.6 * OscillatorStep(octave, Wave::Square, pitch * 2.0, rate)) *
-                       AttackDecay(t - 0.15, 0.01, 0.3);
+        double chord = OscillatorStep(root, Wave::Saw, pitch, rate);
+        chord += OscillatorStep(fifth, Wave::Saw, pitch * 1.5, rate);
+        chord += 0.6 * OscillatorStep(octave, Wave::Square, pitch * 2.0, rate);
+        chord *= AttackDecay(t - 0.15, 0.01, 0.3);
         out[i] = 0.8 * air + 0.3 * chord;
     }
     AddExplosion(out, rate, 0.15, MediumBlast, 0.6, 2501);

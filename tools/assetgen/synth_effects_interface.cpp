@@ -28,9 +28,10 @@ void RenderKachi42(std::vector<double>& out, double rate) {
         double t = double(i) / rate;
         double transient = SvfStep(click, NoiseStep(noise), 2600.0, 1.5, rate).band *
                            (Decay(t, 0.003) + 0.7 * Decay(t - 0.028, 0.003));
-        double body = OscillatorStep(first, Wave::Sine, Sweep(t, 1500.0, 1350.0, 0.02), rate) *
-                          AttackDecay(t, 0.0008, 0.014) +
-                      0.8 * OscillatorStep(second, Wave::Triangle, 1900.0, rate) * AttackDecay(t - 0.028, 0.0008, 0.016);
+        double lowPitch = Sweep(t, 1500.0, 1350.0, 0.02);
+        double low = OscillatorStep(first, Wave::Sine, lowPitch, rate) * AttackDecay(t, 0.0008, 0.014);
+        double high = OscillatorStep(second, Wave::Triangle, 1900.0, rate) * AttackDecay(t - 0.028, 0.0008, 0.016);
+        double body = low + 0.8 * high;
         out[i] = 0.5 * transient + 0.6 * body;
     }
 }
@@ -72,7 +73,7 @@ void RenderPower32(std::vector<double>& out, double rate) {
     }
     NoiseSource sparkle{32};
     for (int32_t k = 0; k < 14; k += 1) {
-        double when = 0.3 + 0.6 * NoiseUnit(sparkle);
+        double when = 0.3 + 0.5 * NoiseUnit(sparkle);
         double pitch = 3000.0 + 2500.0 * NoiseUnit(sparkle);
         AddBell(out, rate, when, pitch, 0.06, 0.12);
     }
@@ -159,15 +160,15 @@ void RenderBeep14(std::vector<double>& out, double rate) {
 
 const EffectRecipe InterfaceEffects[] = {
     {"kachi05", 44100, 0.04, -11.0, RenderKachi05, "cursor move: a soft, short tick"},
-    {"pi32", 44100, 0.13, -9.0, RenderPi32, "refuse, cancel and the talk window's close: a blunt sagging beep"},
+    {"pi32", 44100, 0.13, -14.0, RenderPi32, "refuse, cancel and the talk window's close: a blunt sagging beep"},
     {"gun08", 44100, 0.22, -5.0, RenderGun08, "decide: a crisp mechanical lock-in"},
     {"kachi42", 44100, 0.08, -9.0, RenderKachi42, "choose or confirm, pause: a rounder two-part click"},
-    {"power32", 44100, 1.1, -3.0, RenderPower32, "extra life: a rising arpeggio of bells with a shimmering tail"},
+    {"power32", 44100, 1.3, -3.0, RenderPower32, "extra life: a rising arpeggio of bells with a shimmering tail"},
     {"power22", 44100, 0.6, -4.0, RenderPower22, "bomb item: a warbling upward sweep with a sparkle"},
     {"biri01", 44100, 0.24, -10.0, RenderBiri01, "operator's call: a burst of radio static"},
     {"cursor26", 44100, 0.2, -10.0, RenderCursor26, "operator's call: three quick chirps"},
-    {"mecha05", 44100, 0.46, -4.0, RenderMecha05, "boss warning: a harsh pulsing two-tone klaxon"},
-    {"coin07", 44100, 0.4, -7.0, RenderCoin07, "result tally: a bright two-note coin"},
-    {"beep14", 44100, 0.2, -6.0, RenderBeep14, "condition broken or a boss attack: a plain double beep"},
+    {"mecha05", 44100, 0.46, -8.0, RenderMecha05, "boss warning: a harsh pulsing two-tone klaxon"},
+    {"coin07", 44100, 0.38, -7.0, RenderCoin07, "result tally: a bright two-note coin"},
+    {"beep14", 44100, 0.2, -11.0, RenderBeep14, "condition broken or a boss attack: a plain double beep"},
 };
 const int32_t InterfaceEffectCount = int32_t(sizeof(InterfaceEffects) / sizeof(InterfaceEffects[0]));
