@@ -22,26 +22,25 @@ int32_t FloatRotor(const EnemyRecord& unit) {
 
 void FireHeavensFloat(EnemyRecord& unit, int32_t aim) {
     const int32_t level = unit.level;
-    if (level < 1 || level > 4) {
-        return;
-    }
+    const bool armed = level >= 1 && level <= 4;
     const int32_t c = unit.age - unit.firstVisibleAge;
     if (unit.pattern >= 3 && unit.pattern <= 5) {
+        // A gunner takes a new rotor bearing every 50 frames whether or not its level shoots.
         if (c % 50 == 0) {
             unit.work2 = FloatRotor(unit);
-            if (level >= 3) {
+            if (level == 3 || level == 4) {
                 FireFromMuzzle(unit, HeavensFloatGun, 2.0, aim + 4, 9);
                 FireFromMuzzle(unit, HeavensFloatGun, 2.0, aim - 4, 9);
             }
         }
-        if (c % 50 == 0 || c % 50 == 10 || c % 50 == 20) {
+        if (armed && (c % 50 == 0 || c % 50 == 10 || c % 50 == 20)) {
             FireFromMuzzle(unit, HeavensFloatGun, 2.2, aim, 7);
         }
         const int32_t rotorPeriod = level == 4 ? 10 : 15;
-        if (level >= 2 && c % rotorPeriod == 0) {
+        if (level >= 2 && level <= 4 && c % rotorPeriod == 0) {
             FireFromMuzzle(unit, HeavensFloatGun, 2.0, 8 * unit.work2, 9);
         }
-    } else if (unit.pattern >= 0 && unit.pattern <= 2) {
+    } else if (armed && unit.pattern >= 0 && unit.pattern <= 2) {
         const FloatShot& shot = FloatShots[level];
         if (c % shot.period == 0) {
             FireFromMuzzle(unit, HeavensFloatGun, shot.speed, aim, 16);

@@ -198,6 +198,23 @@ TEST_F(GroundMovers, HeavensFloatGunnerAimsItsRotorAfterMoving) {
     EXPECT_EQ(volley[3].graphic, 9);
 }
 
+// Two gunners flown side by side, one silent at level 0: the rotor turns the same on both.
+TEST_F(GroundMovers, HeavensFloatGunnerTurnsItsRotorEvenAtLevelZero) {
+    const int32_t silent = Spawn(HeavensFloat, 0, 4, 120, 60);
+    const int32_t armed = Spawn(HeavensFloat, 1, 4, 120, 60);
+    Step();
+    const int32_t atSpawn = Unit(silent).work2;
+    PinPlayer(20, 60);  // far to the left: a new bearing from c = 50
+    bool turned = false;
+    for (int32_t f = 1; f < 120; ++f) {
+        Step();
+        EXPECT_EQ(Unit(silent).work2, Unit(armed).work2) << "frame " << f;
+        turned = turned || Unit(silent).work2 != atSpawn;
+    }
+    EXPECT_TRUE(turned);
+    for (const FiredShot& shot : shots) EXPECT_NE(shot.graphic, 9);  // level 1 has no rotor shots
+}
+
 TEST_F(GroundMovers, BunkerOnlyRidesTheGround) {
     const int32_t slot = Spawn(Bunker, 4, 0, 120, 100);
     Unit(slot).vx = 3;

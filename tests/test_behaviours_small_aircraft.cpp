@@ -180,6 +180,9 @@ TEST_F(SmallAircraft, AttackerRepeatsItsStoredAimAndFiresWhileLeaving) {
         {1, {0, 42, 84}},
         {2, {0, 5, 30, 35, 60, 65, 90, 95, 108, 120}},
         {3, {0, 4, 8, 20, 24, 28, 40, 44, 48, 60, 64, 68, 80, 84, 88, 102, 108, 114, 120}},
+        // Repeats at 4 and 8 after each fresh shot; the one due at c = 100 is past the hover.
+        {4, {0, 4, 8, 16, 20, 24, 32, 36, 40, 48, 52, 56, 64, 68, 72, 80, 84, 88, 96, 102, 105,
+             108, 111, 114, 117, 120, 123}},
     };
     for (const Case& c : cases) {
         ClearField();
