@@ -13,10 +13,6 @@ constexpr int32_t BombTrailPoints = 4;
 struct TrailPoint {
     int32_t x, y;
 };
-// The comet of the bomb's first phase and the t its points were last moved for: drawing also runs
-// while the game is paused, so the points move only when t changes.
-TrailPoint BombTrail[BombTrailPoints];
-int32_t BombTrailT = -1;
 
 void SetBlend(int32_t mode, int32_t value) { GraphicsSetBlendMode(mode, value); }
 
@@ -85,28 +81,32 @@ void DrawBombQuartet(int32_t handle, int32_t px, int32_t py) {
     DrawAtField(handle, py, 240 - px);
 }
 
-void MoveBombTrail(int32_t t) {
-    if (t == BombTrailT) return;
-    BombTrailT = t;
-    if (t == 0) {
-        for (int32_t k = 0; k < BombTrailPoints; ++k) {
-            BombTrail[k].x = 120 + static_cast<int32_t>(96 * std::cos((2 * k) * BombPi / 16));
-            BombTrail[k].y = 120 + static_cast<int32_t>(96 * std::sin((2 * k) * BombPi / 16));
-        }
-        return;
-    }
-    for (int32_t k = BombTrailPoints - 1; k > 0; --k) BombTrail[k] = BombTrail[k - 1];
-    // The comet spirals in: four laps, each on a smaller circle about a shifting centre.
+// Where the comet's head is placed at step t (1 to 63): it spirals in, four laps, each on a
+// smaller circle about a shifting centre.
+TrailPoint BombCometHead(int32_t t) {
     const int32_t a = t % 32;
     const int32_t r = t <= 16 ? 96 : (t <= 32 ? 72 : (t <= 48 ? 48 : 24));
     const int32_t c = t <= 16 ? 120 : (t <= 32 ? 96 : (t <= 48 ? 120 : 96));
-    BombTrail[0].x = c + static_cast<int32_t>(r * std::cos(a * BombPi / 16));
-    BombTrail[0].y = 120 + static_cast<int32_t>(r * std::sin(a * BombPi / 16));
+    return {c + static_cast<int32_t>(r * std::cos(a * BombPi / 16)),
+            120 + static_cast<int32_t>(r * std::sin(a * BombPi / 16))};
+}
+
+// Point k of the comet at step t. The four points start on the outer circle and shift back one
+// place a step while the head takes a new place, so point k is where the head was k steps ago, or
+// a starting point while the comet has not yet moved that far. Worked out from t alone, the comet
+// stands still while the game is paused, however often the frame is drawn.
+TrailPoint BombTrailPoint(int32_t t, int32_t k) {
+    if (t - k >= 1) return BombCometHead(t - k);
+    const int32_t start = k - t;
+    return {120 + static_cast<int32_t>(96 * std::cos((2 * start) * BombPi / 16)),
+            120 + static_cast<int32_t>(96 * std::sin((2 * start) * BombPi / 16))};
 }
 
 void DrawBombComet(int32_t t) {
-    MoveBombTrail(t);
-    for (int32_t k = BombTrailPoints - 1; k >= 0; --k) DrawBombQuartet(Bomb1Pictures[k], BombTrail[k].x, BombTrail[k].y);
+    for (int32_t k = BombTrailPoints - 1; k >= 0; --k) {
+        const TrailPoint p = BombTrailPoint(t, k);
+        DrawBombQuartet(Bomb1Pictures[k], p.x, p.y);
+    }
     if (t >= 32) return;
     SetBlend(1, 255 - 8 * t);
     for (int32_t i = 0; i < 32; ++i) {

@@ -242,6 +242,18 @@ void ResetPlayerShip() {
     ship.bombTimer = 0;
     ship.barrierAnim = 0;
     ship.laserStop = -1;
+    // Every stage starts from the same ship, whatever the last one left: a volley toggle carried
+    // over would shift the first volley by a frame, and a DEMO PLAY would then depend on what was
+    // played before it.
+    ship.bank = 0;
+    ship.autoBombShort = 0;
+    ship.bitAnim = 0;
+    ship.laserAnim = 0;
+    ship.laserHeadAnim = 0;
+    ship.volleyToggle = 0;
+    ship.volleyFired = 0;
+    ship.shotSoundToggle = 0;
+    ship.laserSoundCycle = 0;
     BulletSpawnLock = 0;
     for (ShotSlot& shot : ShotPool) shot.active = 0;
 }

@@ -94,7 +94,8 @@ extern int32_t SelfBombPictures[6];
 
 // Loads the ship's pictures and sets its type and stock. Called by the stage start.
 void InitPlayerShip(int32_t type, int32_t lives, int32_t bombs);
-// The ship at its start point with control, 180 frames of invincibility and no shots.
+// The ship at its start point with control, 180 frames of invincibility, no shots, and its
+// counters and toggles back at 0.
 void ResetPlayerShip();
 // One update frame of the ship. Returns 1 once the death timer ran out with no life left.
 int32_t UpdatePlayerShip();

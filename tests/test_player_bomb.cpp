@@ -40,8 +40,6 @@ protected:
     }
 
     static void StartShip() {
-        // The stage start leaves the toggles and counters as the last stage left them.
-        PlayerShip = {};
         ResetPlayerShip();
         InitPlayerShip(ShipTypeA, 2, 3);
         PlayerShip.invincible = 0;
@@ -335,6 +333,205 @@ TEST_F(PlayerBombTest, DrawingWhilePausedDoesNotMoveTheComet) {
     }
     ASSERT_FALSE(drawnOnce.empty());
     EXPECT_EQ(drawnOnce, drawnThrice);
+}
+
+TEST_F(PlayerBombTest, TheCometsPointsAreWhereItsHeadWasOneTwoAndThreeStepsAgo) {
+    struct Case {
+        int32_t t, point;
+        int32_t x, y;
+    };
+    // Heads: (R, c) = (96, 120) up to 16, (72, 96) up to 32, (48, 120) up to 48, (24, 96) up to 63;
+    // before the head has moved k steps, point k is still one of the starting points.
+    const Case cases[] = {
+        {2, 0, 208, 156},   // head of step 2
+        {2, 1, 214, 138},   // head of step 1
+        {2, 2, 216, 120},   // starting point 0
+        {2, 3, 208, 156},   // starting point 1
+        {20, 0, 46, 70},    // 96 + int(72 cos(20 pi / 16)), 120 + int(72 sin(20 pi / 16))
+        {20, 3, 26, 106},   // head of step 17: already on the second lap
+        {34, 1, 167, 129},  // head of step 33: third lap, centre back at 120
+        {50, 0, 74, 111},   // last lap
+        {63, 0, 119, 116},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "t " << c.t << " point " << c.point);
+        PlayerShip.bombTimer = 150 - c.t;
+        const auto calls = DrawnBomb();
+        ASSERT_EQ(calls.size(), c.t < 32 ? 16u + 32u : 16u);
+        // Points 3 to 0, each in four copies turned a quarter about (120, 120).
+        const size_t first = 4 * static_cast<size_t>(3 - c.point);
+        const int32_t turned[4][2] = {{c.x, c.y}, {240 - c.y, c.x}, {240 - c.x, 240 - c.y}, {c.y, 240 - c.x}};
+        for (size_t copy = 0; copy < 4; ++copy) {
+            EXPECT_EQ(std::get<0>(calls[first + copy]), c.point);
+            EXPECT_EQ(std::get<1>(calls[first + copy]), 2 * (turned[copy][0] - 16));
+            EXPECT_EQ(std::get<2>(calls[first + copy]), 2 * turned[copy][1]);
+        }
+    }
+}
+
+TEST_F(PlayerBombTest, TheSweepAndTheFrontsDrawOnTheirFrames) {
+    struct Expected {
+        int32_t tile;  // bomb2 tiles from 100
+        int32_t x, y;  // field units
+        int32_t alpha;
+    };
+    struct Case {
+        int32_t t;
+        size_t count;
+        std::vector<Expected> present;
+        std::vector<Expected> absent;
+    };
+    const Case cases[] = {
+        // The two heads start at the centre; their trails are not beyond it yet. Rows meet at 120.
+        {64, 2 + 30, {{0, 120, 120, 0}, {4, 0, 120, 255}, {4, 224, 120, 255}}, {{1, 80, 120, 0}, {1, 160, 120, 0}}},
+        // Odd steps: the rows alone, spreading and fading.
+        {65, 30, {{4, 0, 124, 247}, {4, 224, 116, 247}}, {{0, 128, 120, 0}}},
+        // Tile 3 reaches the centre exactly and is still held back.
+        {76, 6 + 30, {{0, 216, 120, 0}, {2, 144, 120, 0}, {0, 24, 120, 0}, {2, 96, 120, 0}, {4, 16, 168, 159}},
+         {{3, 120, 120, 0}}},
+        {80, 8 + 30, {{0, 248, 120, 0}, {3, 152, 120, 0}, {0, -8, 120, 0}, {3, 88, 120, 0}, {4, 0, 56, 127}}, {}},
+        {91, 30, {{4, 224, 228, 39}, {4, 224, 12, 39}}, {}},
+        // The fronts: n = (t - 92) / 5 tiles spreading up and down from 120 in eight columns.
+        {92, 16, {{100, 15, 120, 0}, {100, 225, 120, 0}}, {}},
+        {93, 0, {}, {}},
+        {104, 48, {{100, 45, 180, 0}, {100, 45, 60, 0}, {101, 45, 150, 0}, {102, 45, 120, 0}}, {{103, 45, 210, 0}}},
+        {148, 128, {{107, 15, 240, 0}, {107, 15, 0, 0}, {100, 15, 450, 0}, {100, 15, -210, 0}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "t " << c.t);
+        PlayerShip.bombTimer = 150 - c.t;
+        const auto calls = DrawnBomb();
+        EXPECT_EQ(calls.size(), c.count);
+        const auto drawn = [&](const Expected& e) {
+            return std::any_of(calls.begin(), calls.end(), [&](const auto& call) {
+                return std::get<0>(call) == e.tile && std::get<1>(call) == 2 * (e.x - 16) &&
+                       std::get<2>(call) == 2 * e.y && (e.alpha == 0 || std::get<3>(call) == e.alpha);
+            });
+        };
+        for (const Expected& e : c.present) EXPECT_TRUE(drawn(e)) << e.tile << " at " << e.x << "," << e.y;
+        for (const Expected& e : c.absent) EXPECT_FALSE(drawn(e)) << e.tile << " at " << e.x << "," << e.y;
+    }
+}
+
+// One drawn picture: file, tile, field point (ViewX 16), opacity.
+struct ShipSprite {
+    std::string file;
+    int32_t tile;
+    int32_t x, y;
+    int32_t alpha;
+    bool operator==(const ShipSprite&) const = default;
+};
+
+void PrintTo(const ShipSprite& s, std::ostream* os) {
+    *os << "{" << s.file << " " << s.tile << " at " << s.x << "," << s.y << " alpha " << s.alpha << "}";
+}
+
+// The ship of the drawing tests, at (100.6, 150.3): its point truncates to (100, 150).
+void PlaceDrawnShip(int32_t type) {
+    PlayerShip.type = type;
+    PlayerShip.x = 100.6;
+    PlayerShip.y = 150.3;
+}
+
+std::vector<ShipSprite> DrawnSprites(void (*draw)()) {
+    HeadlessClearRecords();
+    draw();
+    std::vector<ShipSprite> sprites;
+    for (const HeadlessDrawCall& c : HeadlessDrawCalls()) {
+        EXPECT_EQ(c.scale, 2.0);
+        sprites.push_back({c.file.substr(c.file.rfind('/') + 1), c.tile, c.x / 2 + 16, c.y / 2,
+                           c.blendMode == 0 ? 255 : c.blendValue});
+    }
+    return sprites;
+}
+
+TEST_F(PlayerBombTest, TheShipItsOptionsFlameAndHitPointFollowTypeBankChargeAndAnimation) {
+    struct Case {
+        int32_t type, shipAnim, bitAnim, bank, charge;
+        std::vector<ShipSprite> sprites;
+    };
+    // Options at (100 -/+ dx, 150 + dy).
+    const Case cases[] = {
+        {ShipTypeA, 0, 0, 0, 0,
+         {{"type.png", 12, 100, 150, 160}, {"bit.png", 0, 69, 159, 255}, {"bit.png", 0, 131, 159, 255},
+          {"type.png", 0, 100, 150, 255}, {"weak.png", 8, 100, 150, 192}}},
+        {ShipTypeA, 9, 12, -1, 3,
+         {{"type.png", 17, 100, 150, 160}, {"bit.png", 1, 96, 137, 255}, {"bit.png", 1, 104, 137, 255},
+          {"type.png", 2, 100, 150, 255}, {"weak.png", 12, 100, 150, 192}}},
+        {ShipTypeA, 5, 23, 1, 2,
+         {{"bit.png", 1, 86, 145, 255}, {"bit.png", 1, 114, 145, 255}, {"type.png", 1, 100, 150, 255},
+          {"weak.png", 15, 100, 150, 192}}},
+        {ShipTypeB, 2, 5, 1, 0,
+         {{"bit.png", 2, 81, 160, 255}, {"bit.png", 4, 119, 160, 255}, {"type.png", 4, 100, 150, 255},
+          {"type.png", 8, 100, 150, 192}, {"weak.png", 1, 100, 150, 192}}},
+        {ShipTypeB, 10, 20, -1, 6,
+         {{"bit.png", 3, 96, 137, 255}, {"bit.png", 5, 104, 137, 255}, {"type.png", 5, 100, 150, 255},
+          {"type.png", 11, 100, 150, 192}, {"weak.png", 6, 100, 150, 192}}},
+        {ShipTypeB, 12, 11, 0, 4,
+         {{"bit.png", 2, 88, 141, 255}, {"bit.png", 4, 112, 141, 255}, {"type.png", 3, 100, 150, 255},
+          {"weak.png", 3, 100, 150, 192}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " shipAnim " << c.shipAnim << " charge " << c.charge);
+        PlaceDrawnShip(c.type);
+        PlayerShip.shipAnim = c.shipAnim;
+        PlayerShip.bitAnim = c.bitAnim;
+        PlayerShip.bank = c.bank;
+        PlayerShip.laserCharge = c.charge;
+        EXPECT_EQ(DrawnSprites(DrawPlayerShip), c.sprites);
+    }
+}
+
+TEST_F(PlayerBombTest, TheLaserRunsItsWaveUpTheBeamUnderItsHead) {
+    struct Case {
+        int32_t type, segments, laserAnim, headAnim;
+        std::vector<ShipSprite> sprites;
+    };
+    const Case cases[] = {
+        {ShipTypeB, 3, 6, 5,
+         {{"laser1.png", 8, 100, 128, 255}, {"laser1.png", 7, 100, 112, 255}, {"laser1.png", 6, 100, 96, 255},
+          {"laser3.png", 3, 100, 88, 255}, {"laser2.png", 3, 100, 144, 255}}},
+        {ShipTypeA, 10, 1, 3,
+         {{"laser1.png", 0, 100, 128, 255}, {"laser1.png", 1, 100, 112, 255}, {"laser1.png", 2, 100, 96, 255},
+          {"laser1.png", 3, 100, 80, 255}, {"laser1.png", 4, 100, 64, 255}, {"laser1.png", 3, 100, 48, 255},
+          {"laser1.png", 2, 100, 32, 255}, {"laser1.png", 1, 100, 16, 255}, {"laser1.png", 0, 100, 0, 255},
+          // Above the field the points truncate towards zero: 150.3 - 166 is -15.7, drawn at -15.
+          {"laser1.png", 1, 100, -15, 255}, {"laser3.png", 0, 100, -23, 255}, {"laser2.png", 0, 100, 144, 255}}},
+        {ShipTypeA, 0, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " segments " << c.segments);
+        PlaceDrawnShip(c.type);
+        PlayerShip.laserSegments = c.segments;
+        PlayerShip.laserAnim = c.laserAnim;
+        PlayerShip.laserHeadAnim = c.headAnim;
+        EXPECT_EQ(DrawnSprites(DrawLaser), c.sprites);
+    }
+}
+
+TEST_F(PlayerBombTest, TheBarrierFadesOverItsLast64FramesAndShotsShowTheirKind) {
+    struct Case {
+        int32_t invincible, barrierAnim;
+        std::vector<ShipSprite> sprites;
+    };
+    const Case cases[] = {
+        {100, 5, {{"barrier.png", 2, 100, 150, 128}, {"barrier.png", 1, 100, 150, 255}, {"barrier.png", 4, 100, 150, 255}}},
+        {64, 2, {{"barrier.png", 2, 100, 150, 128}, {"barrier.png", 0, 100, 150, 255}, {"barrier.png", 3, 100, 150, 255}}},
+        {10, 13, {{"barrier.png", 2, 100, 150, 20}, {"barrier.png", 1, 100, 150, 39}}},
+        {1, 8, {{"barrier.png", 2, 100, 150, 2}, {"barrier.png", 0, 100, 150, 3}, {"barrier.png", 5, 100, 150, 3}}},
+        {0, 0, {}},
+    };
+    PlaceDrawnShip(ShipTypeA);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.invincible);
+        PlayerShip.invincible = c.invincible;
+        PlayerShip.barrierAnim = c.barrierAnim;
+        EXPECT_EQ(DrawnSprites(DrawBarrier), c.sprites);
+    }
+    for (int32_t kind = 0; kind < 4; ++kind) ShotPool[5 * kind] = {1, kind, 40.0 + kind, 60.9, 0.0, -16.0};
+    EXPECT_EQ(DrawnSprites(DrawShots),
+              (std::vector<ShipSprite>{{"shot.png", 0, 40, 60, 196}, {"shot.png", 1, 41, 60, 196},
+                                       {"shot.png", 2, 42, 60, 196}, {"shot.png", 0, 43, 60, 196}}));
 }
 
 }  // namespace

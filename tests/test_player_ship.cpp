@@ -37,8 +37,6 @@ protected:
     }
 
     static void StartShip(int32_t type) {
-        // The stage start leaves the toggles and counters as the last stage left them.
-        PlayerShip = {};
         ResetPlayerShip();
         InitPlayerShip(type, 2, 3);
         PlayerShip.invincible = 0;
@@ -169,6 +167,34 @@ TEST_F(PlayerShipTest, AVolleyLandsOnItsBasePointsInTheFrameItIsFired) {
             EXPECT_EQ(shot.vy, c.expected[group].vy);
         }
     }
+}
+
+TEST_F(PlayerShipTest, AStageStartsFromTheSameShipWhateverTheLastStageLeft) {
+    // The last stage ended with SHOT held mid-volley, the laser's sound cycle and the animations running.
+    PlayerShip.volleyToggle = 1;
+    PlayerShip.volleyFired = 1;
+    PlayerShip.shotSoundToggle = 1;
+    PlayerShip.laserSoundCycle = 9;
+    PlayerShip.bitAnim = 17;
+    PlayerShip.laserAnim = 11;
+    PlayerShip.laserHeadAnim = 6;
+    PlayerShip.autoBombShort = 1;
+    PlayerShip.bank = -1;
+    PlayerShip.laserCharge = 2;
+    PlayerShip.bombTimer = 40;
+    ResetPlayerShip();
+    for (int32_t field : {PlayerShip.volleyToggle, PlayerShip.volleyFired, PlayerShip.shotSoundToggle,
+                          PlayerShip.laserSoundCycle, PlayerShip.bitAnim, PlayerShip.laserAnim,
+                          PlayerShip.laserHeadAnim, static_cast<int32_t>(PlayerShip.autoBombShort), PlayerShip.bank,
+                          PlayerShip.laserCharge, PlayerShip.bombTimer}) {
+        EXPECT_EQ(field, 0);
+    }
+    // So the first volley and its sound leave in the first frame of SHOT, as in a fresh game.
+    HeadlessClearRecords();
+    Hold({ButtonShot});
+    UpdatePlayerShip();
+    EXPECT_EQ(CountActiveShots(), 4);
+    EXPECT_EQ(SoundsPlayed("sound/tm2_shoot000.wav"), 1);
 }
 
 TEST_F(PlayerShipTest, AFullGroupFiresNothingWhileTheOthersFire) {
