@@ -100,6 +100,8 @@ const EffectScript EffectScripts[ExplosionKindCount] = {
 
 int32_t Whole(double value) { return static_cast<int32_t>(value); }
 
+bool IsExplosionKind(int32_t kind) { return kind >= 0 && kind < ExplosionKindCount; }
+
 int32_t Modulo(int32_t value, int32_t divisor) { return ((value % divisor) + divisor) % divisor; }
 
 void RideGround(EffectSlot& e) {
@@ -197,6 +199,12 @@ void FireRevenge(const EffectSlot& e, int32_t slot, Revenge revenge, int32_t t) 
 }
 
 void RunScript(EffectSlot& e, int32_t slot) {
+    if (!IsExplosionKind(e.kind)) {
+        // A slot written with a kind that has no script ends at once rather than run off a table.
+        assert(false && "no such explosion");
+        e.active = 0;
+        return;
+    }
     const EffectScript& script = EffectScripts[e.kind];
     const int32_t t = e.timer;
     for (int32_t i = 0; i < script.sounds.count; ++i) {
@@ -458,6 +466,9 @@ constexpr PopUp PopUps[ExplosionKindCount] = {
 };
 
 void DrawPopUp(const EffectSlot& e) {
+    if (!IsExplosionKind(e.kind)) {
+        return;
+    }
     const PopUp& popUp = PopUps[e.kind];
     const int32_t t = e.timer;
     if (popUp.from < 0 || t < popUp.from || t >= popUp.from + 30) {
@@ -497,7 +508,7 @@ void ReleaseEffects() {
 }
 
 void SpawnExplosion(int32_t kind, int32_t percent, int32_t x, int32_t y) {
-    if (kind < 0 || kind >= ExplosionKindCount) {
+    if (!IsExplosionKind(kind)) {
         assert(false && "no such explosion");
         return;
     }

@@ -47,15 +47,16 @@ struct BulletFrame {
     int32_t slot;
     BulletSlot bullet;
     bool ownsSlot;
-
-    void Free() {
-        if (ownsSlot) {
-            BulletPool[slot].state = BulletFree;
-            ownsSlot = false;
-        }
-        bullet.state = BulletFree;
-    }
 };
+
+// Frees the bullet's slot once; after that its slot may hold a newcomer that is not ours to touch.
+void FreeFrameBullet(BulletFrame& frame) {
+    if (frame.ownsSlot) {
+        BulletPool[frame.slot].state = BulletFree;
+        frame.ownsSlot = false;
+    }
+    frame.bullet.state = BulletFree;
+}
 
 void Scale(BulletSlot& b, double factor) {
     b.vx *= factor;
@@ -63,8 +64,11 @@ void Scale(BulletSlot& b, double factor) {
 }
 
 void Steer(BulletSlot& b) {
-    b.vx = b.speed * BulletCos[b.angle];
-    b.vy = b.speed * BulletSin[b.angle];
+    // Every program keeps its heading in 0..255; a slot written from outside is reduced before the lookup.
+    assert(b.angle >= 0 && b.angle < AngleSteps);
+    const int32_t angle = ReduceAngle(b.angle);
+    b.vx = b.speed * BulletCos[angle];
+    b.vy = b.speed * BulletSin[angle];
 }
 
 void Turn(BulletSlot& b, int32_t steps) { b.angle = ReduceAngle(b.angle + steps); }
@@ -102,7 +106,7 @@ void SideExit(BulletFrame& frame) {
         default:
             break;
     }
-    frame.Free();
+    FreeFrameBullet(frame);
 }
 
 void TopBottomExit(BulletFrame& frame) {
@@ -126,7 +130,7 @@ void TopBottomExit(BulletFrame& frame) {
         default:
             break;
     }
-    frame.Free();
+    FreeFrameBullet(frame);
 }
 
 void SplitInto(BulletFrame& frame, double speed, int32_t graphic, int32_t modifier) {
@@ -134,7 +138,7 @@ void SplitInto(BulletFrame& frame, double speed, int32_t graphic, int32_t modifi
     for (int32_t offset = -32; offset <= 32; offset += 16) {
         SpawnBullet(Whole(b.x), Whole(b.y), speed, b.angle + offset, graphic, modifier);
     }
-    frame.Free();
+    FreeFrameBullet(frame);
 }
 
 void WaveLaserStep(BulletSlot& b) {

@@ -342,7 +342,8 @@ void DrawMissionList() {
         if (MissionBestsCopy[mission - 1] >= 0) DrawSelectTile(TileClearMark, 560, 176 + 32 * k);
     }
     DrawGlyphText(LevelNames[MissionSelectLevel], 100, 24);
-    DrawGlyphText(MessageWaitCopy != 0 ? "ON" : "OFF", 132, 56);
+    // "ON" exactly when the talk window will pause, whatever a damaged record holds.
+    DrawGlyphText(MessageWaitCopy == 1 ? "ON" : "OFF", 132, 56);
 }
 
 void DrawListCursor() {

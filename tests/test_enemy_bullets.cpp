@@ -3,6 +3,7 @@
 #include "tests/enemy_engine_fixture.h"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/screen.h"
 
@@ -208,6 +209,266 @@ TEST_F(EnemyBulletsTest, AStopSpinAimBulletHaltsSpinsAndLeavesTowardsThePlayer) 
     UpdateBullets();
     EXPECT_EQ(BulletPool[0].angle, 64);
     EXPECT_NEAR(BulletPool[0].vy, 2.2, 1e-9);
+}
+
+// The velocity of a bullet flying right at speed 1, after each listed age, as a multiple of
+// its start; the ages just before a step are listed too, so a step a frame early or late shows.
+TEST_F(EnemyBulletsTest, ScalingProgramsChangeTheVelocityOnlyAtTheirAges) {
+    struct Check {
+        int32_t age;
+        double factor;
+    };
+    struct Case {
+        int32_t modifier;
+        std::vector<Check> checks;
+    };
+    const double a = 2.0 / 3.0;
+    const double q = 0.75;
+    const double r = 4.0 / 3.0;
+    const Case cases[] = {
+        {StopSpinAim, {{17, 1}, {18, a * a}, {20, a * a}, {21, a * a * a}, {24, a * a * a * a}, {26, a * a * a * a},
+                       {27, 0}}},
+        {SlowThenFast, {{17, 1}, {18, q}, {24, q * q}, {30, q * q * q}, {36, q * q * q * q}, {53, q * q * q * q},
+                        {54, q * q * q * q * r}, {72, q * q * q * q * r * r * r * r}, {90, q * q * q * q * r * r * r * r}}},
+        {Brake, {{23, 1}, {24, 0.5}, {30, 0.25}, {36, 0.125}, {60, 0.125}}},
+        {AccelerateSteps, {{5, 1}, {6, 4}, {12, 8}, {18, 12}, {24, 16}, {30, 20}, {36, 24}, {50, 24}}},
+        {DipAndRecover, {{5, 1}, {6, q}, {24, q * q * q * q}, {29, q * q * q * q}, {30, q * q * q * q * r},
+                         {48, q * q * q * q * r * r * r * r}, {60, q * q * q * q * r * r * r * r}}},
+        {StopAimRelaunch, {{11, 1}, {12, q}, {16, q * q}, {18, q * q}, {23, q * q}, {24, q * q * q}, {29, q * q * q}}},
+        {BrakeThenSink, {{17, 1}, {18, a}, {24, a * a}, {30, a * a * a}, {35, a * a * a}}},
+        {PulseSpeed, {{4, 1}, {5, 0.6}, {20, 0.6 * 0.6 * 0.6 * 0.6}, {25, 0.6 * 0.6 * 0.6 * 0.6},
+                      {26, 0.6 * 0.6 * 0.6 * 0.6 * 1.4}, {44, 0.6 * 0.6 * 0.6 * 0.6 * 1.4 * 1.4 * 1.4 * 1.4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "program " << c.modifier);
+        InitBullets();
+        SpawnBullet(20, 120, 0.02, 0, 0, c.modifier);
+        int32_t age = 0;
+        for (const Check& check : c.checks) {
+            while (age < check.age) {
+                UpdateBullets();
+                ++age;
+            }
+            ASSERT_EQ(BulletPool[0].state, BulletLive);
+            EXPECT_NEAR(BulletPool[0].vx, 0.02 * check.factor, 1e-15) << "age " << age;
+            EXPECT_NEAR(BulletPool[0].vy, 0.02 * check.factor * BulletSin[0], 1e-15) << "age " << age;
+        }
+    }
+}
+
+// Turning and accelerating programs steer every frame of their window and leave the bullet
+// alone outside it.
+TEST_F(EnemyBulletsTest, SteeringProgramsTurnAndAccelerateOverTheirWindow) {
+    struct Case {
+        int32_t modifier;
+        int32_t first, last;
+        int32_t turn;
+        double accelerate;
+    };
+    const Case cases[] = {
+        {TurnClockwiseFast, 1, 31, 2, 0},      {TurnAnticlockwiseFast, 1, 31, -2, 0},
+        {TurnClockwiseSlow, 1, 127, 1, 0},     {TurnAnticlockwiseSlow, 1, 127, -1, 0},
+        {AccelerateEarly, 1, 29, 0, 0.1},      {AccelerateLate, 24, 59, 0, 0.05},
+        {AccelerateVeryLate, 60, 109, 0, 0.02},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "program " << c.modifier);
+        InitBullets();
+        SpawnBullet(60, 120, 0.25, 250, 0, c.modifier);
+        for (int32_t age = 1; age <= c.last + 3; ++age) {
+            UpdateBullets();
+            const int32_t steps = age < c.first ? 0 : (age > c.last ? c.last : age) - c.first + 1;
+            const BulletSlot& b = BulletPool[0];
+            ASSERT_EQ(b.state, BulletLive) << "age " << age;
+            ASSERT_EQ(b.angle, ReduceAngle(250 + c.turn * steps)) << "age " << age;
+            ASSERT_NEAR(b.speed, 0.25 + c.accelerate * steps, 1e-9) << "age " << age;
+            if (steps > 0) {
+                ASSERT_EQ(b.vx, b.speed * BulletCos[b.angle]) << "age " << age;
+                ASSERT_EQ(b.vy, b.speed * BulletSin[b.angle]) << "age " << age;
+            }
+        }
+    }
+}
+
+TEST_F(EnemyBulletsTest, StopAimRelaunchHaltsAimsAndRelaunchesInFourSteps) {
+    PlaceShip(20.9, 200.7);
+    SpawnBullet(120, 100, 1.0, 0, 13, StopAimRelaunch);
+    for (int32_t age = 1; age <= 30; ++age) UpdateBullets();
+    const BulletSlot& b = BulletPool[0];
+    EXPECT_EQ(b.vx, 0.0);
+    EXPECT_EQ(b.vy, 0.0);
+    EXPECT_EQ(b.speed, 0.0);
+    const int32_t aim = AngleFromVector(20 - b.x, 200 - b.y);
+    EXPECT_EQ(b.angle, aim);
+    struct Step {
+        int32_t age;
+        double speed;
+    };
+    int32_t age = 30;
+    for (const Step step : {Step{41, 0.0}, Step{42, 0.7}, Step{47, 0.7}, Step{48, 1.4}, Step{54, 2.1}, Step{60, 2.8},
+                            Step{70, 2.8}}) {
+        while (age < step.age) {
+            UpdateBullets();
+            ++age;
+        }
+        EXPECT_NEAR(b.speed, step.speed, 1e-12) << "age " << age;
+        EXPECT_EQ(b.vx, b.speed * BulletCos[aim]) << "age " << age;
+    }
+}
+
+TEST_F(EnemyBulletsTest, SinkingFallingAndDriftingBullets) {
+    SpawnBullet(100, 20, 0.3, 20, 5, BrakeThenSink);
+    for (int32_t age = 1; age <= 36; ++age) UpdateBullets();
+    EXPECT_EQ(BulletPool[0].angle, 64);
+    EXPECT_EQ(BulletPool[0].vx, 0.0);
+    EXPECT_EQ(BulletPool[0].vy, 0.9);
+
+    struct Case {
+        int32_t modifier;
+        double limit;
+    };
+    for (const Case c : {Case{Fall18, 1.8}, Case{Fall28, 2.8}, Case{Fall38, 3.8}}) {
+        SCOPED_TRACE(c.limit);
+        InitBullets();
+        SpawnBulletVelocity(100, 120, 3, c.modifier, 0.5, -2.0);
+        double last = -2.0;
+        for (int32_t age = 1; age <= 70 && BulletPool[0].state == BulletLive; ++age) {
+            UpdateBullets();
+            const double vy = BulletPool[0].vy;
+            // It gains 0.1 in every frame that found it below the limit, and nothing after.
+            EXPECT_NEAR(vy, last < c.limit ? last + 0.1 : last, 1e-12) << "age " << age;
+            last = vy;
+        }
+        EXPECT_GE(last, c.limit);
+        EXPECT_LT(last, c.limit + 0.1 + 1e-9);
+        EXPECT_EQ(BulletPool[0].vx, 0.5);
+    }
+
+    InitBullets();
+    SpawnBulletVelocity(20, 0, 3, DriftRight, 0.0, 0.5);
+    for (int32_t age = 1; age <= 79; ++age) UpdateBullets();
+    EXPECT_NEAR(BulletPool[0].vx, 79 * 0.04, 1e-9);
+    const double drift = BulletPool[0].vx;
+    UpdateBullets();
+    EXPECT_EQ(BulletPool[0].vx, drift);
+}
+
+// Emitters sit still (speed 0) and drop their children at fixed ages; the children lie after the
+// emitter's slot, so each has flown its first frame in the same pass.
+TEST_F(EnemyBulletsTest, EmittersReleaseTheirChildrenAtTheirAges) {
+    PlaceShip(30, 200);
+    struct Child {
+        int32_t angle, graphic, modifier;
+        double speed;
+    };
+    struct Case {
+        int32_t modifier;
+        int32_t emitAge;  // the first age that emits; nothing before it
+        std::vector<Child> children;
+    };
+    const int32_t aim = AngleFromVector(30 - 100, 200 - 80);
+    const Case cases[] = {
+        {TrailEmitter, 9, {{40 + 64, 18, AccelerateLate, 0.0}, {40 + 192, 18, AccelerateLate, 0.0}}},
+        {SpinEmitter, 4, {{75, 6, AccelerateVeryLate, 0.0}}},
+        {SpinEmitterBounce, 4, {{75, 6, AccelerateVeryLate, 0.0}}},
+        {DropEmitterBounce, 4, {{64, 16, AccelerateLate, 0.0}}},
+        {SweepStreamAnticlockwise, 3, {{aim, 17, Straight, 2.0}}},
+        {SweepStreamClockwise, 3, {{aim, 17, Straight, 2.0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "program " << c.modifier);
+        InitBullets();
+        SpawnBullet(100, 80, 0.0, 40, 9, c.modifier);
+        for (int32_t age = 1; age < c.emitAge; ++age) UpdateBullets();
+        EXPECT_EQ(CountBullets(BulletLive), 1);
+        UpdateBullets();
+        ASSERT_EQ(CountBullets(BulletLive), 1 + static_cast<int32_t>(c.children.size()));
+        for (size_t i = 0; i < c.children.size(); ++i) {
+            const BulletSlot& child = BulletPool[1 + i];
+            const Child& want = c.children[i];
+            EXPECT_EQ(child.angle, want.angle);
+            EXPECT_EQ(child.graphic, want.graphic);
+            EXPECT_EQ(child.modifier, want.modifier);
+            EXPECT_EQ(child.speed, want.speed);
+            EXPECT_EQ(child.age, 1);
+        }
+        if (c.modifier == TrailEmitter) {
+            // Five units to either side of the emitter, square to its heading.
+            EXPECT_EQ(BulletPool[1].x, static_cast<int32_t>(100 + 5 * BulletCos[104]));
+            EXPECT_EQ(BulletPool[1].y, static_cast<int32_t>(80 + 5 * BulletSin[104]));
+            EXPECT_EQ(BulletPool[2].x, static_cast<int32_t>(100 + 5 * BulletCos[232]));
+            EXPECT_EQ(BulletPool[2].y, static_cast<int32_t>(80 + 5 * BulletSin[232]));
+        } else if (c.children[0].speed == 0.0) {
+            EXPECT_EQ(BulletPool[1].x, 100.0);
+            EXPECT_EQ(BulletPool[1].y, 80.0);
+        }
+        // The next emission: the spinner turns 75 steps, the sweeps 3 steps either way.
+        for (int32_t age = c.emitAge + 1; age <= 2 * c.emitAge; ++age) UpdateBullets();
+        const BulletSlot& next = BulletPool[1 + c.children.size()];
+        ASSERT_EQ(next.state, BulletLive);
+        const int32_t expected = c.modifier == SpinEmitter || c.modifier == SpinEmitterBounce ? 150
+                                 : c.modifier == SweepStreamAnticlockwise                   ? ReduceAngle(aim - 3)
+                                 : c.modifier == SweepStreamClockwise                       ? ReduceAngle(aim + 3)
+                                                                                            : c.children[0].angle;
+        EXPECT_EQ(next.angle, expected);
+    }
+}
+
+TEST_F(EnemyBulletsTest, LasersRideTheGroundAndWaveAroundTheirPhase) {
+    HorizontalScrollSpeed = 0.25;
+    VerticalScrollSpeed = 1.0;
+    SpawnBulletVelocity(100, 50, 1, GroundLaser, 1.0, 0.5);
+    SpawnBulletVelocity(60, 50, 1, WaveLaser, -0.5, 10.0);
+    UpdateBullets();
+    EXPECT_EQ(BulletPool[0].x, 101.25);
+    EXPECT_EQ(BulletPool[0].y, 51.5);
+    // The first frame undoes the phase it moved by and starts the wave at that phase.
+    EXPECT_EQ(BulletPool[1].x, 59.5);
+    EXPECT_EQ(BulletPool[1].y, 50.0);
+    EXPECT_EQ(BulletPool[1].age, 74);
+    EXPECT_EQ(BulletPool[1].vy, 1.51 * BulletSin[40]);
+    // The ground scroll step is the one copied when the update began.
+    VerticalScrollSpeed = 5.0;
+    UpdateBullets();
+    EXPECT_EQ(BulletPool[0].y, 51.5 + 0.5 + 5.0);
+    EXPECT_EQ(BulletPool[1].y, 50.0 + 1.51 * BulletSin[40] + 5.0);
+    EXPECT_EQ(BulletPool[1].age, 75);
+    EXPECT_EQ(BulletPool[1].vy, 1.51 * BulletSin[44]);
+}
+
+// The player's laser erases the laser-like bullets, and two kinds leave a slow bullet behind.
+TEST_F(EnemyBulletsTest, TheLaserErasesLaserBulletsAndSomeLeaveASplinter) {
+    PlaceShip(120, 200);
+    PlayerShip.laserSegments = 16;
+    struct Case {
+        int32_t modifier;
+        int32_t state;
+        bool splinter;
+        double splinterVx, splinterVy;
+    };
+    const Case cases[] = {
+        {Straight, BulletLive, false, 0, 0},
+        {WaveLaser, BulletErasing, false, 0, 0},
+        {WaveLaserSplit, BulletErasing, true, 0.6 / 6, 0},
+        {GroundLaser, BulletErasing, false, 0, 0},
+        {GroundLaserSplit, BulletErasing, true, 0.6 / 4, 0.0 / 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "program " << c.modifier);
+        InitBullets();
+        SpawnBulletVelocity(120, 100, 7, c.modifier, 0.6, 0.0);
+        UpdateBullets();
+        EXPECT_EQ(BulletPool[0].state, c.state);
+        EXPECT_EQ(BulletPool[0].eraseTimer, c.state == BulletErasing ? 1 : 0) << "counts the frame it was hit";
+        EXPECT_EQ(BulletPool[1].state == BulletLive, c.splinter);
+        if (c.splinter) {
+            EXPECT_EQ(BulletPool[1].graphic, 2);
+            EXPECT_EQ(BulletPool[1].modifier, Straight);
+            EXPECT_EQ(BulletPool[1].vx, c.splinterVx);
+            EXPECT_EQ(BulletPool[1].vy, c.splinterVy);
+        }
+    }
+    EXPECT_EQ(Score, 0) << "the beam alone pays nothing; only the aura does";
 }
 
 TEST_F(EnemyBulletsTest, EachBulletIsDrawnWithItsTileRotationAndBlend) {

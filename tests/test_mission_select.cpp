@@ -254,6 +254,18 @@ TEST_F(MissionSelect, MessageWaitSwitchWritesSaveDatAtOnce) {
     }
 }
 
+TEST_F(MissionSelect, ADamagedMessageWaitByteReadsOffUntilSwitched) {
+    // The talk window pauses only on 1; the list says so.
+    SaveData.messageWait = 2;
+    Reenter();
+    PutCursor(0, RowMessageWait);
+    EXPECT_EQ(CountDrawsAt("picture/alphabet.png", GlyphF, 112), 2) << "\"OFF\"";
+    ASSERT_EQ(Press(ButtonDecide), 0);
+    EXPECT_EQ(SaveData.messageWait, 1);
+    ASSERT_EQ(Frame(), 0);
+    EXPECT_EQ(CountDrawsAt("picture/alphabet.png", GlyphF, 112), 0) << "\"ON\"";
+}
+
 TEST_F(MissionSelect, MessageWaitSwitchesInMemoryWhenSaveDatCannotBeWritten) {
     RunWipeIn();
     PutCursor(0, RowMessageWait);

@@ -23,6 +23,7 @@
 #include "engine/score.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "platform/screen.h"
 #include "screens/glyph_text.h"
 #include "screens/main_menu.h"
 #include "screens/mission_select.h"
@@ -60,8 +61,10 @@ protected:
         ExtendThresholds = clear.thresholds;
         ResultScreenSetup();
     }
+    // One frame on a cleared back buffer, as the scene loop runs it.
     int32_t Frame() {
         HeadlessClearRecords();
+        ScreenClear();
         return ResultScreenFrame();
     }
     int32_t Press() {

@@ -1,11 +1,13 @@
-// The NOVICE missions 1 to 8 flown through the in-game update with a ship that cannot be hit:
-// each reaches its clear tick, says its messages, fades its song at the right tick, and a frame of
-// mission 1 with the instructor talking is drawn.
+// The NOVICE missions 1 to 8: their timelines tick by tick (what each wave places, in which order,
+// and when the instructor speaks), then flown through the in-game update with a ship that cannot
+// be hit: each reaches its clear tick, says its messages, fades its song at the right tick, and a
+// frame of mission 1 with the instructor talking is drawn.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/input.h"
@@ -23,6 +25,7 @@
 #include "platform/text.h"
 #include "screens/glyph_text.h"
 #include "stages/operator_messages.h"
+#include "stages/script_engine.h"
 #include "stages/stage_dispatcher.h"
 #include "stages/talk_window.h"
 #include "tests/harness/harness.h"
@@ -108,6 +111,110 @@ protected:
         return flight;
     }
 };
+
+// One unit as the script placed it.
+struct Placed {
+    int32_t type, level, pattern, x, y;
+    bool operator==(const Placed&) const = default;
+};
+
+// Runs the script of `stage` alone at `tick` on an empty pool; returns what it placed, in slot
+// order, and the message it started (0 for none).
+std::vector<Placed> RunTick(int32_t stage, int32_t tick, int32_t* message) {
+    CurrentStage = stage;
+    ResetEnemies();
+    StageClock = {tick, 0, 0};
+    MessageWindow = {};
+    RunScript(*StageScripts[stage]);
+    std::vector<Placed> placed;
+    for (const EnemyRecord& e : EnemyPool) {
+        if (e.active == 1) {
+            placed.push_back({e.type, e.level, e.pattern, static_cast<int32_t>(e.x), static_cast<int32_t>(e.y)});
+        }
+    }
+    *message = MessageWindow.active == 1 ? MessageWindow.message : 0;
+    return placed;
+}
+
+// The busiest rows of the timelines: how many units each places, the first and the last in the
+// order of placement (rows, columns and grids y outer, x inner, groups in the listed order).
+struct WaveRow {
+    int32_t stage, tick, count;
+    Placed first, last;
+};
+const WaveRow Waves[] = {
+    {1, 30, 24, {Tank, 0, 4, 120, -16}, {Tank, 0, 0, -164, -48}},
+    {1, 71, 12, {Raster, 0, 2, -32, 10}, {ArkCommand, 0, 1, 440, 0}},
+    {1, 74, 6, {Raster, 0, 0, 60, -316}, {Raster, 0, 0, 180, -16}},
+    {2, 49, 24, {Satellite, 0, 0, 24, -50}, {Tank, 0, 3, 304, -112}},
+    {3, 68, 19, {Raster, 0, 0, 208, -30}, {Tank, 0, 2, 136, -16}},
+    {2, 78, 31, {Tank, 0, 0, -16, 0}, {ArkCommand, 0, 0, 120, -80}},
+    {3, 88, 35, {Fighter, 0, 1, 256, 136}, {Raster, 0, 1, 288, 50}},
+    {2, 107, 15, {RootBlocks, 0, 0, 56, 40}, {RootBlocks, 0, 0, 248, -200}},
+    {3, 122, 10, {RootBlocks, 0, 0, 120, 0}, {RootBlocks, 0, 0, 16, -190}},
+    {4, 53, 4, {Tank, 1, 4, 224, -48}, {Tank, 1, 4, 256, -16}},
+    {4, 59, 4, {Fighter, 1, 2, -16, 60}, {Fighter, 1, 2, -112, 60}},
+    {5, 22, 13, {Raster, 1, 0, 60, -32}, {Tank, 3, 4, 248, -48}},
+    {5, 26, 6, {Satellite, 2, 1, 290, 90}, {Satellite, 2, 1, -114, 26}},
+    {5, 35, 27, {Fighter, 2, 5, 256, 30}, {Satellite, 2, 0, 216, -70}},
+    {6, 101, 3, {FunctionFemale, 4, 0, 120, 30}, {FunctionFemale, 4, 0, 60, 60}},
+    {7, 70, 33, {FunctionFemale, 4, 0, 120, 40}, {Fighter, 3, 6, -464, 16}},
+    {7, 74, 4, {Satellite, 4, 0, 70, -90}, {Satellite, 4, 0, 190, -60}},
+    {8, 4, 22, {RootBlocks, 0, 0, 8, -16}, {RootBlocks, 0, 0, 72, -512}},
+    {8, 32, 5, {RootBlocks, 0, 2, 8, 24}, {RootBlocks, 0, 2, 8, 250}},
+    {8, 43, 12, {Tank, 1, 0, -176, 16}, {Tank, 1, 0, -16, 48}},
+    {8, 70, 12, {Tank, 3, 3, 180, -48}, {SinglePointer, 3, 0, 136, -48}},
+    {8, 107, 33, {Raster, 4, 0, 60, -32}, {Fighter, 4, 1, 704, 48}},
+    {8, 111, 9, {Raster, 4, 0, 60, -32}, {Satellite, 4, 0, 150, -32}},
+};
+
+TEST_F(NoviceMissionTest, TheBusiestWavesPlaceTheirUnitsInTheListedOrder) {
+    for (const WaveRow& w : Waves) {
+        SCOPED_TRACE(testing::Message() << "mission " << w.stage << " tick " << w.tick);
+        int32_t message = 0;
+        const std::vector<Placed> placed = RunTick(w.stage, w.tick, &message);
+        ASSERT_EQ(static_cast<int32_t>(placed.size()), w.count);
+        EXPECT_EQ(placed.front(), w.first);
+        EXPECT_EQ(placed.back(), w.last);
+    }
+}
+
+// Every message of a timeline with its tick, and how many units the whole timeline places.
+struct Timeline {
+    int32_t stage, clearTick, units;
+    std::vector<std::pair<int32_t, int32_t>> messages;  // tick, message
+};
+
+TEST_F(NoviceMissionTest, EachTimelineSpeaksAndSpawnsAtItsTicks) {
+    const Timeline timelines[] = {
+        {1, 128, 90, {{3, 4}, {13, 5}, {23, 6}, {32, 7}, {42, 8}, {51, 9}, {64, 10}, {70, 11}, {80, 12},
+                      {90, 13}, {100, 14}, {108, 15}, {118, 16}}},
+        {2, 142, 174, {{3, 17}, {11, 18}, {19, 19}, {27, 20}, {37, 21}, {48, 22}, {57, 23}, {67, 24},
+                       {77, 25}, {87, 26}, {97, 27}, {107, 28}, {122, 29}, {132, 30}}},
+        {3, 162, 174, {{3, 31}, {11, 32}, {19, 33}, {27, 20}, {37, 21}, {48, 34}, {57, 35}, {67, 36},
+                       {77, 37}, {87, 38}, {97, 27}, {107, 39}, {122, 40}, {132, 41}, {142, 42}, {152, 43}}},
+        {4, 100, 52, {{4, 44}, {14, 45}, {24, 46}, {34, 47}, {44, 48}, {54, 49}, {64, 50}, {74, 51}, {88, 52}}},
+        {5, 63, 85, {{3, 53}, {11, 54}, {21, 55}, {25, 56}, {33, 57}, {43, 58}, {53, 59}}},
+        {6, 141, 30, {{3, 60}, {11, 61}, {21, 62}, {31, 63}, {39, 64}, {49, 65}, {57, 66}, {65, 67},
+                      {75, 68}, {85, 69}, {93, 70}, {101, 71}, {111, 72}, {121, 73}, {131, 74}}},
+        {7, 94, 71, {{3, 75}, {11, 76}, {19, 77}, {34, 78}, {54, 79}, {69, 80}, {84, 81}}},
+        {8, 130, 166, {{4, 82}, {39, 83}, {59, 84}, {79, 85}, {99, 86}, {120, 87}}},
+    };
+    for (const Timeline& t : timelines) {
+        SCOPED_TRACE(t.stage);
+        StageOutcome = StageRunning;
+        int32_t units = 0;
+        std::vector<std::pair<int32_t, int32_t>> messages;
+        for (int32_t tick = 0; tick <= t.clearTick + 10; ++tick) {
+            int32_t message = 0;
+            units += static_cast<int32_t>(RunTick(t.stage, tick, &message).size());
+            if (message != 0) messages.emplace_back(tick, message);
+            EXPECT_EQ(StageOutcome, tick >= t.clearTick ? StageCleared : StageRunning) << tick;
+        }
+        EXPECT_EQ(units, t.units);
+        EXPECT_EQ(messages, t.messages);
+    }
+}
 
 TEST_F(NoviceMissionTest, EveryMissionRunsToItsClearTickWithItsMessages) {
     for (const Mission& m : Missions) {
