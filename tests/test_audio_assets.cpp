@@ -209,7 +209,7 @@ TEST(MidiWriter, EncodesVariableLengthQuantities) {
         std::vector<uint8_t> out{0xAA};  // appends after what is already there
         AppendMidiVarLen(out, c.value);
         std::vector<uint8_t> expected{0xAA};
-        expected.insert(expected.end(), c.bytes.begin(), c.bytes.end());
+        for (uint8_t b : c.bytes) expected.push_back(b);
         EXPECT_EQ(out, expected) << "value " << c.value;
         size_t at = 1;
         uint32_t decoded = 0;
