@@ -299,6 +299,10 @@ int32_t ExplosionKindOf(const EnemyRecord& unit) {
         case ReiletaShell:
             return unit.level == 4 ? 5 : 1;
         default:
+            if (unit.type < 0 || unit.type >= EnemyTypeCount) {
+                assert(false && "enemy type outside the explosion table");
+                return 0;
+            }
             return DeathExplosion[unit.type];
     }
 }

@@ -163,6 +163,22 @@ TEST_F(BehaviourCommonTest, ASatelliteFiresOnItsLevelsClockOnlyAfterEnteringAndB
     EXPECT_TRUE(FlySatellite(4, 4, 100, -40, 200).empty()) << "never entered: never fires";
 }
 
+TEST_F(BehaviourCommonTest, ASatelliteHoldsItsFireFromAgeOneHundredEvenOnItsClock) {
+    PlaceShip(120, 230);
+    SpawnEnemy(Satellite, 1, 4, 100, 100);
+    UpdateEnemies();
+    // As if it had entered at age 4: its clock of 48 comes round at 4, 52 and 100.
+    EnemyPool[0].firstVisibleAge = 4;
+    std::vector<int32_t> ages;
+    while (EnemyPool[0].age <= 120) {
+        const int32_t age = EnemyPool[0].age;
+        const int32_t before = CountBullets(BulletLive);
+        UpdateEnemies();
+        if (CountBullets(BulletLive) > before) ages.push_back(age);
+    }
+    EXPECT_EQ(ages, (std::vector<int32_t>{4, 52}));
+}
+
 TEST_F(BehaviourCommonTest, ASatelliteBrakesPausesDivesAndClimbsAway) {
     SpawnEnemy(Satellite, 0, 2, 0, 100);
     EnemyRecord& unit = EnemyPool[0];

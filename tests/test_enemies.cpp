@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/state_hash.h"
+#include "platform/graphics.h"
 #include "platform/screen.h"
 #include "stages/talk_window.h"
 
@@ -33,6 +34,11 @@ protected:
             if (EnemyPool[slot].active == 1) last = slot;
         }
         return EnemyPool[last];
+    }
+    // Empties the two pools without loading their pictures again.
+    static void ClearEffectsAndBullets() {
+        for (EffectSlot& e : EffectPool) e = EffectSlot{};
+        for (BulletSlot& b : BulletPool) b = BulletSlot{};
     }
     static int32_t ActiveEffects() {
         int32_t n = 0;
@@ -301,6 +307,151 @@ TEST_F(EnemiesTest, AReplayScoresKillsWithoutOpeningTheDictionary) {
     EXPECT_EQ(Score, 600);
     EXPECT_EQ(DictionarySessionFlags[50], 0);
     DemoPlayback = 0;
+}
+
+TEST_F(EnemiesTest, EveryTypeDiesWithTheExplosionOfItsKindAndLevel) {
+    // The death table, kind by kind; ScatterBomb, SphereBeat and ReiletaShell change with level.
+    struct Row {
+        int32_t kind;
+        std::vector<int32_t> types;
+    };
+    const Row rows[] = {
+        {0, {1, 2, 6, 7, 8, 19, 21, 23, 25, 26, 33, 44, 51, 52, 53, 54}},
+        {1, {4, 5, 11, 12, 13, 15, 16, 17, 18, 20, 24, 28, 35, 38, 39, 40, 41, 42, 43, 45, 46}},
+        {2, {27, 30, 32, 36, 48}},
+        {4, {10}},
+        {6, {31}},
+        {10, {49}},
+        {12, {47}},
+    };
+    auto kindOf = [&](int32_t type, int32_t level) {
+        if (type == ScatterBomb) return level == 0 ? 0 : 5;
+        if (type == SphereBeat) return level >= 3 ? 8 : 0;
+        if (type == ReiletaShell) return level == 4 ? 5 : 1;
+        for (const Row& row : rows) {
+            for (int32_t t : row.types) {
+                if (t == type) return row.kind;
+            }
+        }
+        ADD_FAILURE() << "type " << type << " is in no row";
+        return -1;
+    };
+    PlaceShip(120, 230);
+    for (int32_t type = 1; type < EnemyTypeCount; ++type) {
+        if (EnemyTypeStats[type].exists != 1) continue;
+        for (int32_t level = 0; level <= 4; ++level) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " level " << level);
+            ResetEnemies();
+            ClearEffectsAndBullets();
+            SpawnEnemy(type, level, 0, 120, 100);
+            EnemyPool[0].age = 300;
+            EnemyPool[0].firstVisibleAge = 0;
+            EnemyPool[0].hp = 0;
+            UpdateEnemies();
+            ASSERT_EQ(EffectPool[0].active, 1);
+            EXPECT_EQ(EffectPool[0].kind, kindOf(type, level));
+        }
+    }
+    // What dies a second time dies as its new type.
+    struct Again {
+        int32_t type, kind;
+    };
+    for (const Again a : {Again{Tank, 0}, Again{Tank35, 0}, Again{SinglePointer, 0}, Again{Multiplane, 1},
+                          Again{FermOrca, 2}}) {
+        SCOPED_TRACE(a.type);
+        ResetEnemies();
+        InitEffects();
+        EnemyRecord& unit = Entered(a.type, 120, 100);
+        unit.age = 300;
+        unit.hp = 0;
+        UpdateEnemies();
+        unit.age = 300;
+        unit.hp = 0;
+        UpdateEnemies();
+        EXPECT_EQ(unit.active, 0);
+        ASSERT_EQ(EffectPool[1].active, 1);
+        EXPECT_EQ(EffectPool[1].kind, a.kind);
+    }
+}
+
+TEST_F(EnemiesTest, AReiletaShellBurstsIntoOneRingOrTwoAtLevelFour) {
+    struct Ring {
+        double speed;
+        int32_t firstHeading;
+    };
+    struct Case {
+        int32_t level;
+        std::vector<Ring> rings;
+    };
+    const Case cases[] = {
+        {4, {{1.6, 0}, {1.2, 8}}},
+        {3, {{1.5, 0}}},
+        {1, {{1.5, 0}}},
+        {0, {{1.5, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        ResetEnemies();
+        InitEffects();
+        InitBullets();
+        EnemyRecord& shell = Entered(ReiletaShell, 100.7, 80.2);
+        shell.level = c.level;
+        shell.age = 300;
+        shell.hp = 0;
+        UpdateEnemies();
+        const int32_t x = static_cast<int32_t>(shell.x);
+        const int32_t y = static_cast<int32_t>(shell.y);
+        ASSERT_EQ(CountBullets(BulletLive), 16 * static_cast<int32_t>(c.rings.size()));
+        int32_t slot = 0;
+        for (const Ring& ring : c.rings) {
+            for (int32_t i = 0; i < 16; ++i, ++slot) {
+                const BulletSlot& b = BulletPool[slot];
+                EXPECT_EQ(b.angle, ring.firstHeading + 16 * i);
+                EXPECT_EQ(b.speed, ring.speed);
+                EXPECT_EQ(b.graphic, 10);
+                EXPECT_EQ(b.modifier, Straight);
+                EXPECT_EQ(b.x, x);
+                EXPECT_EQ(b.y, y);
+            }
+        }
+    }
+}
+
+// The one reading we chose where the rules leave it open: a unit whose behaviour clears its own
+// active flag (the CyberDiver gone under) leaves at once, before it is moved, counted or hit.
+TEST_F(EnemiesTest, AUnitThatTakesItselfAwayIsNeitherHitNorScoredNorCounted) {
+    SpawnEnemy(CyberDiver, 0, 0, 100, 100);
+    EnemyRecord& diver = EnemyPool[0];
+    while (diver.age < 204) UpdateEnemies();
+    ASSERT_EQ(diver.active, 1);
+    ASSERT_GT(diver.halfWidth, 0) << "its box is still up while it sinks";
+    diver.hp = 1;
+    PutShot(0, diver.x, diver.y);
+    UpdateEnemies();
+    EXPECT_EQ(diver.active, 0);
+    EXPECT_EQ(ActiveShots(), 1) << "the shot flies on through where it was";
+    EXPECT_EQ(diver.hp, 1);
+    EXPECT_EQ(Score, 0);
+    EXPECT_EQ(ActiveEffects(), 0);
+    EXPECT_EQ(LiveEnemyCount, 0);
+}
+
+TEST_F(EnemiesTest, ReleasingThePicturesLeavesOtherModulesPicturesAlone) {
+    const int32_t other = GraphicsLoadImage("picture/bullet.png", 0);
+    SpawnBoss(Surprise, 0, 0);
+    SpawnEnemy(Raster, 0, 0, 100, 100);
+    ReleaseEnemyPictures();
+    ReleaseEnemyPictures();  // a second release only meets handles that are already gone
+    HeadlessClearRecords();
+    DrawEnemiesAir();
+    DrawBoss();
+    GraphicsDrawScaledRotated(100, 100, 2.0, 0.0, other, 1, 0);
+    const std::vector<HeadlessDrawCall>& calls = HeadlessDrawCalls();
+    ASSERT_GE(calls.size(), 2u);
+    for (size_t i = 0; i + 1 < calls.size(); ++i) EXPECT_TRUE(calls[i].file.empty()) << i;
+    EXPECT_NE(calls.back().file.find("bullet.png"), std::string::npos);
+    GraphicsDeleteHandle(other, 0);
+    InitEnemies();
 }
 
 TEST_F(EnemiesTest, AScatterBombAnswersByThePlayersDistance) {
