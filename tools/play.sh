@@ -2,6 +2,6 @@
 # Builds the game and starts it in its runtime folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
+bash tools/setup.sh trenova
 cd build/game
 exec ./trenova

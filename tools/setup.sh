@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build needs (Debian 12) and builds into build/. Quick when nothing changed.
+# Installs what the build needs (Debian 12) and builds into build/ (everything, or the targets
+# given as arguments). Quick when nothing changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,4 +23,8 @@ build_dir=${BUILD_DIR:-build}
 if [[ ! -f $build_dir/build.ninja ]]; then
   cmake -S . -B "$build_dir" -G Ninja ${CMAKE_ARGS:-}
 fi
-cmake --build "$build_dir"
+if (($#)); then
+  cmake --build "$build_dir" --target "$@"
+else
+  cmake --build "$build_dir"
+fi
