@@ -220,12 +220,16 @@ Uint8 ReadController(SDL_GameController* controller, PadReading& reading) {
     return hat;
 }
 
+// Buttons 1 to 27 of a raw joystick take bits 4 to 30. Bit 31 stays clear whatever the device:
+// config.dat parks ESCAPE's pad button there as "no button", so a 28th button must never quit.
+constexpr int RawPadButtons = 27;
+
 Uint8 ReadJoystick(SDL_Joystick* joystick, PadReading& reading) {
     if (SDL_JoystickNumAxes(joystick) >= 2) {
         reading.x = AxisToThousand(SDL_JoystickGetAxis(joystick, 0));
         reading.y = AxisToThousand(SDL_JoystickGetAxis(joystick, 1));
     }
-    int buttons = std::min(SDL_JoystickNumButtons(joystick), 28);
+    int buttons = std::min(SDL_JoystickNumButtons(joystick), RawPadButtons);
     for (int b = 0; b < buttons; ++b)
         if (SDL_JoystickGetButton(joystick, b)) reading.bits |= 1u << (4 + b);
     return SDL_JoystickNumHats(joystick) > 0 ? SDL_JoystickGetHat(joystick, 0) : Uint8(SDL_HAT_CENTERED);

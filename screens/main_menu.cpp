@@ -109,11 +109,7 @@ void DrawMainMenu() {
     DrawGlyphText("VER2.1.0", 256, 208);
     TextDraw(8, 452, MainMenuHelp[MainMenuCursor].c_str(), GraphicsMakeColor(255, 255, 255), 0);
 
-    if (MainMenuState == 0) {
-        DrawWipeIn();
-    } else if (MainMenuState % 2 == 0) {
-        DrawWipeOut();
-    }
+    if (MainMenuState == 0) DrawWipeIn();
 }
 
 }  // namespace
@@ -135,28 +131,16 @@ void MainMenuSetup() {
 }
 
 int32_t MainMenuFrame() {
-    if (MainMenuState == 0) {
-        ++WipeInTimer;
-        if (WipeInTimer >= WipeFrames) {
-            WipeInTimer = 0;
-            WipeOutTimer = 0;
-            MainMenuState = 1;
-        }
-    }
+    // The input is read in the very frame in which the wipe-in ends.
+    if (MainMenuState == 0 && StepWipeIn()) MainMenuState = 1;
     if (MainMenuState == 1) ReadMenuInput();
     MainMenuScroll = (MainMenuScroll + 1) % ScrollPeriod;
     MainMenuTitleTimer = (MainMenuTitleTimer + 1) % TitlePeriod;
 
     DrawMainMenu();
 
-    if (MainMenuState >= 2 && MainMenuState % 2 == 0) {
-        ++WipeOutTimer;
-        if (WipeOutTimer >= WipeFrames) {
-            WipeInTimer = 0;
-            WipeOutTimer = 0;
-            ++MainMenuState;
-        }
-    }
+    // The wipe-out goes over everything, and on its last frame the menu's result is given.
+    if (MainMenuState >= 2 && MainMenuState % 2 == 0 && StepWipeOut()) ++MainMenuState;
     if (MainMenuState > 1 && MainMenuState % 2 == 1) return MainMenuState / 2;
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "core/scene_loop.h"
 #include "core/shared_state.h"
 #include "core/songs.h"
+#include "core/sound_table.h"
 #include "engine/effects.h"
 #include "engine/enemies.h"
 #include "engine/enemy_bullets.h"
@@ -18,7 +19,9 @@
 #include "engine/player_ship.h"
 #include "engine/score.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
+#include "screens/main_menu.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -33,6 +36,11 @@ int32_t ScriptedFrame() {
     int32_t code = ScriptedCode;
     ScriptedCode = 0;
     return code;
+}
+
+bool PictureAlive(int32_t handle) {
+    int32_t width = 0, height = 0;
+    return GraphicsGetSize(handle, &width, &height) == 0;
 }
 
 std::vector<std::string> FilesInFolder() {
@@ -94,6 +102,66 @@ TEST_F(CoreWinMain, StartsOnTheMainMenuAndEndsOnEscape) {
     ASSERT_EQ(calls.size(), 16u);
     EXPECT_EQ(calls.front().op, "open");
     EXPECT_EQ(calls.back().op, "close");
+}
+
+// Start-up reads save.dat before it chooses the window mode, config.dat before the first frame,
+// and loads what every screen shares in its order, the main menu last.
+class CoreStartUp : public HarnessTest {
+protected:
+    void TearDown() override { GameShutdown(); }
+};
+
+TEST_F(CoreStartUp, ReadsTheFilesAndLoadsWhatEveryScreenShares) {
+    for (bool fullScreen : {false, true}) {
+        SCOPED_TRACE(fullScreen ? "full screen" : "windowed");
+        HeadlessReset();
+        SaveData = SaveRecord{};
+        LoadSaveRecord();
+        SaveData.fullScreen = fullScreen ? 1 : 0;
+        SaveData.rankingScore[9] = 4321;
+        ASSERT_TRUE(WriteSaveRecord());
+        LoadKeyConfig();
+        KeyConfig.keys[ButtonShot] = 57;
+        ASSERT_TRUE(SaveKeyConfig());
+        SaveData = SaveRecord{};
+        KeyConfig = KeyConfigRecord{};
+
+        ASSERT_TRUE(GameStart());
+        EXPECT_EQ(HeadlessWindowTitle(), "弾幕トレノヴァ");
+        EXPECT_EQ(HeadlessWindowedChosen(), !fullScreen);
+        EXPECT_EQ(SaveData.rankingScore[9], 4321);
+        EXPECT_EQ(KeyConfig.keys[ButtonShot], 57);
+        EXPECT_EQ(KeyConfig.keys[ButtonEscape], 1);
+        EXPECT_EQ(CurrentSceneId, SceneMainMenu);
+        for (int32_t entry = 0; entry < SoundEntryCount; entry++) EXPECT_GT(SoundTable[entry], 0) << entry;
+
+        struct Load {
+            const char* file;
+            int32_t count, columns, rows, tileW, tileH;
+        };
+        const Load loads[] = {
+            {"picture/fadein.png", 0, 0, 0, 0, 0},       {"picture/fadeout.png", 0, 0, 0, 0, 0},
+            {"picture/number.png", 12, 12, 1, 8, 16},    {"picture/menuicon.png", 15, 3, 5, 72, 24},
+            {"picture/menutile.png", 6, 6, 1, 16, 16},   {"picture/menutype.png", 6, 3, 2, 128, 128},
+            {"picture/alphabet.png", 60, 20, 3, 8, 16},
+        };
+        const std::vector<HeadlessImageLoad>& done = HeadlessImageLoads();
+        ASSERT_EQ(done.size(), std::size(loads));
+        for (size_t i = 0; i < done.size(); i++) {
+            EXPECT_EQ(done[i].file, loads[i].file);
+            EXPECT_TRUE(done[i].loaded) << loads[i].file;
+            EXPECT_EQ(done[i].count, loads[i].count) << loads[i].file;
+            EXPECT_EQ(done[i].columns, loads[i].columns) << loads[i].file;
+            EXPECT_EQ(done[i].rows, loads[i].rows) << loads[i].file;
+            EXPECT_EQ(done[i].tileW, loads[i].tileW) << loads[i].file;
+            EXPECT_EQ(done[i].tileH, loads[i].tileH) << loads[i].file;
+        }
+        // The songs come last, once the menu is ready; nothing plays yet.
+        const std::vector<HeadlessMusicCall>& music = HeadlessMusicCalls();
+        ASSERT_EQ(music.size(), 15u);
+        EXPECT_EQ(music.front().op, "open");
+        GameShutdown();
+    }
 }
 
 TEST(CoreLoopRules, SubGameRunEndsInNameEntryOnlyAboveTheTenthScore) {
@@ -227,9 +295,20 @@ TEST_F(CoreLoop, TransitionTable) {
         SpecialShip = c.special;
         SubGameCleared = 1;
         SecondLoopCleared = 1;
+        if (c.scene == SceneMainMenu) MainMenuSetup();
+        MainMenuState = 5;
+        const int32_t menuIcon = MenuIcons[0];
         ASSERT_TRUE(RunFrame(c.scene, c.code));
         SCOPED_TRACE(testing::Message() << "scene " << c.scene << ", stage " << c.stage << ", code " << c.code);
         EXPECT_EQ(CurrentSceneId, c.next);
+        // Leaving the menu deletes its pictures first; every way back to it sets it up afresh.
+        if (c.scene == SceneMainMenu) {
+            EXPECT_EQ(PictureAlive(menuIcon), c.next == SceneMainMenu);
+        }
+        if (c.next == SceneMainMenu && c.scene != SceneMainMenu) {
+            EXPECT_EQ(MainMenuState, 0);
+            EXPECT_TRUE(PictureAlive(MenuIcons[0]));
+        }
         if (c.next == SceneInGame || c.next == SceneResultScreen || c.next == SceneEndingScreen) {
             EXPECT_EQ(CurrentStage, c.nextStage);
         }
@@ -240,6 +319,38 @@ TEST_F(CoreLoop, TransitionTable) {
             EXPECT_EQ(SubGameCleared, cleared ? 0 : 1);
             EXPECT_EQ(SecondLoopCleared, cleared ? 0 : 1);
         }
+    }
+}
+
+TEST_F(CoreLoop, TheStagesPicturesStayLoadedUnderTheResultScreenOnly) {
+    CurrentStage = 5;
+    ASSERT_TRUE(RunFrame(SceneMissionSelect, 1));
+    int32_t window = WindowPicture;
+    EXPECT_TRUE(PictureAlive(window));
+    ASSERT_TRUE(RunFrame(SceneInGame, 3));
+    EXPECT_EQ(CurrentSceneId, SceneResultScreen);
+    EXPECT_TRUE(PictureAlive(window));
+    ASSERT_TRUE(RunFrame(SceneResultScreen, 1));
+    EXPECT_FALSE(PictureAlive(window));
+
+    // The next SUB GAME stage loads them afresh once the last ones are gone.
+    CurrentStage = 25;
+    ASSERT_TRUE(RunFrame(ScenePlayerSelect, 1));
+    window = WindowPicture;
+    ASSERT_TRUE(RunFrame(SceneInGame, 3));
+    ASSERT_TRUE(RunFrame(SceneResultScreen, 2));
+    EXPECT_EQ(CurrentStage, 26);
+    EXPECT_FALSE(PictureAlive(window));
+    EXPECT_TRUE(PictureAlive(WindowPicture));
+
+    // A quit or a failure releases them at once.
+    for (int32_t code : {1, 2}) {
+        CurrentStage = 7;
+        ASSERT_TRUE(RunFrame(SceneMissionSelect, 1));
+        window = WindowPicture;
+        ASSERT_TRUE(RunFrame(SceneInGame, code));
+        EXPECT_EQ(CurrentSceneId, SceneMissionSelect);
+        EXPECT_FALSE(PictureAlive(window)) << "code " << code;
     }
 }
 

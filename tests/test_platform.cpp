@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
@@ -18,6 +19,7 @@
 #include "platform/music.h"
 #include "platform/random.h"
 #include "platform/screen.h"
+#include "platform/sdl_internal.h"
 #include "platform/sound.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -365,6 +367,126 @@ TEST_F(PlatformTest, PadOneReadsTheInjectedPad) {
     PadGetRawState(1, &raw);
     EXPECT_EQ(raw.pov[0], 0);
     EXPECT_EQ(raw.pov[1], -1);
+}
+
+// Pads read through SDL's own input path: a virtual device stands in for the pad, and the
+// platform reads devices instead of the injected pad meanwhile.
+class VirtualPad : public PlatformTest {
+protected:
+    void TearDown() override {
+        InputStop();
+        if (joystick) SDL_JoystickClose(joystick);
+        if (device >= 0) SDL_JoystickDetachVirtual(device);
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
+        Platform.headless = true;
+    }
+    // Plugs in a device with SDL's button and axis numbering, as the hot-plug event does.
+    void Attach(SDL_JoystickType type, int axes, int buttons, int hats) {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+        device = SDL_JoystickAttachVirtual(type, axes, buttons, hats);
+        ASSERT_GE(device, 0) << SDL_GetError();
+        Platform.headless = false;
+        SDL_Event added{};
+        added.type = SDL_JOYDEVICEADDED;
+        added.jdevice.which = device;
+        InputHandleEvent(added);
+        joystick = SDL_JoystickOpen(device);
+        ASSERT_NE(joystick, nullptr);
+        buttonCount = buttons;
+    }
+    // Sets the device's state and has SDL take it in; the hat only where the device has one.
+    void Set(std::initializer_list<int> buttons, std::initializer_list<std::pair<int, Sint16>> axes, Uint8 hat) {
+        for (int b = 0; b < buttonCount; ++b) SDL_JoystickSetVirtualButton(joystick, b, 0);
+        for (int b : buttons) SDL_JoystickSetVirtualButton(joystick, b, 1);
+        for (const auto& [axis, value] : axes) SDL_JoystickSetVirtualAxis(joystick, axis, value);
+        if (SDL_JoystickNumHats(joystick) > 0) SDL_JoystickSetVirtualHat(joystick, 0, hat);
+        SDL_JoystickUpdate();
+    }
+
+    int device = -1;
+    int buttonCount = 0;
+    SDL_Joystick* joystick = nullptr;
+};
+
+TEST_F(VirtualPad, RawJoystickGivesButtonsStickAndHat) {
+    Attach(SDL_JOYSTICK_TYPE_FLIGHT_STICK, 2, 32, 1);
+    ASSERT_FALSE(SDL_IsGameController(device));
+    EXPECT_EQ(PadCount(), 1);
+    struct Case {
+        std::initializer_list<int> buttons;  // SDL's button indices, 0 for button 1
+        Sint16 x, y;
+        Uint8 hat;
+        uint32_t bits;
+        int32_t analogX, analogY, pov;
+    };
+    const Case cases[] = {
+        {{}, 0, 0, SDL_HAT_CENTERED, 0u, 0, 0, -1},
+        // Button k + 1 is bit 4 + k, up to button 27 on bit 30.
+        {{0, 5, 23, 26}, 0, 0, SDL_HAT_CENTERED, (1u << 4) | (1u << 9) | (1u << 27) | (1u << 30), 0, 0, -1},
+        // Bit 31 is ESCAPE's "no button": no button of any device may set it.
+        {{27, 28, 31}, 0, 0, SDL_HAT_CENTERED, 0u, 0, 0, -1},
+        // The stick in thousandths, read as centred inside its dead zone.
+        {{}, 32767, -32768, SDL_HAT_CENTERED, (1u << 2) | (1u << 3), 1000, -1000, -1},
+        {{}, 3000, -3000, SDL_HAT_CENTERED, 0u, 0, 0, -1},
+        {{}, -16384, 16384, SDL_HAT_CENTERED, (1u << 0) | (1u << 1), -500, 500, -1},
+        // The hat in hundredths of a degree clockwise from up; its directions set the bits too.
+        {{}, 0, 0, SDL_HAT_RIGHTUP, (1u << 2) | (1u << 3), 0, 0, 4500},
+        {{}, 0, 0, SDL_HAT_DOWN, 1u << 0, 0, 0, 18000},
+        {{}, 0, 0, SDL_HAT_LEFTUP, (1u << 1) | (1u << 3), 0, 0, 31500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        Set(c.buttons, {{0, c.x}, {1, c.y}}, c.hat);
+        EXPECT_EQ(uint32_t(PadGetState(1)), c.bits);
+        int32_t x = 7, y = 7;
+        EXPECT_EQ(PadGetAnalog(&x, &y, 1), 0);
+        EXPECT_EQ(x, c.analogX);
+        EXPECT_EQ(y, c.analogY);
+        PadRawState raw;
+        EXPECT_EQ(PadGetRawState(1, &raw), 0);
+        EXPECT_EQ(raw.pov[0], c.pov);
+    }
+    EXPECT_EQ(PadGetState(2), 0);
+
+    // Unplugged, pad 1 is gone.
+    SDL_Event removed{};
+    removed.type = SDL_JOYDEVICEREMOVED;
+    removed.jdevice.which = SDL_JoystickInstanceID(joystick);
+    InputHandleEvent(removed);
+    EXPECT_EQ(PadCount(), 0);
+    EXPECT_EQ(PadGetState(1), 0);
+}
+
+TEST_F(VirtualPad, MappedPadGivesButtonsInAPcPadsOrder) {
+    Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_TRUE(SDL_IsGameController(device));
+    struct Case {
+        std::initializer_list<int> buttons;  // SDL_GameControllerButton
+        Sint16 leftX, triggers;
+        uint32_t bits;
+        int32_t pov;
+    };
+    const Case cases[] = {
+        {{SDL_CONTROLLER_BUTTON_A}, 0, 0, 1u << 4, -1},
+        {{SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER}, 0, 0, (1u << 7) | (1u << 9), -1},
+        // Start is button 8, the two triggers buttons 11 and 12.
+        {{SDL_CONTROLLER_BUTTON_START}, 0, 32767, (1u << 11) | (1u << 14) | (1u << 15), -1},
+        // The cross is the hat.
+        {{SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_RIGHT}, 0, 0, (1u << 2) | (1u << 3), 4500},
+        {{}, -32768, 0, 1u << 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        Set(c.buttons,
+            {{SDL_CONTROLLER_AXIS_LEFTX, c.leftX},
+             {SDL_CONTROLLER_AXIS_TRIGGERLEFT, c.triggers},
+             {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, c.triggers}},
+            SDL_HAT_CENTERED);
+        EXPECT_EQ(uint32_t(PadGetState(1)), c.bits);
+        PadRawState raw;
+        PadGetRawState(1, &raw);
+        EXPECT_EQ(raw.pov[0], c.pov);
+    }
 }
 
 TEST_F(PlatformTest, VirtualClockWrapsAtThirtyOneBits) {

@@ -3,5 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh trenova
-cd build/game
+cd "${BUILD_DIR:-build}/game"
 exec ./trenova
