@@ -59,7 +59,7 @@ const AssetEntry AssetManifest[] = {
     {P, "picture/number.png", 12, 12, 1, 8, 16, "HUD digits: 0 to 9, 10 a dash, 11 the percent sign"},
     {P, "picture/stock.png", 3, 3, 1, 16, 16, "stock icons: 0 a bomb, 1 an A-TYPE life, 2 a B-TYPE life"},
     {P, "picture/window.png", 0, 1, 1, 112, 240, "the frame right of the field (screen x 416 to 640): SCORE and STAGE captions, LIFE and BOMB rows, a radio monitor where the talk window's face appears"},
-    {P, "picture/pause1.png", 7, 1, 7, 96, 16, "pause menu: 0 RESUME, 1 QUIT, 2 PAUSE caption, 3 CONTINUE, 4 CONTINUE? caption, 5 MESSAGE WAIT caption, 6 the MESSAGE WAIT hint (PAUSE KEY TO RESUME)"},
+    {P, "picture/pause1.png", 7, 1, 7, 96, 16, "pause menu: 0 RESUME, 1 QUIT, 2 PAUSE caption, 3 CONTINUE, 4 CONTINUE? caption, 5 MESSAGE WAIT caption, 6 the MESSAGE WAIT hint PRESS PAUSE (the PAUSE key resumes)"},
     {P, "picture/pause2.png", 0, 1, 1, 16, 16, "the dimming overlay tile of the pause: dark scan lines"},
     {P, "picture/alphabet.png", 60, 20, 3, 8, 16, "glyph font: A to Z, 0 to 9, & % + - ! ? ^ yen @ [ ; : ] , . / backslash a l _ bar, two unused tiles, space"},
 
@@ -77,7 +77,7 @@ const AssetEntry AssetManifest[] = {
     {P, "picture/selfbomb.png", 6, 6, 1, 48, 48, "the player ship's explosion, 6 frames"},
 
     // Pictures: Field
-    {P, "picture/scroll.png", 70, 10, 7, 16, 16, "ground tiles of the 24 background layouts: grid floors, runways, roads, walls, hangar rows, water, city blocks, space"},
+    {P, "picture/scroll.png", 70, 10, 7, 16, 16, "ground tiles of the 24 background layouts: grid floors, runways, roads, walls, hangar rows, water, city blocks, space, the facility's catwalk over its floor"},
     {P, "picture/item.png", 6, 3, 2, 32, 32, "power-up item: 0 to 2 the bomb item (B capsule), 3 to 5 the extend item (1UP capsule)"},
     {P, "picture/warning.png", 8, 4, 2, 16, 8, "boss warning: 0 frame line, 2 band fill, 3 stripe, 4 scan line, 5 to 7 the WARNING banner in three pieces (drawn at scale 8); 1 unused"},
     {P, "picture/bullet.png", 80, 8, 10, 16, 16, "enemy bullets: 0 to 25 graphics 0 to 12 in two frames, 26 to 31 three erase animations, 32 to 79 graphics 13 to 18 in eight headings each (0 to 56 of a quarter turn)"},
@@ -88,13 +88,13 @@ const AssetEntry AssetManifest[] = {
     {P, "picture/explosions.png", 6, 6, 1, 48, 48, "small explosion, 6 frames"},
     {P, "picture/explosionm.png", 7, 7, 1, 112, 80, "medium explosion, 7 frames"},
     {P, "picture/explosionl.png", 10, 5, 2, 240, 160, "large explosion, 10 frames"},
-    {P, "picture/expbroken.png", 25, 5, 5, 120, 120, "wrecks: 0 and 1 Long Long Angela, 2 and 3 Station, 4 Tyrant Zero, 5 Octroopers tank, 6 to 8 its kite (level, tilting right, tilting left), 9 Dogaku, 10 and 11 Fatal Femine, 12 Kakka Goddess, 13 Surprise, 14 Proto Beat, 15, 16, 20, 21 Reileta quarters, 17 and 18 Break Draft halves; 19, 22 to 24 unused"},
+    {P, "picture/expbroken.png", 25, 5, 5, 120, 120, "wrecks: 0 and 1 Long Long Angela, 2 and 3 Station, 4 Tyrant Zero, 5 Octroopers tank, 6 to 8 its kite (level, tilting right, tilting left), 9 Dogaku, 10 and 11 Fatal Femine, 12 Kakka Goddess, 13 Surprise, 14 Proto Beat in its bee form, 15, 16, 20, 21 Reileta quarters, 17 and 18 Break Draft halves; 19, 22 to 24 unused"},
     {P, "picture/explosiontile.png", 0, 1, 1, 16, 16, "the flash tile spread over the whole field by the big boss deaths"},
 
     // Pictures: Bosses
     {P, "picture/xerant.png", 0, 1, 1, 112, 96, "Tyrant Zero, the giant space-jumper: the main body"},
     {P, "picture/xparts.png", 6, 3, 2, 64, 64, "Tyrant Zero parts: 0 to 2 the arm (at rest, swinging out, swinging in), 3 to 5 the side piece (at rest, two swing frames)"},
-    {P, "picture/octrooper1.png", 6, 3, 2, 80, 48, "Octroopers kite: 0 the wing, 1 the wing pulled up, 2 the tail at rest, 3 tail flying, 4 tail leaning right, 5 tail leaning left"},
+    {P, "picture/octrooper1.png", 6, 3, 2, 80, 48, "Octroopers kite: 0 the wing, 1 the wing pulled up, 2 the tail at rest, 3 tail flying, 4 tail trailing left behind the kite leaning right, 5 tail trailing right behind the kite leaning left"},
     {P, "picture/octrooper2.png", 2, 2, 1, 96, 80, "Octroopers towing tank, two track frames"},
     {P, "picture/femine1.png", 0, 1, 1, 128, 80, "Fatal Femine, the main body"},
     {P, "picture/femine2.png", 2, 2, 1, 48, 80, "Fatal Femine gun pod: 0 closed, 1 open and firing"},
@@ -109,7 +109,7 @@ const AssetEntry AssetManifest[] = {
 
     // Pictures: Talk
     {P, "picture/face.png", 48, 8, 6, 48, 48, "faces: 0 and 1 call icon, 2 shutter bar, 3 face frame, 4 to 7 Pell (A-Type operator), 8 to 11 Orin (B-Type operator), 12 to 15 NOVICE instructor, 16 to 19 MIDDLE instructor, 20 to 23 the commander, 24 and 25 Surprise's officer, 26 and 27 Tyrant Zero's general, 28 and 29 Reileta's general, 30 and 31 Reileta's AI, 32 and 33 the Octroopers test pilot, 34 and 35 Break Draft's pilot, 36 Proto Beat's damaged record, 37 and 38 the deserter of Fatal Femine, 42 the pilot trainee, 43 the DEMO PLAY dummy system, 44 and 45 noise; 39 to 41, 46 and 47 unused"},
-    {P, "picture/hint.png", 40, 5, 8, 112, 80, "hint pictures: 0 move, 1 SHOT key, 2 LASER key, 3 the laser slows the ship, 4 BOMB key, 5 PAUSE key, 6 shots for small enemies, 7 the laser is strong but narrow, 8 ground units, 9 B-TYPE spread, 10 small moves, 11 wait at the side, 12 the shot stream, 13 the laser stops at the first enemy, 14 RAS score factor, 15 the hit point, 16 grazing, 17 fan volleys, 18 odd fans: step aside, 19 even fans: stay, 20 fans mixed, 21 fixed-direction fans, 22 A-TYPE and B-TYPE, 23 B-TYPE laser, 24 cutback dash, 25 streams that follow, 26 100% kills, 27 aimed fans, 28 revenge bullets, 29 leading a winder, 30 slow loading, 31 sealing bullets, 32 aura shooting, 33 the laser cancels enemy lasers, 34 splitting bullets, 35 curving bullets, 36 homing bullets; 37 to 39 unused"},
+    {P, "picture/hint.png", 40, 5, 8, 112, 80, "hint pictures: 0 move, 1 SHOT key, 2 LASER key, 3 the laser slows the ship, 4 BOMB key, 5 PAUSE key, 6 shots for small enemies, 7 the laser is strong but narrow, 8 ground units, 9 B-TYPE spread, 10 small moves, 11 wait at the side, 12 the shot streams of both ships, 13 the laser stops at the first enemy, 14 RAS score factor, 15 the hit point, 16 grazing, 17 fan volleys, 18 odd fans: step aside, 19 even fans: stay, 20 fans mixed, 21 fixed-direction fans, 22 A-TYPE and B-TYPE, 23 B-TYPE laser, 24 cutback dash, 25 streams that follow, 26 100% kills, 27 aimed fans, 28 revenge bullets, 29 leading a winder, 30 no rush (lead slowly, take time to earn), 31 sealing bullets, 32 aura shooting, 33 the laser cancels enemy lasers, 34 splitting bullets, 35 curving bullets, 36 homing bullets; 37 to 39 unused"},
     {P, "picture/talk.png", 0, 1, 1, 112, 96, "the talk window's text panel (screen x 416 to 640, y 160 to 352)"},
 
     // Pictures: Screens

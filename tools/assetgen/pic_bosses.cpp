@@ -82,9 +82,10 @@ void KiteWing(cairo_t* cr, bool pulled) {
     cairo_restore(cr);
 }
 
-// The kite's tentacle tails in their poses: 0 at rest, 1 fluttering, 2 swept right, 3 swept left.
+// The kite's tentacle tails in their poses: 0 at rest, 1 fluttering, 2 the kite leaning right as it is
+// towed right, 3 leaning left. The tails stream behind the motion, so they trail to the other side.
 void KiteTails(cairo_t* cr, int32_t pose) {
-    double sweep = pose == 2 ? 7 : pose == 3 ? -7 : 0;
+    double sweep = pose == 2 ? -7 : pose == 3 ? 7 : 0;
     for (int32_t k = 0; k < 4; k += 1) {
         double x0 = -15 + k * 10;
         double wave = pose == 1 ? (k % 2 ? 3 : -3) : 0;
@@ -110,9 +111,9 @@ void OctroopTank(cairo_t* cr, int32_t frame) {
     Circle(cr, Yellow, 0, -4, 16);
     Box(cr, Yellow, 9, -24, 8, 16, 2);
     Light(cr, 13, -24, 2, Hex(0xfff0b0));
-    // The winch that tows the kite.
-    Circle(cr, Yellow, -22, -22, 6, 0.8);
-    Light(cr, -22, -22, 1.6, Hex(0xfff0b0));
+    // The winch that tows the kite, where the tow rope ends (24 left of and 10 above the tank's centre).
+    Circle(cr, Yellow, -24, -10, 6, 0.8);
+    Light(cr, -24, -10, 1.6, Hex(0xfff0b0));
     Glyph(cr, 0, -4, 3.5, Hex(0xfff0b0));
 }
 

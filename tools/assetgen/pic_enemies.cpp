@@ -198,8 +198,11 @@ void ScatterBomb(cairo_t* cr, int32_t frame) {
     constexpr double body[] = {0, -13, 4, -10, 5.5, -2, 5.5, 8, 3, 12, 0, 13};
     Mirrored(cr, Program, body, 6);
     Box(cr, Program, -7, 5, 14, 3, 1, 0.8);
-    Rgb lamp = frame == 1 ? Hex(0xff6040) : frame == 2 ? Hex(0xffff80) : frame == 3 ? Hex(0xff6040) : Hex(0x80ff80);
-    Light(cr, 0, -4, frame == 0 ? 1.6 : 2.4, lamp);
+    // The lamp: green while it falls, then blinking red and amber, and white-hot in the last quarter of
+    // each cycle (S79), so the four frames S77, S78, S77, S79 read as a countdown.
+    Rgb lamp = frame == 1 ? Hex(0xff6040) : frame == 2 ? Hex(0xffc040) : frame == 3 ? Hex(0xffffff) : Hex(0x80ff80);
+    if (frame == 3) SoftDot(cr, 0, -4, 7, Hex(0xff8060), 0.8);
+    Light(cr, 0, -4, frame == 0 ? 1.6 : frame == 3 ? 3.0 : 2.4, lamp);
 }
 
 void SeedHalf(cairo_t* cr, int32_t frame, double side) {
@@ -656,6 +659,15 @@ void FluffHalf(cairo_t* cr, double side) {
 }
 
 void PointerBase(cairo_t* cr, bool quad) {
+    // The rail the guns run on: they stand 30 units from the centre and turn to follow the player.
+    SetColor(cr, Mix(Gun, Hex(0x202020), 0.45), 0.7);
+    cairo_set_line_width(cr, 2.4);
+    cairo_arc(cr, 0, 0, 29.5, 0, 2 * Pi);
+    cairo_stroke(cr);
+    SetColor(cr, Gun, 0.45);
+    cairo_set_line_width(cr, 0.6);
+    cairo_arc(cr, 0, 0, 29.5, 0, 2 * Pi);
+    cairo_stroke(cr);
     Shape(cr, Gun, -22, 22, [&](cairo_t* g) {
         int32_t n = quad ? 8 : 6;
         for (int32_t k = 0; k <= n; k += 1) {
@@ -716,11 +728,15 @@ void SideGiraffe(cairo_t* cr) {
     Light(cr, 0, 0, 2, Hex(0xffffa0));
 }
 
+// The boom a Side Giraffe pushes out towards the middle of the field. The same tile serves the unit on
+// either side (it slides right of the left unit and left of the right one), so both ends are alike.
 void GiraffeNeck(cairo_t* cr) {
-    Box(cr, Armour, -36, -3, 72, 6, 2, 0.8);
-    for (double x = -30; x <= 30; x += 10) Line(cr, Armour, 0.5, 0.8, x, -3, x, 3);
-    Circle(cr, Gun, 36, 0, 5);
-    Light(cr, 36, 0, 1.8, Hex(0xffc0a0));
+    Box(cr, Armour, -34, -3, 68, 6, 2, 0.8);
+    for (int32_t k = 0; k < 7; k += 1) Line(cr, Armour, 0.5, 0.8, -27 + 9 * k, -3, -27 + 9 * k, 3);
+    for (int32_t side = -1; side <= 1; side += 2) {
+        Box(cr, Armour, side * 36 - 4, -5, 8, 10, 2);
+        Light(cr, side * 36, 0, 1.6, Hex(0xffffa0));
+    }
 }
 
 void Bunker(cairo_t* cr) {

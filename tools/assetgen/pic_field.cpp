@@ -403,14 +403,14 @@ void PaintScrollTile(cairo_t* cr, int32_t t) {
         case 56: Roof(cr, 0, 1, 0); break;
         case 57: Roof(cr, 1, 0, 0); break;
         case 58: Roof(cr, 1, 1, 0); break;
-        case 59: {  // drifting cloud, laid over the far ground
-            Scatter rng{59};
-            for (int32_t i = 0; i < 4; i += 1) {
-                double x = rng.Range(3, 13), y = rng.Range(3, 13);
-                SoftDot(cr, x, y, rng.Range(4, 6), Hex(0x8aa0c0), 0.28);
-            }
+        case 59:  // the facility's catwalk grating, carried over the still floor far below it
+            Rect(cr, 0, 0, 16, 2, Hex(0x121e20), 0.9);
+            Rect(cr, 0, 2, 2, 14, Hex(0x121e20), 0.9);
+            Rect(cr, 0, 0, 16, 1, Hex(0x24443f), 0.6);
+            Rect(cr, 0, 0, 1, 16, Hex(0x24443f), 0.6);
+            for (int32_t k = 5; k < 16; k += 5) Rect(cr, 2, k, 14, 1, Hex(0x101a19), 0.5);
+            Rect(cr, 0, 0, 2, 2, Hex(0x3a6a60), 0.6);
             break;
-        }
         case 60: Roof(cr, 0, 0, 2); break;
         case 61: Roof(cr, 0, 1, 2); break;
         case 62: Roof(cr, 1, 0, 2); break;
@@ -432,13 +432,13 @@ void PaintScrollTile(cairo_t* cr, int32_t t) {
             VLine(cr, 4, Hex(0x4a8ab0), 0.8);
             Rect(cr, 7, 6, 3, 3, Hex(0x2a3a50));
             break;
-        case 67: {  // far ground under the clouds
-            Fill(cr, Hex(0x0a1410));
-            Rect(cr, 2, 3, 5, 4, Hex(0x102018));
-            Rect(cr, 9, 9, 6, 5, Hex(0x0e1c16));
-            Rect(cr, 0, 12, 16, 1, Hex(0x1a2a20), 0.6);
+        case 67:  // the facility's floor far below the grating: dark plates and a few dim lamps
+            Fill(cr, Hex(0x050b0a));
+            Rect(cr, 1, 1, 6, 6, Hex(0x0a1513));
+            Rect(cr, 9, 9, 6, 6, Hex(0x0a1513));
+            Rect(cr, 12, 3, 1, 1, Hex(0x3a6a50), 0.7);
+            Rect(cr, 4, 12, 1, 1, Hex(0x3a6a50), 0.5);
             break;
-        }
         default:
             break;
     }
@@ -894,8 +894,12 @@ void PaintExpBroken(Canvas& c) {
                 DrawBossPiece(cr, "surprise", 0);
                 break;
             case 14:
-                cairo_scale(cr, 0.85, 0.85);
-                DrawBossPiece(cr, "protoBeat1", 1);
+                // Proto Beat falls in its bee form: the fighter form never dies (it changes form first).
+                cairo_scale(cr, 0.88, 0.88);
+                DrawBossPiece(cr, "protoBeat1", 2);
+                DrawBossPiece(cr, "protoBeat1", 4);
+                DrawBossPiece(cr, "protoBeat1", 5);
+                DrawBossPiece(cr, "protoBeat1", 6);
                 break;
             case 15:
             case 16:

@@ -1055,12 +1055,28 @@ void HintScene(cairo_t* cr, int32_t i) {
             for (int32_t k = 0; k < 5; k += 1) Dot(cr, 40 + k * 14, 24 + (k % 2) * 14, 2.2, Red);
             Arrow(cr, 26, 56, 60, 56, pal::Cyan);
             break;
-        case 12:  // the shot stream
-            MiniShip(cr, 56, 64, 0.6, 0);
-            Shots(cr, 48, 52, 16);
-            Shots(cr, 64, 52, 16);
-            Shots(cr, 38, 56, 16);
-            Shots(cr, 74, 56, 16);
+        case 12:  // the shot streams of both ships: A-TYPE's four fly straight, B-TYPE's outer two fan out
+            MiniShip(cr, 30, 64, 0.5, 0);
+            for (int32_t k = -1; k <= 1; k += 2) {
+                Shots(cr, 30 + k * 4, 54, 16);
+                Shots(cr, 30 + k * 11, 58, 16);
+            }
+            MiniShip(cr, 82, 64, 0.5, 1);
+            Shots(cr, 78, 54, 16);
+            Shots(cr, 86, 54, 16);
+            for (int32_t k = -1; k <= 1; k += 2) {
+                for (int32_t n = 0; n < 4; n += 1) {
+                    cairo_save(cr);
+                    cairo_translate(cr, 82 + k * (10 + n * 3.4), 56 - n * 9);
+                    cairo_rotate(cr, k * 0.36);
+                    SetColor(cr, Hex(0xd8a0ff));
+                    cairo_rectangle(cr, -1, -4, 2, 6);
+                    cairo_fill(cr);
+                    cairo_restore(cr);
+                }
+            }
+            Caption(cr, "A", 10, 68, 8, Face::SansBold, pal::White, pal::Cyan, 0, 0.7);
+            Caption(cr, "B", 102, 68, 8, Face::SansBold, pal::White, pal::Violet, 0, 0.7);
             break;
         case 13:  // the laser stops at the first enemy
             MiniEnemy(cr, 56, 40, 0.5, 'S', 12);
@@ -1153,11 +1169,28 @@ void HintScene(cairo_t* cr, int32_t i) {
             for (int32_t k = 0; k < 6; k += 1) Dot(cr, 56 + 14 * std::sin(k * 0.9), 30 + k * 7, 2.2, Red);
             MiniShip(cr, 84, 66, 0.5, 0);
             break;
-        case 30:  // slow loading
-            MiniEnemy(cr, 30, 30, 0.6, 'S', 20);
-            MiniEnemy(cr, 56, 30, 0.6, 'S', 20);
-            Caption(cr, "LEAVE ONE", 56, 66, 8, Face::SansBold, pal::White, pal::Cyan, 0, 0.8);
-            MiniEnemy(cr, 84, 30, 0.6, 'S', 20);
+        case 30:  // no rush: lead the stream slowly, take your time over a big enemy and earn
+            SetColor(cr, Hex(0xffc040), 0.9);
+            cairo_move_to(cr, 15, 48);
+            cairo_line_to(cr, 25, 48);
+            cairo_line_to(cr, 20, 42);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+            SetColor(cr, pal::Cyan, 0.95);
+            cairo_set_line_width(cr, 1.2);
+            cairo_move_to(cr, 13, 28);
+            cairo_line_to(cr, 27, 28);
+            cairo_line_to(cr, 20, 39);
+            cairo_line_to(cr, 27, 50);
+            cairo_line_to(cr, 13, 50);
+            cairo_line_to(cr, 20, 39);
+            cairo_close_path(cr);
+            cairo_stroke(cr);
+            Caption(cr, "NO RUSH", 22, 64, 7, Face::SansBold, pal::White, pal::Cyan, 0, 0.7);
+            MiniEnemy(cr, 70, 24, 0.3, 'M', 28);
+            for (int32_t k = 0; k < 5; k += 1) Dot(cr, 70 - 3 * k + 0.4 * k * k, 32 + k * 6, 2.0, Red);
+            MiniShip(cr, 74, 64, 0.5, 0);
+            Arrow(cr, 83, 64, 92, 64, pal::Cyan);
             break;
         case 31:  // sealing bullets
             MiniEnemy(cr, 56, 36, 0.7, 'S', 30);
@@ -1202,9 +1235,9 @@ void HintScene(cairo_t* cr, int32_t i) {
 
 const char* const HintCaptions[37] = {
     "MOVE",    "SHOT",       "LASER",     "SPEED",     "BOMB",     "PAUSE",    "SMALL FOE", "BIG FOE",
-    "GROUND",  "SPREAD",     "DODGE",     "WAIT",      "STREAM",   "BLOCKED",  "RAS",       "HIT POINT",
+    "GROUND",  "SPREAD",     "DODGE",     "WAIT",      "STREAMS",  "BLOCKED",  "RAS",       "HIT POINT",
     "NEAR",    "FAN",        "ODD WAY",   "EVEN WAY",  "MIXED",    "FIXED",    "A AND B",   "B LASER",
-    "CUTBACK", "FOLLOWING",  "ALL 100%",  "AIMED",     "REVENGE",  "WINDER",   "SLOW LOAD", "SEAL",
+    "CUTBACK", "FOLLOWING",  "ALL 100%",  "AIMED",     "REVENGE",  "WINDER",   "SLOWLY",    "SEAL",
     "AURA",    "LASER CUT",  "SPLIT",     "CURVE",     "HOMING",
 };
 
