@@ -8,6 +8,7 @@
 #include "engine/enemy_bullets.h"
 #include "engine/player_ship.h"
 #include "engine/score.h"
+#include "stages/talk_window.h"
 
 namespace {
 
@@ -65,6 +66,10 @@ constexpr int32_t BombReach = 2;
 // So many bullets this close call for a bomb before they close in.
 constexpr int32_t SwarmCount = 14;
 constexpr double SwarmDistance = 48.0;
+// The instructor's calls for a bomb ("use it!"): the demonstration answers them once the wave is
+// in the field.
+constexpr int32_t BombCalls[] = {11, 78, 80};
+constexpr int32_t BombCallCrowd = 6;
 // With nothing to shoot the ship drifts from side to side over this many frames.
 constexpr int32_t PatrolPeriod = 480;
 constexpr double PatrolReach = 50.0;
@@ -226,6 +231,18 @@ int32_t CountSwarm() {
     return count;
 }
 
+// Whether the talk window is asking for a bomb while enough enemies are in the field to show it.
+bool BombCalledFor() {
+    if (MessageWindow.active != 1) return false;
+    if (std::find(std::begin(BombCalls), std::end(BombCalls), MessageWindow.message) == std::end(BombCalls))
+        return false;
+    int32_t inField = 0;
+    for (const EnemyRecord& e : EnemyPool) {
+        if (e.active == 1 && e.x >= 0 && e.x < FieldSize && e.y >= 0 && e.y < FieldSize) ++inField;
+    }
+    return inField >= BombCallCrowd;
+}
+
 double PlaceCost(int32_t direction, double speed, double goalX, double goalY) {
     double x = PlayerShip.x;
     double y = PlayerShip.y;
@@ -272,7 +289,7 @@ uint8_t ChooseInput(const Nudge& nudge) {
     // The guns stay quiet while there is nothing to shoot.
     if (TargetSlot >= 0) input |= laser ? ReplayLaser : ReplayShot;
     const bool exposed = PlayerShip.invincible <= BombReach;
-    const bool pressed = bestHit <= BombReach || CountSwarm() >= SwarmCount;
+    const bool pressed = bestHit <= BombReach || CountSwarm() >= SwarmCount || BombCalledFor();
     if (((exposed && pressed) || nudge.bomb) && PlayerShip.bombs > 0 && PlayerShip.bombTimer == 0) input |= ReplayBomb;
     return input;
 }
