@@ -2,6 +2,7 @@
 
 #include "behaviours/behaviours.h"
 #include "engine/enemy_bullets.h"
+#include "engine/field.h"
 
 int32_t AimFrom(double mx, double my) {
     return AngleFromVector(EnemyPlayerX - mx, EnemyPlayerY - my);
@@ -26,6 +27,10 @@ bool PlayerNearInclusive(const EnemyRecord& unit, int32_t range) {
 void EndWithoutScore(EnemyRecord& unit) {
     unit.hp = 0;
     unit.rasTimer = 0;
+}
+
+bool MasterGone(int32_t masterSlot) {
+    return masterSlot < 0 || masterSlot >= EnemySlotCount || EnemyPool[masterSlot].active != 1;
 }
 
 void FireFan(int32_t x, int32_t y, int32_t count, int32_t first, int32_t step, double speed,
@@ -114,8 +119,8 @@ void FireSatellite(const EnemyRecord& unit) {
         dx = 7;
         dy = 7;
     }
-    const int32_t mx = static_cast<int32_t>(unit.x) + dx;
-    const int32_t my = static_cast<int32_t>(unit.y) + dy;
+    const int32_t mx = Whole(unit.x) + dx;
+    const int32_t my = Whole(unit.y) + dy;
     const int32_t aim = AimFrom(unit.x + dx, unit.y + dy);
     SpawnBullet(mx, my, volley.speed, aim, 13, Straight);
     if (volley.shots == 3) {

@@ -17,6 +17,8 @@ bool PlayerNearInclusive(const EnemyRecord& unit, int32_t range);
 
 // A companion whose master is gone ends itself without score.
 void EndWithoutScore(EnemyRecord& unit);
+// Whether the pool slot a companion keeps as its master is out of range or no longer in use.
+bool MasterGone(int32_t masterSlot);
 
 // `count` bullets at first, first + step, ... from one start point, in that order.
 void FireFan(int32_t x, int32_t y, int32_t count, int32_t first, int32_t step, double speed,

@@ -10,6 +10,16 @@ int32_t WholeY(const EnemyRecord& unit) {
     return static_cast<int32_t>(unit.y);
 }
 
+FieldPoint WholePosition(const EnemyRecord& unit) {
+    return {WholeX(unit), WholeY(unit)};
+}
+
+FieldPoint Along(FieldPoint from, int32_t radius, int32_t angle) {
+    const int32_t a = ReduceAngle(angle);
+    return {from.x + static_cast<int32_t>(radius * EnemyCos[a]),
+            from.y + static_cast<int32_t>(radius * EnemySin[a])};
+}
+
 int32_t AimFromMuzzle(const EnemyRecord& unit, Muzzle gun) {
     return AimFrom(unit.x + gun.dx, unit.y + gun.dy);
 }
@@ -23,6 +33,12 @@ int32_t FireAimedFromMuzzle(const EnemyRecord& unit, Muzzle gun, double speed, i
     const int32_t aim = AimFromMuzzle(unit, gun);
     FireFromMuzzle(unit, gun, speed, aim, graphic);
     return aim;
+}
+
+void FireFanFromMuzzle(const EnemyRecord& unit, Muzzle gun, int32_t count, int32_t first,
+                       int32_t step, double speed, int32_t graphic) {
+    FireFan(WholeX(unit) + gun.dx, WholeY(unit) + gun.dy, count, first, step, speed, graphic,
+            Straight);
 }
 
 void FireSpread(const EnemyRecord& unit, Muzzle gun, int32_t centre, const int32_t* offsets,

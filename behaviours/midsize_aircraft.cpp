@@ -194,8 +194,7 @@ void FireMultiplaneRear(const EnemyRecord& unit, int32_t sinceEntry) {
         return;
     }
     for (const Muzzle gun : MultiplaneRearGuns) {
-        FireFan(WholeX(unit) + gun.dx, WholeY(unit) + gun.dy, fan->count, fan->first, 16,
-                fan->speed, fan->graphic, Straight);
+        FireFanFromMuzzle(unit, gun, fan->count, fan->first, 16, fan->speed, fan->graphic);
     }
 }
 

@@ -42,9 +42,8 @@ void FireSwirl(const EnemyRecord& unit, int32_t firstPosition, int32_t positionS
                int32_t count, int32_t slant) {
     for (int32_t i = 0; i < count; ++i) {
         const int32_t p = firstPosition + positionStep * i;
-        const int32_t x = WholeX(unit) + static_cast<int32_t>(16 * EnemyCos[p]);
-        const int32_t y = WholeY(unit) + static_cast<int32_t>(16 * EnemySin[p]);
-        SpawnBullet(x, y, 1.2, p + slant, 10, Straight);
+        const FieldPoint start = Along(WholePosition(unit), 16, p);
+        SpawnBullet(start.x, start.y, 1.2, p + slant, 10, Straight);
     }
 }
 

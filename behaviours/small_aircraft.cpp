@@ -151,14 +151,7 @@ void MoveAttacker(EnemyRecord& unit) {
     if (c > 99) {
         // Leaving: it swings round toward straight up and climbs away.
         speed = 3.0;
-        if (heading < 64 || heading > 192) {
-            heading -= 4;
-        } else {
-            heading += 4;
-        }
-        if (heading < 0) {
-            heading += 256;
-        }
+        heading = ReduceAngle(heading < 64 || heading > 192 ? heading - 4 : heading + 4);
         if (heading > 189 && heading < 195) {
             heading = 192;
         }

@@ -115,12 +115,8 @@ void FireFunctionFemale(EnemyRecord& unit) {
     }
     if (a % 6 == 0 && (a + 48) % 72 <= 58) {
         const int32_t shift = FemaleFanShift(a % 72);
-        for (int32_t i = 0; i < 6; ++i) {
-            FireFromMuzzle(unit, FemaleGuns[0], 2.2, unit.work0 + shift + 8 * i, 3);
-        }
-        for (int32_t i = 0; i < 6; ++i) {
-            FireFromMuzzle(unit, FemaleGuns[1], 2.2, unit.work1 - shift - 8 * i, 3);
-        }
+        FireFanFromMuzzle(unit, FemaleGuns[0], 6, unit.work0 + shift, 8, 2.2, 3);
+        FireFanFromMuzzle(unit, FemaleGuns[1], 6, unit.work1 - shift, -8, 2.2, 3);
     }
     FireMidpointPair(unit, FemaleMidpointPairs[1]);
 }
@@ -357,9 +353,7 @@ void UpdateMalfunctionNeutralPart(int32_t slot) {
         unit.auxB += unit.auxA;
     }
     BobNeutral(unit);
-    const int32_t core = unit.pattern / 100;
-    const bool coreGone = core < 0 || core >= EnemySlotCount || EnemyPool[core].active != 1;
-    if (coreGone && unit.y < 220) {
+    if (MasterGone(unit.pattern / 100) && unit.y < 220) {
         EndWithoutScore(unit);
     }
     const int32_t gunAngle = static_cast<int32_t>(unit.auxB);

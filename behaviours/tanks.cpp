@@ -34,6 +34,11 @@ int32_t AimFromBarrelTip(const EnemyRecord& unit, int32_t direction) {
     return AimFrom(unit.x + BarrelDx(direction), unit.y - 2 + BarrelDy(direction));
 }
 
+// Where the tank's shots start: the barrel tip, counted from the truncated position.
+FieldPoint WholeBarrelTip(const EnemyRecord& unit, int32_t direction) {
+    return Along({WholeX(unit), WholeY(unit) - 2}, 8, 32 * direction);
+}
+
 // ---- Tank ------------------------------------------------------------------------------------
 
 struct TankVolley {
@@ -71,15 +76,11 @@ constexpr Tank35Volley Tank35Volleys[5] = {
 };
 
 void FireTank35Line(const EnemyRecord& unit, const Tank35Volley& volley) {
-    const int32_t direction = unit.work1;
+    const FieldPoint tip = WholeBarrelTip(unit, unit.work1);
     const int32_t aim = ReduceAngle(unit.work0);
     for (int32_t i = 0; i < volley.count; ++i) {
-        const int32_t k = volley.offsets[i];
-        const int32_t x = WholeX(unit) + BarrelDx(direction) +
-                          static_cast<int32_t>(k * EnemyCos[aim]);
-        const int32_t y = WholeY(unit) + BarrelDy(direction) +
-                          static_cast<int32_t>(k * EnemySin[aim]) - 2;
-        SpawnBullet(x, y, volley.speed, aim, 14, Straight);
+        const FieldPoint start = Along(tip, volley.offsets[i], aim);
+        SpawnBullet(start.x, start.y, volley.speed, aim, 14, Straight);
     }
 }
 
@@ -275,10 +276,9 @@ void UpdateTank(int32_t slot) {
     if (c % volley.period != 0 || unit.y >= volley.yLimit) {
         return;
     }
-    const int32_t x = WholeX(unit) + BarrelDx(direction);
-    const int32_t y = WholeY(unit) + BarrelDy(direction) - 2;
+    const FieldPoint tip = WholeBarrelTip(unit, direction);
     for (int32_t i = 0; i < volley.count; ++i) {
-        SpawnBullet(x, y, volley.speeds[i], unit.work0, 9, Straight);
+        SpawnBullet(tip.x, tip.y, volley.speeds[i], unit.work0, 9, Straight);
     }
 }
 
@@ -361,10 +361,7 @@ void UpdateArkSoldierTurret(int32_t slot) {
         StartArkSoldierDrive(unit);
     }
     DriveArkSoldier(unit, 50);
-    const int32_t carrier = unit.pattern;
-    const bool carrierGone =
-        carrier < 0 || carrier >= EnemySlotCount || EnemyPool[carrier].active != 1;
-    if (carrierGone && unit.y < 240) {
+    if (MasterGone(unit.pattern) && unit.y < 240) {
         EndWithoutScore(unit);
     }
     const bool seen = unit.firstVisibleAge != -1;

@@ -8,21 +8,6 @@
 
 namespace {
 
-// A point r units along an angle from a unit, the product truncated before it is added.
-struct FieldPoint {
-    int32_t x;
-    int32_t y;
-};
-FieldPoint Along(FieldPoint from, int32_t radius, int32_t angle) {
-    const int32_t a = ReduceAngle(angle);
-    return {from.x + static_cast<int32_t>(radius * EnemyCos[a]),
-            from.y + static_cast<int32_t>(radius * EnemySin[a])};
-}
-
-FieldPoint WholePosition(const EnemyRecord& unit) {
-    return {WholeX(unit), WholeY(unit)};
-}
-
 // ---- SinglePointer ---------------------------------------------------------------------------
 
 constexpr Muzzle SinglePointerMuzzles[8] = {
@@ -76,10 +61,7 @@ constexpr DoublePointerVolley DoublePointerVolleys[5] = {
 // The two barrels stand 64 apart around the aim from (x, y - 2).
 void AimDoublePointer(EnemyRecord& unit) {
     unit.work0 = AimFrom(unit.x, unit.y - 2);
-    unit.work1 = unit.work0 - 32;
-    if (unit.work1 < 0) {
-        unit.work1 += 256;
-    }
+    unit.work1 = ReduceAngle(unit.work0 - 32);
 }
 
 void FireDoublePointerBurst(const EnemyRecord& unit, const DoublePointerVolley& volley) {
@@ -104,10 +86,6 @@ void FireQuadVolley(const FieldPoint tips[2], int32_t angle) {
         SpawnBullet(tips[t].x, tips[t].y, 2.0, angle, 6, Straight);
         SpawnBullet(tips[t].x, tips[t].y - 16, 2.0, angle, 6, Straight);
     }
-}
-
-int32_t AimFromPoint(FieldPoint from) {
-    return AngleFromVector(EnemyPlayerX - from.x, EnemyPlayerY - from.y);
 }
 
 // ---- SideGiraffe -----------------------------------------------------------------------------
@@ -257,15 +235,12 @@ void UpdateQuadPointer(int32_t slot) {
     }
     const int32_t aim = AimFrom(unit.x, unit.y);
     unit.work0 = aim;
-    unit.work1 = aim - 48;
-    if (unit.work1 < 0) {
-        unit.work1 += 256;
-    }
+    unit.work1 = ReduceAngle(aim - 48);
     if (unit.firstVisibleAge == -1 || unit.y >= 180 || PlayerNearInclusive(unit, 64)) {
         return;
     }
     const FieldPoint tips[2] = {Along(WholePosition(unit), 30, unit.work1),
-                                Along(WholePosition(unit), 30, (aim + 48) % 256)};
+                                Along(WholePosition(unit), 30, aim + 48)};
     const int32_t c = unit.age - unit.firstVisibleAge;
     if ((unit.level == 1 && c % 50 == 0) || (unit.level == 2 && c % 30 == 0)) {
         FireQuadVolley(tips, aim);
@@ -278,8 +253,8 @@ void UpdateQuadPointer(int32_t slot) {
             return;
         }
         const int32_t beat = phase / beatLength;
-        const int32_t angle = beat == 1 ? AimFromPoint(tips[0])
-                                        : (beat == 3 ? AimFromPoint(tips[1]) : aim);
+        const int32_t angle = beat == 1 ? AimFrom(tips[0].x, tips[0].y)
+                                        : (beat == 3 ? AimFrom(tips[1].x, tips[1].y) : aim);
         FireQuadVolley(tips, angle);
     }
 }

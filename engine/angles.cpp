@@ -34,7 +34,7 @@ int32_t AngleFromVector(double dx, double dy) {
 
 void FillAngleTables(double cosTable[AngleSteps], double sinTable[AngleSteps]) {
     for (int32_t k = 0; k < AngleSteps; ++k) {
-        const double radians = k * 3.141592654 / 128;
+        const double radians = k * HalfTurn / 128;
         cosTable[k] = std::cos(radians);
         sinTable[k] = std::sin(radians);
     }

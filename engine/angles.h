@@ -16,5 +16,10 @@ constexpr int32_t ReduceAngle(int32_t angle) {
 // The step of the direction from a point along (dx, dy), 0..255, without an arc tangent.
 int32_t AngleFromVector(double dx, double dy);
 
-// cos and sin of k x pi / 128 for k = 0..255, with pi as 3.141592654 (not full precision).
+// Rotations of pictures in radians, with pi as 3.141592654 (not full precision) like the tables.
+constexpr double QuarterTurn = 1.570796327;
+constexpr double HalfTurn = 3.141592654;
+constexpr double ThreeQuarterTurn = 4.712388981;
+
+// cos and sin of k x pi / 128 for k = 0..255, with pi as HalfTurn.
 void FillAngleTables(double cosTable[AngleSteps], double sinTable[AngleSteps]);

@@ -6,6 +6,7 @@
 #include "core/save_record.h"
 #include "core/shared_state.h"
 #include "engine/effects.h"
+#include "engine/field.h"
 #include "engine/player_ship.h"
 #include "engine/score.h"
 #include "platform/graphics.h"
@@ -93,8 +94,6 @@ constexpr BossEnding BossEndings[LastBossNumber + 1] = {
     {16, AtBody, 0, 282, 0, 0},
     {17, AtBody, 1, 285, 0, 0},
 };
-
-int32_t Whole(double value) { return static_cast<int32_t>(value); }
 
 bool IsBossNumber(int32_t boss) { return boss >= FirstBossNumber && boss <= LastBossNumber; }
 

@@ -6,6 +6,7 @@
 #include "engine/angles.h"
 #include "engine/background.h"
 #include "engine/enemy_bullets.h"
+#include "engine/field.h"
 #include "engine/hud.h"
 #include "engine/player_ship.h"
 #include "platform/graphics.h"
@@ -97,8 +98,6 @@ const EffectScript EffectScripts[ExplosionKindCount] = {
     {132, Sounds(SettleSounds), LowerAtEnd, Still, NoRevenge},         // 16 boss 8
     {180, Sounds(BossSounds), 12, DriftAndSink, NoRevenge},            // 17 boss 9
 };
-
-int32_t Whole(double value) { return static_cast<int32_t>(value); }
 
 bool IsExplosionKind(int32_t kind) { return kind >= 0 && kind < ExplosionKindCount; }
 

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "behaviours/behaviour_table.h"
+#include "behaviours/common.h"
 #include "core/save_record.h"
 #include "core/shared_state.h"
 #include "core/sound_table.h"
@@ -10,6 +11,7 @@
 #include "engine/bosses.h"
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
+#include "engine/field.h"
 #include "engine/player_ship.h"
 #include "engine/score.h"
 #include "platform/graphics.h"
@@ -125,8 +127,6 @@ constexpr int32_t DeathExplosion[EnemyTypeCount] = {
 
 double FrameGroundDx = 0.0;
 double FrameGroundDy = 0.0;
-
-int32_t Whole(double value) { return static_cast<int32_t>(value); }
 
 bool TypeHasStats(int32_t type) {
     return type >= 1 && type < EnemyTypeCount && EnemyTypeStats[type].exists == 1;
@@ -253,13 +253,9 @@ void FireScatterBombRings(const EnemyRecord& unit, int32_t x, int32_t y) {
 }
 
 void FireReiletaShellRings(const EnemyRecord& unit, int32_t x, int32_t y) {
-    for (int32_t heading = 0; heading < AngleSteps; heading += 16) {
-        SpawnBullet(x, y, unit.level == 4 ? 1.6 : 1.5, heading, 10, Straight);
-    }
+    FireRing(x, y, 16, 0, unit.level == 4 ? 1.6 : 1.5, 10, Straight);
     if (unit.level == 4) {
-        for (int32_t heading = 8; heading < AngleSteps; heading += 16) {
-            SpawnBullet(x, y, 1.2, heading, 10, Straight);
-        }
+        FireRing(x, y, 16, 8, 1.2, 10, Straight);
     }
 }
 
@@ -517,7 +513,7 @@ double RasFactor(int32_t rasTimer, int32_t rasFull) {
     return static_cast<double>(rasTimer) / rasFull;
 }
 
-int32_t RasPercent(double factor) { return static_cast<int32_t>(factor * 100); }
+int32_t RasPercent(double factor) { return Whole(factor * 100); }
 
 int32_t TouchesEnemy(int32_t px, int32_t py) {
     int32_t touched = 0;

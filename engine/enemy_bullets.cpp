@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine/background.h"
+#include "engine/field.h"
 #include "engine/player_ship.h"
 #include "engine/score.h"
 #include "platform/graphics.h"
@@ -37,8 +38,6 @@ int32_t FirstFreeBullet() {
     }
     return -1;
 }
-
-int32_t Whole(double value) { return static_cast<int32_t>(value); }
 
 // One bullet's frame after its move. The bullet is worked on as a copy: once a bounds test has
 // freed its slot, a bullet re-emitted by the same frame may already live there, and the rest
@@ -435,13 +434,13 @@ bool LiveBulletTile(const BulletSlot& b, int32_t& tile, double& rotation) {
             frame = (a + 4) / 8;
         } else if (a < 124) {
             frame = (a - 60) / 8;
-            rotation = 1.570796327;
+            rotation = QuarterTurn;
         } else if (a < 188) {
             frame = (a - 124) / 8;
-            rotation = 3.141592654;
+            rotation = HalfTurn;
         } else if (a < 252) {
             frame = (a - 188) / 8;
-            rotation = 4.712388981;
+            rotation = ThreeQuarterTurn;
         }
         tile = 8 * (g - 9) + frame;
         return true;
@@ -561,8 +560,8 @@ void DrawBullets() {
         if (b.state != BulletLive && b.state != BulletErasing) {
             continue;
         }
-        const int32_t sx = (static_cast<int32_t>(b.x) - FrameViewX) * 2;
-        const int32_t sy = static_cast<int32_t>(b.y) * 2;
+        const int32_t sx = (Whole(b.x) - FrameViewX) * 2;
+        const int32_t sy = Whole(b.y) * 2;
         if (b.state == BulletErasing) {
             GraphicsDrawScaledRotated(sx, sy, 2.0, 0.0, BulletPictures[ErasingTile(b)], 1, 0);
             continue;

@@ -3,15 +3,10 @@
 
 #include "engine/bosses.h"
 #include "engine/enemies.h"
+#include "engine/field.h"
 #include "platform/graphics.h"
 
 namespace {
-
-constexpr double QuarterTurn = 1.570796327;
-constexpr double HalfTurn = 3.141592654;
-constexpr double ThreeQuarterTurn = 4.712388981;
-
-int32_t Whole(double value) { return static_cast<int32_t>(value); }
 
 // A tile of a picture set, or nothing (an invalid handle) when a unit's fields point outside it.
 int32_t Tile(const int32_t* handles, int32_t count, int32_t index) {

@@ -49,6 +49,7 @@ void SetUpStage() {
     InitOperatorMessages();
     LoadScrollPictures();
     LoadItemPictures();
+    ContinueAllowed = ContinueAllowedIn(CurrentStage);
 }
 
 // While playing, PAUSE opens the menu and the frame runs no update.
@@ -182,13 +183,9 @@ void RunGameUpdate() {
 void InGameSetup() {
     SetUpStage();
     Continued = 0;
-    ContinueAllowed = ContinueAllowedIn(CurrentStage);
 }
 
-void InGameSetupNext() {
-    SetUpStage();
-    ContinueAllowed = ContinueAllowedIn(CurrentStage);
-}
+void InGameSetupNext() { SetUpStage(); }
 
 int32_t InGameFrame() {
     if (StepPlayState()) RunGameUpdate();

@@ -1,20 +1,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/angles.h"
+#include "engine/field.h"
 #include "engine/player_ship.h"
 #include "platform/graphics.h"
 
 namespace {
 
-// The bomb's circles are drawn with this value of pi.
-constexpr double BombPi = 3.141592654;
 constexpr int32_t BombTrailPoints = 4;
 
-struct TrailPoint {
+struct FieldPoint {
     int32_t x, y;
 };
 
-void SetBlend(int32_t mode, int32_t value) { GraphicsSetBlendMode(mode, value); }
+// The point at angle step a (32 steps to a lap) on the circle of radius r about (cx, cy).
+FieldPoint OnCircle(int32_t cx, int32_t cy, int32_t r, int32_t a) {
+    return {cx + Whole(r * std::cos(a * HalfTurn / 16)), cy + Whole(r * std::sin(a * HalfTurn / 16))};
+}
 
 // Every picture of the ship is centred at a field point, at scale 2, with ViewX subtracted.
 void DrawAtField(int32_t handle, double px, double py) {
@@ -45,18 +48,18 @@ void DrawShipA() {
     const PlayerShipRecord& ship = PlayerShip;
     const int32_t flame = FlameHalf();
     if (flame >= 0) {
-        SetBlend(1, 160);
+        GraphicsSetBlendMode(1, 160);
         DrawAtField(TypePictures[12 + 2 * BankStep() + flame], ship.x, ship.y);
-        SetBlend(0, 0);
+        GraphicsSetBlendMode(0, 0);
     }
     const OptionOffset o = OptionOffsetsA[std::clamp(ship.laserCharge, 0, 3)];
     const int32_t bit = ship.bitAnim <= 11 ? 0 : 1;
     DrawAtField(BitPictures[bit], ship.x - o.dx, ship.y + o.dy);
     DrawAtField(BitPictures[bit], ship.x + o.dx, ship.y + o.dy);
     DrawAtField(TypePictures[BankStep()], ship.x, ship.y);
-    SetBlend(1, 192);
+    GraphicsSetBlendMode(1, 192);
     DrawAtField(WeakPictures[8 + ship.bitAnim / 3], ship.x, ship.y);
-    SetBlend(0, 0);
+    GraphicsSetBlendMode(0, 0);
 }
 
 void DrawShipB() {
@@ -66,11 +69,11 @@ void DrawShipB() {
     DrawAtField(BitPictures[2 + second], ship.x - o.dx, ship.y + o.dy);
     DrawAtField(BitPictures[4 + second], ship.x + o.dx, ship.y + o.dy);
     DrawAtField(TypePictures[3 + BankStep()], ship.x, ship.y);
-    SetBlend(1, 192);
+    GraphicsSetBlendMode(1, 192);
     const int32_t flame = FlameHalf();
     if (flame >= 0) DrawAtField(TypePictures[6 + 2 * BankStep() + flame], ship.x, ship.y);
     DrawAtField(WeakPictures[ship.bitAnim / 3], ship.x, ship.y);
-    SetBlend(0, 0);
+    GraphicsSetBlendMode(0, 0);
 }
 
 // The four copies of a bomb sprite, turned a quarter at a time about the field's centre.
@@ -83,38 +86,33 @@ void DrawBombQuartet(int32_t handle, int32_t px, int32_t py) {
 
 // Where the comet's head is placed at step t (1 to 63): it spirals in, four laps, each on a
 // smaller circle about a shifting centre.
-TrailPoint BombCometHead(int32_t t) {
-    const int32_t a = t % 32;
+FieldPoint BombCometHead(int32_t t) {
     const int32_t r = t <= 16 ? 96 : (t <= 32 ? 72 : (t <= 48 ? 48 : 24));
     const int32_t c = t <= 16 ? 120 : (t <= 32 ? 96 : (t <= 48 ? 120 : 96));
-    return {c + static_cast<int32_t>(r * std::cos(a * BombPi / 16)),
-            120 + static_cast<int32_t>(r * std::sin(a * BombPi / 16))};
+    return OnCircle(c, 120, r, t % 32);
 }
 
 // Point k of the comet at step t. The four points start on the outer circle and shift back one
 // place a step while the head takes a new place, so point k is where the head was k steps ago, or
 // a starting point while the comet has not yet moved that far. Worked out from t alone, the comet
 // stands still while the game is paused, however often the frame is drawn.
-TrailPoint BombTrailPoint(int32_t t, int32_t k) {
+FieldPoint BombTrailPoint(int32_t t, int32_t k) {
     if (t - k >= 1) return BombCometHead(t - k);
-    const int32_t start = k - t;
-    return {120 + static_cast<int32_t>(96 * std::cos((2 * start) * BombPi / 16)),
-            120 + static_cast<int32_t>(96 * std::sin((2 * start) * BombPi / 16))};
+    return OnCircle(120, 120, 96, 2 * (k - t));
 }
 
 void DrawBombComet(int32_t t) {
     for (int32_t k = BombTrailPoints - 1; k >= 0; --k) {
-        const TrailPoint p = BombTrailPoint(t, k);
+        const FieldPoint p = BombTrailPoint(t, k);
         DrawBombQuartet(Bomb1Pictures[k], p.x, p.y);
     }
     if (t >= 32) return;
-    SetBlend(1, 255 - 8 * t);
+    GraphicsSetBlendMode(1, 255 - 8 * t);
     for (int32_t i = 0; i < 32; ++i) {
-        const int32_t x = 120 + static_cast<int32_t>(6 * t * std::cos(i * BombPi / 16));
-        const int32_t y = 120 + static_cast<int32_t>(6 * t * std::sin(i * BombPi / 16));
-        DrawAtField(Bomb1Pictures[3], x, y);
+        const FieldPoint p = OnCircle(120, 120, 6 * t, i);
+        DrawAtField(Bomb1Pictures[3], p.x, p.y);
     }
-    SetBlend(0, 0);
+    GraphicsSetBlendMode(0, 0);
 }
 
 void DrawBombSweep(int32_t t) {
@@ -129,12 +127,12 @@ void DrawBombSweep(int32_t t) {
         }
     }
     const int32_t spread = 4 * t - 256;
-    SetBlend(1, 255 - 2 * spread);
+    GraphicsSetBlendMode(1, 255 - 2 * spread);
     for (int32_t x = 0; x <= 224; x += 16) {
         DrawAtField(Bomb1Pictures[4], x, 120 + spread);
         DrawAtField(Bomb1Pictures[4], x, 120 - spread);
     }
-    SetBlend(0, 0);
+    GraphicsSetBlendMode(0, 0);
 }
 
 void DrawBombFronts(int32_t t) {
@@ -172,12 +170,12 @@ void DrawBomb() {
 
 void DrawShots() {
     constexpr int32_t TileOfKind[4] = {0, 1, 2, 0};
-    SetBlend(1, 196);
+    GraphicsSetBlendMode(1, 196);
     for (const ShotSlot& shot : ShotPool) {
         if (shot.active != 1 || shot.kind < 0 || shot.kind > 3) continue;
         DrawAtField(ShotPictures[TileOfKind[shot.kind]], shot.x, shot.y);
     }
-    SetBlend(0, 0);
+    GraphicsSetBlendMode(0, 0);
 }
 
 void DrawPlayerShip() {
@@ -214,12 +212,12 @@ void DrawBarrier() {
     if (ship.invincible <= 0) return;
     // The barrier fades out over its last 64 frames.
     const int32_t f = ship.invincible <= 64 ? 64 - ship.invincible : 0;
-    SetBlend(1, 128 - 2 * f);
+    GraphicsSetBlendMode(1, 128 - 2 * f);
     DrawAtField(BarrierPictures[2], ship.x, ship.y);
-    SetBlend(1, 255 - 4 * f);
+    GraphicsSetBlendMode(1, 255 - 4 * f);
     DrawAtField(BarrierPictures[ship.barrierAnim % 8 < 4 ? 0 : 1], ship.x, ship.y);
     if (ship.barrierAnim < 12) DrawAtField(BarrierPictures[3 + ship.barrierAnim / 4], ship.x, ship.y);
-    SetBlend(0, 0);
+    GraphicsSetBlendMode(0, 0);
 }
 
 void ReleasePlayerPictures() {

@@ -122,6 +122,12 @@ void MoveShip(const ShipInput& in) {
     ship.y = std::clamp(ship.y, FieldMin, FieldMax);
 }
 
+// The laser goes out and its sound starts afresh with the next beam.
+void LaserOff() {
+    PlayerShip.laserSegments = 0;
+    PlayerShip.laserSoundCycle = 0;
+}
+
 int32_t FullCharge() { return PlayerShip.type == ShipTypeB ? 6 : 3; }
 
 void FireLaser() {
@@ -133,8 +139,7 @@ void FireLaser() {
         ship.laserSoundCycle = (ship.laserSoundCycle + 1) % LaserSoundPeriod;
         if (ship.laserSegments > LaserMaxSegments) ship.laserSegments = LaserFlickerSegments;
     } else {
-        ship.laserSegments = 0;
-        ship.laserSoundCycle = 0;
+        LaserOff();
         ship.laserCharge += 1;
     }
 }
@@ -168,10 +173,7 @@ void FireVolley() {
 void RunShots(const ShipInput& in) {
     PlayerShipRecord& ship = PlayerShip;
     if (!in.shot || (in.laser && SpecialShip == 0)) return;
-    if (!in.laser) {
-        ship.laserSegments = 0;
-        ship.laserSoundCycle = 0;
-    }
+    if (!in.laser) LaserOff();
     // After the laser the shots wait until the charge has run down.
     if (ship.laserCharge > 0 && SpecialShip == 0) return;
     if (ship.volleyToggle == 1) {
@@ -185,8 +187,7 @@ void RunShots(const ShipInput& in) {
 void DecayCharge(const ShipInput& in) {
     PlayerShipRecord& ship = PlayerShip;
     if (!in.laser && !in.shot) {
-        ship.laserSegments = 0;
-        ship.laserSoundCycle = 0;
+        LaserOff();
         ship.volleyToggle = 0;
         if (ship.laserCharge > 0) ship.laserCharge -= 1;
     } else if (in.shot && !in.laser && ship.laserCharge > 0) {
@@ -229,31 +230,20 @@ void InitPlayerShip(int32_t type, int32_t lives, int32_t bombs) {
 }
 
 void ResetPlayerShip() {
-    PlayerShipRecord& ship = PlayerShip;
-    ship.x = ShipStartX;
-    ship.y = ShipStartY;
+    // Every stage starts from the same ship, whatever the last one left: only the type and the
+    // stock carry over. A volley toggle carried over would shift the first volley by a frame, and
+    // a DEMO PLAY would then depend on what was played before it.
+    PlayerShipRecord fresh = {};
+    fresh.type = PlayerShip.type;
+    fresh.lives = PlayerShip.lives;
+    fresh.bombs = PlayerShip.bombs;
+    fresh.x = ShipStartX;
+    fresh.y = ShipStartY;
+    fresh.control = 1;
+    fresh.invincible = RespawnInvincible;
+    fresh.laserStop = -1;
+    PlayerShip = fresh;
     ViewX = 16;
-    ship.control = 1;
-    ship.deathTimer = 0;
-    ship.invincible = RespawnInvincible;
-    ship.laserCharge = 0;
-    ship.shipAnim = 0;
-    ship.laserSegments = 0;
-    ship.bombTimer = 0;
-    ship.barrierAnim = 0;
-    ship.laserStop = -1;
-    // Every stage starts from the same ship, whatever the last one left: a volley toggle carried
-    // over would shift the first volley by a frame, and a DEMO PLAY would then depend on what was
-    // played before it.
-    ship.bank = 0;
-    ship.autoBombShort = 0;
-    ship.bitAnim = 0;
-    ship.laserAnim = 0;
-    ship.laserHeadAnim = 0;
-    ship.volleyToggle = 0;
-    ship.volleyFired = 0;
-    ship.shotSoundToggle = 0;
-    ship.laserSoundCycle = 0;
     BulletSpawnLock = 0;
     for (ShotSlot& shot : ShotPool) shot.active = 0;
 }

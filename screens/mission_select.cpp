@@ -195,21 +195,21 @@ void DecideOnRow() {
     }
 }
 
+// Left and Right switch the level on the level row and the ship on the others.
+void StepSideways(int32_t levelStep, int32_t ship) {
+    if (MissionSelectRow == RowLevel) {
+        SwitchLevel(levelStep);
+        PlaySoundEntry(SoundCursor);
+    } else {
+        SwitchShip(ship);
+    }
+}
+
 void UpdateList() {
     if (ButtonPressed(ButtonLeft)) {
-        if (MissionSelectRow == RowLevel) {
-            SwitchLevel(-1);
-            PlaySoundEntry(SoundCursor);
-        } else {
-            SwitchShip(ShipTypeA);
-        }
+        StepSideways(-1, ShipTypeA);
     } else if (ButtonPressed(ButtonRight)) {
-        if (MissionSelectRow == RowLevel) {
-            SwitchLevel(1);
-            PlaySoundEntry(SoundCursor);
-        } else {
-            SwitchShip(ShipTypeB);
-        }
+        StepSideways(1, ShipTypeB);
     } else if (ButtonPressed(ButtonCancel)) {
         PlaySoundEntry(SoundRefuse);
         MissionSelectState = SelectLeaving;
@@ -224,13 +224,18 @@ void UpdateList() {
     }
 }
 
+// Entries 4 to 7 are open to the cursor; the other steps open or close the window.
+bool SubMenuOpen() { return SubMenuStep >= SubMenuStageStart && SubMenuStep <= SubMenuReturn; }
+
+void StartMission() {
+    PlaySoundEntry(SoundDecide);
+    CurrentStage = CurrentMission();
+    MissionSelectState = SelectStarting;
+}
+
 void DecideOnSubMenu() {
     switch (SubMenuStep) {
-        case SubMenuStageStart:
-            PlaySoundEntry(SoundDecide);
-            CurrentStage = CurrentMission();
-            MissionSelectState = SelectStarting;
-            break;
+        case SubMenuStageStart: StartMission(); break;
         case SubMenuIntroduction:
             PlaySoundEntry(SoundChoose);
             StartBriefing();
@@ -242,9 +247,7 @@ void DecideOnSubMenu() {
                 break;
             }
             DemoPlayback = 1;
-            PlaySoundEntry(SoundDecide);
-            CurrentStage = CurrentMission();
-            MissionSelectState = SelectStarting;
+            StartMission();
             break;
         default:
             PlaySoundEntry(SoundChoose);
@@ -254,7 +257,7 @@ void DecideOnSubMenu() {
 }
 
 void UpdateSubMenu() {
-    if (SubMenuStep < SubMenuStageStart || SubMenuStep > SubMenuReturn) {
+    if (!SubMenuOpen()) {
         if (SubMenuStep == SubMenuClosed) {
             SubMenuStep = 0;
             MissionSelectState = SelectList;
@@ -376,7 +379,7 @@ const std::string* FindHelp(const HelpLine* table, const std::string* texts, siz
 
 void DrawHelpLine() {
     const std::string* help = nullptr;
-    if (SubMenuStep >= SubMenuStageStart && SubMenuStep <= SubMenuReturn) {
+    if (SubMenuOpen()) {
         help = FindHelp(SubMenuHelpUtf8, SubMenuHelpCp932, std::size(SubMenuHelpUtf8), SubMenuStep);
     } else {
         help = FindHelp(RowHelpUtf8, RowHelpCp932, std::size(RowHelpUtf8), MissionSelectRow);
@@ -388,7 +391,7 @@ void DrawSubMenu() {
     const WindowRows rows = SubMenuWindowRows[SubMenuStep];
     if (rows.top > rows.bottom) return;
     DrawSelectWindow(80, 560, rows.top, rows.bottom);
-    if (SubMenuStep < SubMenuStageStart || SubMenuStep > SubMenuReturn) return;
+    if (!SubMenuOpen()) return;
     for (int32_t i = 0; i < 4; ++i) DrawGlyphText(SubMenuEntries[i].caption, 52, 120 + 16 * i);
     const SubMenuEntry& under = SubMenuEntries[SubMenuStep - SubMenuStageStart];
     DrawCursorBar(112, under.lastFill, under.rightCap, under.y);

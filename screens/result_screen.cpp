@@ -104,16 +104,17 @@ void AddToTally(int32_t points) {
 
 // AddScore alone decides an extend. A life the tally pays for is one it has actually given, so
 // after a continue (which starts the score again from 0 with the extends already used up) no
-// threshold crossed a second time is paid again.
+// threshold crossed a second time is paid again. True only on the call that first finds the
+// extend given.
+bool ClaimExtend(int32_t& passed, int32_t given) {
+    if (passed != 0 || given == 0) return false;
+    passed = 1;
+    return true;
+}
+
 void TallyExtendsGiven() {
-    if (ResultTally.firstPassed == 0 && ExtendThresholds.firstGiven != 0) {
-        ResultTally.firstPassed = 1;
-        ResultTally.lives += 1;
-    }
-    if (ResultTally.secondPassed == 0 && ExtendThresholds.secondGiven != 0) {
-        ResultTally.secondPassed = 1;
-        ResultTally.lives += 1;
-    }
+    if (ClaimExtend(ResultTally.firstPassed, ExtendThresholds.firstGiven)) ResultTally.lives += 1;
+    if (ClaimExtend(ResultTally.secondPassed, ExtendThresholds.secondGiven)) ResultTally.lives += 1;
 }
 
 void EndTally() {
@@ -140,19 +141,10 @@ void TallyStep() {
 
 // DECIDE pays the rest at once, to the same total as the step-by-step tally, without the coins.
 void FinishTally() {
-    const int32_t lives = ResultTally.lives;
-    const int32_t bombs = ResultTally.bombs;
-    ResultTally.score += lives * LifeBonus + bombs * BombBonus;
-    AddScore(lives * LifeBonus);
-    AddScore(bombs * BombBonus);
-    if (ResultTally.firstPassed == 0 && ExtendThresholds.firstGiven != 0) {
-        ResultTally.firstPassed = 1;
-        AddToTally(LifeBonus);
-    }
-    if (ResultTally.secondPassed == 0 && ExtendThresholds.secondGiven != 0) {
-        ResultTally.secondPassed = 1;
-        AddToTally(LifeBonus);
-    }
+    AddToTally(ResultTally.lives * LifeBonus);
+    AddToTally(ResultTally.bombs * BombBonus);
+    if (ClaimExtend(ResultTally.firstPassed, ExtendThresholds.firstGiven)) AddToTally(LifeBonus);
+    if (ClaimExtend(ResultTally.secondPassed, ExtendThresholds.secondGiven)) AddToTally(LifeBonus);
     ResultTally.bombs = 0;
     ResultTally.lives = 0;
     EndTally();

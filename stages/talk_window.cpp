@@ -83,9 +83,12 @@ void DrawMessage() {
     }
 }
 
+// The noise tiles take turns every 4 frames.
+int32_t NoiseTile() { return FacePictures[MessageWindow.blink < 4 ? FaceNoiseA : FaceNoiseB]; }
+
 void DrawDemoIcon() {
     GraphicsSetBlendMode(1, DemoIconAlpha);
-    DrawAt(FacePictures[MessageWindow.blink < 4 ? FaceNoiseA : FaceNoiseB], FaceX, FaceY);
+    DrawAt(NoiseTile(), FaceX, FaceY);
     GraphicsSetBlendMode(0, 0);
     DrawAt(FacePictures[FaceDemoIcon], FaceX, FaceY);
 }
@@ -93,7 +96,7 @@ void DrawDemoIcon() {
 // Five by five noise tiles cover the whole field.
 void DrawNoise() {
     if (NoiseOverlay == 1) GraphicsSetBlendMode(1, NoiseAlpha);
-    const int32_t tile = FacePictures[MessageWindow.blink < 4 ? FaceNoiseA : FaceNoiseB];
+    const int32_t tile = NoiseTile();
     for (int32_t y = 48; y <= 432; y += 96) {
         for (int32_t x = -16; x <= 368; x += 96) DrawAt(tile, x, y);
     }

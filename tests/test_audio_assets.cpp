@@ -11,13 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "tests/harness/harness.h"
 #include "tools/assetgen/manifest.h"
 #include "tools/assetgen/midi_writer.h"
 
@@ -39,8 +38,7 @@ std::vector<std::string> ManifestFiles(AssetKind kind) {
 }
 
 std::vector<uint8_t> ReadBytes(const std::string& file) {
-    std::ifstream in(fs::path(TRENOVA_GAME_DIR) / file, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return HarnessReadFile(fs::path(TRENOVA_GAME_DIR) / file);
 }
 
 uint32_t Little(const std::vector<uint8_t>& b, size_t at, int32_t bytes) {

@@ -24,9 +24,7 @@ class Briefings : public MissionSelectTest {
 protected:
     void SetUp() override {
         MissionSelectTest::SetUp();
-        FontSetSize(24);
-        FontSetFace(Cp932FromUtf8("ＭＳ Ｐゴシック").c_str(), -1);
-        FontSetType(2);
+        HarnessSetGameFont();
     }
 
     // Opens the briefing of a list row (the sub-menu's STAGE INTRODUCTION on a mission row) and

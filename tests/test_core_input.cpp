@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "core/input.h"
@@ -16,16 +14,6 @@ namespace {
 
 constexpr int32_t DefaultKeys[InputButtonCount] = {200, 205, 208, 203, 44, 45, 45, 44, 46, 42, 1};
 constexpr int32_t DefaultPadBits[InputButtonCount] = {3, 2, 0, 1, 4, 5, 5, 7, 4, 9, 31};
-
-void WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<uint8_t> ReadFile(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::vector<uint8_t> Int32Bytes(const std::vector<int32_t>& values) {
     std::vector<uint8_t> bytes;
@@ -149,7 +137,7 @@ TEST_F(CoreInput, MissingConfigGivesDefaultsAndCreatesNoFile) {
 TEST_F(CoreInput, FullConfigIsReadFieldByField) {
     std::vector<int32_t> values;
     for (int32_t i = 0; i < 22; i++) values.push_back(i < 11 ? 16 + i : i - 11 + 12);
-    WriteFile("config.dat", Int32Bytes(values));
+    HarnessWriteFile("config.dat", Int32Bytes(values));
     LoadKeyConfig();
     for (int32_t b = 0; b < InputButtonCount; b++) {
         EXPECT_EQ(KeyConfig.keys[b], 16 + b);
@@ -161,7 +149,7 @@ TEST_F(CoreInput, ShortConfigKeepsDefaultsBeyondItsEnd) {
     // Five whole fields and half of the sixth.
     std::vector<uint8_t> bytes = Int32Bytes({30, 31, 32, 33, 34, 0x7F7F7F7F});
     bytes.resize(22);
-    WriteFile("config.dat", bytes);
+    HarnessWriteFile("config.dat", bytes);
     LoadKeyConfig();
     for (int32_t b = 0; b < 5; b++) EXPECT_EQ(KeyConfig.keys[b], 30 + b);
     for (int32_t b = 5; b < InputButtonCount; b++) EXPECT_EQ(KeyConfig.keys[b], DefaultKeys[b]) << b;
@@ -178,7 +166,7 @@ TEST_F(CoreInput, OutOfRangeKeysAndBitsAreNeverPressed) {
     values[11 + ButtonDecide] = 32;
     values[11 + ButtonCancel] = -1;
     values[11 + ButtonEscape] = 0x7FFFFFFF;
-    WriteFile("config.dat", Int32Bytes(values));
+    HarnessWriteFile("config.dat", Int32Bytes(values));
     LoadKeyConfig();
     EXPECT_EQ(KeyConfig.keys[ButtonDecide], 300);
     for (int32_t code = 0; code < 256; code++) HeadlessSetKey(code, true);
@@ -203,7 +191,7 @@ TEST_F(CoreInput, SavedConfigReadsBackAndLeavesNoTemporaryFile) {
     std::vector<int32_t> values;
     for (int32_t b = 0; b < InputButtonCount; b++) values.push_back(100 + b);
     for (int32_t b = 0; b < InputButtonCount; b++) values.push_back(-2 - b);
-    EXPECT_EQ(ReadFile("config.dat"), Int32Bytes(values));
+    EXPECT_EQ(HarnessReadFile("config.dat"), Int32Bytes(values));
     EXPECT_FALSE(std::filesystem::exists("config.dat.tmp"));
     KeyConfig = KeyConfigRecord{};
     LoadKeyConfig();
@@ -213,11 +201,11 @@ TEST_F(CoreInput, SavedConfigReadsBackAndLeavesNoTemporaryFile) {
 
 TEST_F(CoreInput, FailedConfigWriteKeepsTheOldFile) {
     std::vector<uint8_t> old = Int32Bytes({1, 2, 3});
-    WriteFile("config.dat", old);
+    HarnessWriteFile("config.dat", old);
     // A folder in the temporary file's place makes the write fail.
     std::filesystem::create_directory("config.dat.tmp");
     EXPECT_FALSE(SaveKeyConfig());
-    EXPECT_EQ(ReadFile("config.dat"), old);
+    EXPECT_EQ(HarnessReadFile("config.dat"), old);
 }
 
 }  // namespace

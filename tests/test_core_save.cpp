@@ -4,24 +4,12 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "core/save_record.h"
 #include "tests/harness/harness.h"
 
 namespace {
-
-void WriteFile(const char* path, const uint8_t* bytes, size_t size) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
-}
-
-std::vector<uint8_t> ReadFile(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 int32_t Int32At(const uint8_t* bytes, int32_t at) {
     return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
@@ -102,7 +90,7 @@ TEST_F(CoreSave, EveryFieldSitsAtItsOffsetAndRoundTrips) {
     // Through the file: written whole, read back the same, reserved byte carried.
     SaveData = record;
     ASSERT_TRUE(WriteSaveRecord());
-    EXPECT_EQ(ReadFile("save.dat"), bytes);
+    EXPECT_EQ(HarnessReadFile("save.dat"), bytes);
     EXPECT_FALSE(std::filesystem::exists("save.dat.tmp"));
     SaveData = SaveRecord{};
     LoadSaveRecord();
@@ -158,7 +146,7 @@ TEST_F(CoreSave, EraseLowersTheRankingAndKeepsTheLastEightEntries) {
 TEST_F(CoreSave, ShortFileFillsOnlyTheBytesItHas) {
     SaveRecord record = DistinctRecord();
     std::vector<uint8_t> bytes = Encoded(record);
-    WriteFile("save.dat", bytes.data(), 100);
+    HarnessWriteFile("save.dat", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 100));
     LoadSaveRecord();
     EXPECT_EQ(SaveData.missionBest[23], record.missionBest[23]);
     EXPECT_EQ(SaveData.rankingScore[0], record.rankingScore[0]);
@@ -177,7 +165,7 @@ TEST_F(CoreSave, DamagedIndexBytesFallBackToTheirLoadDefaults) {
     bytes[186 + 1] = 2;                     // no third ship
     std::memcpy(&bytes[146 + 4 * 7], "ABCD", 4);  // a name without its zero
     bytes[146 + 4 * 8 + 1] = 0;             // a short name is fine
-    WriteFile("save.dat", bytes.data(), bytes.size());
+    HarnessWriteFile("save.dat", bytes);
     LoadSaveRecord();
     EXPECT_EQ(SaveData.rankingStage[0], 4);
     EXPECT_EQ(SaveData.rankingStage[5], 1);
@@ -225,7 +213,7 @@ TEST_F(CoreSave, MergeWritesOnlyWhenAnEntryOpens) {
     MergeDictionaryFlags();
     EXPECT_EQ(SaveData.dictionarySeen[17], 1);
     for (int32_t flag : DictionarySessionFlags) EXPECT_EQ(flag, 0);
-    std::vector<uint8_t> written = ReadFile("save.dat");
+    std::vector<uint8_t> written = HarnessReadFile("save.dat");
     ASSERT_EQ(written.size(), static_cast<size_t>(SaveRecordSize));
     EXPECT_EQ(written[197 + 17], 1);
     EXPECT_EQ(written, Encoded(SaveData));
@@ -233,11 +221,11 @@ TEST_F(CoreSave, MergeWritesOnlyWhenAnEntryOpens) {
 
 TEST_F(CoreSave, FailedWriteKeepsTheOldFileAndTheRecord) {
     std::vector<uint8_t> old(SaveRecordSize, 0x5A);
-    WriteFile("save.dat", old.data(), old.size());
+    HarnessWriteFile("save.dat", old);
     std::filesystem::create_directory("save.dat.tmp");
     SaveData = DistinctRecord();
     EXPECT_FALSE(WriteSaveRecord());
-    EXPECT_EQ(ReadFile("save.dat"), old);
+    EXPECT_EQ(HarnessReadFile("save.dat"), old);
     EXPECT_EQ(SaveData.reserved, 0xC9);
 }
 

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,7 +14,6 @@
 #include "engine/player_ship.h"
 #include "engine/state_hash.h"
 #include "platform/screen.h"
-#include "platform/text.h"
 #include "stages/stage_dispatcher.h"
 #include "stages/stage_start.h"
 #include "tests/harness/harness.h"
@@ -44,11 +41,6 @@ std::vector<int32_t> MissionsWithReplays() {
     return missions;
 }
 
-std::vector<uint8_t> ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // What one play of a replay saw.
 struct Play {
     int32_t result = InGameStay;
@@ -66,9 +58,7 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         // The operator's lines in the screenshot are drawn with the game's font.
-        FontSetSize(24);
-        FontSetFace(Cp932FromUtf8("ＭＳ Ｐゴシック").c_str(), -1);
-        FontSetType(2);
+        HarnessSetGameFont();
         CarriedScore = 0;
         // The working folder's demo/ is this test's own: the replays come from the source tree.
         std::error_code error;
@@ -81,8 +71,7 @@ protected:
     }
 
     static void Deliver(int32_t stage, const std::vector<uint8_t>& bytes) {
-        std::ofstream out("demo/stage" + std::to_string(stage) + ".dat", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        HarnessWriteFile("demo/stage" + std::to_string(stage) + ".dat", bytes);
     }
 
     // Starts the stage as the mission select starts a DEMO PLAY and runs the in-game frame until
@@ -122,7 +111,7 @@ class EachReplay : public DemoReplayTest, public ::testing::WithParamInterface<i
 
 TEST_P(EachReplay, FliesItsMissionToTheClearTickWithoutLosingAShip) {
     const int32_t stage = GetParam();
-    const std::vector<uint8_t> bytes = ReadBytes(SourceReplay(stage));
+    const std::vector<uint8_t> bytes = HarnessReadFile(SourceReplay(stage));
     ASSERT_EQ(bytes.size(), static_cast<size_t>(ReplayFileBytes));
     const int32_t fileShip = GetInt32(bytes.data() + ReplayInputBytes);
     ASSERT_TRUE(fileShip == ShipTypeA || fileShip == ShipTypeB) << fileShip;
@@ -168,7 +157,7 @@ TEST_F(DemoReplayTest, TwoPlaysOfOneReplayAgreeFrameByFrame) {
     constexpr int32_t ChangedFrame = 700;
     const fs::path source = SourceReplay(Stage);
     if (!fs::exists(source)) GTEST_SKIP() << "no replay for mission " << Stage;
-    std::vector<uint8_t> bytes = ReadBytes(source);
+    std::vector<uint8_t> bytes = HarnessReadFile(source);
     ASSERT_EQ(bytes.size(), static_cast<size_t>(ReplayFileBytes));
     Deliver(Stage, bytes);
 

@@ -17,6 +17,7 @@
 #include "screens/glyph_text.h"
 #include "screens/main_menu.h"
 #include "tests/harness/harness.h"
+#include "tests/screen_checks.h"
 
 namespace {
 
@@ -35,24 +36,11 @@ const char* const HelpLines[6] = {
     "ゲームを終了します",
 };
 
-int32_t CountDraws(const std::string& file, int32_t tile) {
-    const auto& calls = HeadlessDrawCalls();
-    return static_cast<int32_t>(std::count_if(calls.begin(), calls.end(), [&](const HeadlessDrawCall& call) {
-        return call.file == file && call.tile == tile;
-    }));
-}
-
 const HeadlessDrawCall* FindDraw(const std::string& file, int32_t tile) {
     for (const HeadlessDrawCall& call : HeadlessDrawCalls()) {
         if (call.file == file && call.tile == tile) return &call;
     }
     return nullptr;
-}
-
-int32_t SoundsPlayed(const std::string& file) {
-    const auto& calls = HeadlessSoundCalls();
-    return static_cast<int32_t>(std::count_if(calls.begin(), calls.end(),
-                                              [&](const HeadlessSoundCall& call) { return call.file == file; }));
 }
 
 // The menu scene on its own, with the held-frame counters set by the test.

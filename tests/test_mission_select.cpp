@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,11 +23,6 @@ using MissionSelect = MissionSelectTest;
 
 constexpr int32_t GlyphQuestion = 41;
 constexpr int32_t GlyphF = 5;
-
-std::vector<uint8_t> ReadFile(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 TEST_F(MissionSelect, SetupCopiesTheSaveAndStartsItsSong) {
     MissionSelectTeardown();
@@ -245,7 +239,7 @@ TEST_F(MissionSelect, MessageWaitSwitchWritesSaveDatAtOnce) {
         EXPECT_EQ(SoundsPlayed("sound/kachi42.wav"), 1);
         EXPECT_EQ(SaveData.messageWait, expected);
         EXPECT_EQ(MessageWaitCopy, expected);
-        const std::vector<uint8_t> bytes = ReadFile("save.dat");
+        const std::vector<uint8_t> bytes = HarnessReadFile("save.dat");
         ASSERT_EQ(bytes.size(), static_cast<size_t>(SaveRecordSize));
         EXPECT_EQ(bytes[269], expected) << "the MESSAGE WAIT byte";
         EXPECT_EQ(GetInt32(bytes.data()), -1) << "the rest of the record goes with it";
@@ -381,8 +375,7 @@ TEST_F(MissionSelect, DemoPlayStartsOnlyFromAUsableReplay) {
         if (c.size >= 0) {
             std::vector<uint8_t> bytes(static_cast<size_t>(c.size), 0);
             if (c.size >= ReplayFileBytes) PutInt32(bytes.data() + ReplayInputBytes, c.ship);
-            std::ofstream("demo/stage5.dat", std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            HarnessWriteFile("demo/stage5.dat", bytes);
         }
         EXPECT_EQ(ReplayFileValid(5), c.starts);
         MissionSelectLevel = 0;

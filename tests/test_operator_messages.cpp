@@ -25,9 +25,7 @@ protected:
     void SetUp() override {
         HarnessTest::SetUp();
         // The default font as the game sets it at start-up.
-        FontSetSize(24);
-        FontSetFace(Cp932FromUtf8("ＭＳ Ｐゴシック").c_str(), -1);
-        FontSetType(2);
+        HarnessSetGameFont();
         InitOperatorMessages();
     }
     void TearDown() override { ReleaseOperatorMessagePictures(); }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -218,8 +217,7 @@ TEST_F(ResultScreen, TheBestRecordsOnlyWhenBetter) {
         EXPECT_EQ(shown, c.newRecord ? 30 : 0);
         ResultScreenTeardown();
         // The teardown writes the record.
-        std::ifstream in("save.dat", std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> bytes = HarnessReadFile("save.dat");
         ASSERT_EQ(bytes.size(), static_cast<size_t>(SaveRecordSize));
         EXPECT_EQ(GetInt32(bytes.data() + 4 * 6), c.newBest);
     }
@@ -414,8 +412,7 @@ TEST_F(MissionRoundTrip, AClearedMissionRecordsItsBestAndComesBack) {
     RunUntil(SceneMissionSelect, KeyDecide);
     EXPECT_EQ(MissionSelectRow, RowFirstMission) << "back on the mission's row";
     EXPECT_EQ(MissionBestsCopy[0], 25340);
-    std::ifstream in("save.dat", std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes = HarnessReadFile("save.dat");
     ASSERT_EQ(bytes.size(), static_cast<size_t>(SaveRecordSize));
     EXPECT_EQ(GetInt32(bytes.data()), 25340);
 }

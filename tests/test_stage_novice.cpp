@@ -11,24 +11,19 @@
 #include <vector>
 
 #include "core/input.h"
-#include "core/save_record.h"
 #include "core/shared_state.h"
-#include "core/sound_table.h"
-#include "core/wipes.h"
 #include "engine/enemies.h"
 #include "engine/enemy_bullets.h"
-#include "engine/hud.h"
 #include "engine/in_game.h"
 #include "engine/player_ship.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
-#include "platform/text.h"
-#include "screens/glyph_text.h"
 #include "stages/operator_messages.h"
 #include "stages/script_engine.h"
 #include "stages/stage_dispatcher.h"
 #include "stages/talk_window.h"
 #include "tests/harness/harness.h"
+#include "tests/screen_checks.h"
 
 namespace {
 
@@ -60,30 +55,19 @@ struct Flight {
     bool anyBullet = false;
 };
 
-class NoviceMissionTest : public HarnessTest {
+class NoviceMissionTest : public ScreenTest {
 protected:
     void SetUp() override {
-        HarnessTest::SetUp();
-        LoadSounds();
-        LoadWipePictures();
-        LoadNumberPictures();
-        LoadGlyphFont();
-        FontSetSize(24);
-        FontSetFace(Cp932FromUtf8("ＭＳ Ｐゴシック").c_str(), -1);
-        FontSetType(2);
-        SaveData.messageWait = 0;
+        ScreenTest::SetUp();
+        HarnessSetGameFont();
         DemoPlayback = 0;
         ChosenShip = 0;
         CarriedScore = 0;
-        WipeInTimer = 0;
-        WipeOutTimer = 0;
-        for (int32_t& frames : HeldFrames) frames = 0;
     }
     void TearDown() override {
         InGameTeardown();
-        ReleaseGlyphFont();
+        ScreenTest::TearDown();
         DemoPlayback = 0;
-        for (int32_t& frames : HeldFrames) frames = 0;
     }
 
     // Runs the game update frame by frame, the ship kept invulnerable, until the stage leaves play.

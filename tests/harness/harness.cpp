@@ -4,10 +4,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "platform/headless.h"
 #include "platform/system.h"
+#include "platform/text.h"
 
 namespace fs = std::filesystem;
 
@@ -48,6 +51,22 @@ std::string HarnessEnterTempFolder() {
     if (!cleanupRegistered) std::atexit(RemoveTempFolder);
     cleanupRegistered = true;
     return folder.string();
+}
+
+std::vector<uint8_t> HarnessReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void HarnessWriteFile(const fs::path& file, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void HarnessSetGameFont() {
+    FontSetSize(24);
+    FontSetFace(Cp932FromUtf8("ＭＳ Ｐゴシック").c_str(), -1);
+    FontSetType(2);
 }
 
 void HarnessHoldKey(int32_t scanCode) { HeadlessSetKey(scanCode, true); }

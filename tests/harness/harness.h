@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 // Starts the headless platform (SystemInit without window or audio); does nothing once it runs.
 bool HarnessStartPlatform();
@@ -12,6 +14,15 @@ bool HarnessStartPlatform();
 // demo/ folders and makes it the working folder, so that save.dat and config.dat written by a
 // test never touch the build. The folder entered before is removed. Returns its path.
 std::string HarnessEnterTempFolder();
+
+// The whole of a file as bytes; empty when it cannot be read.
+std::vector<uint8_t> HarnessReadFile(const std::filesystem::path& file);
+
+// Writes `bytes` as the whole of a file.
+void HarnessWriteFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
+
+// Sets the default font as the game sets it at start-up.
+void HarnessSetGameFont();
 
 // Keys by DirectInput scan code, held until released.
 void HarnessHoldKey(int32_t scanCode);

@@ -1,9 +1,9 @@
 #include "tools/assetgen/audio.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <vector>
 
+#include "tools/assetgen/asset_file.h"
 #include "tools/assetgen/audio_wav.h"
 #include "tools/assetgen/manifest.h"
 #include "tools/assetgen/midi_arrange.h"
@@ -21,22 +21,13 @@ std::string EffectName(const std::string& file) {
     return file.substr(from, dot == std::string::npos || dot < from ? std::string::npos : dot - from);
 }
 
-bool WriteAsset(const std::string& outDir, const std::string& file, const std::vector<uint8_t>& bytes) {
-    std::filesystem::path path = std::filesystem::path(outDir) / file;
-    std::error_code ignored;
-    std::filesystem::create_directories(path.parent_path(), ignored);
-    if (WriteBinaryFile(path.string(), bytes)) return true;
-    std::fprintf(stderr, "assetgen: cannot write %s\n", path.string().c_str());
-    return false;
-}
-
 bool GenerateSound(const std::string& outDir, const AssetEntry& entry) {
     const EffectRecipe* recipe = FindEffectRecipe(EffectName(entry.file));
     if (recipe == nullptr) {
         std::fprintf(stderr, "assetgen: no sound recipe for %s\n", entry.file);
         return false;
     }
-    return WriteAsset(outDir, entry.file, EncodeWav16(RenderEffect(*recipe), recipe->sampleRate));
+    return WriteAssetFile(outDir, entry.file, EncodeWav16(RenderEffect(*recipe), recipe->sampleRate));
 }
 
 bool GenerateSong(const std::string& outDir, const AssetEntry& entry) {
@@ -51,7 +42,7 @@ bool GenerateSong(const std::string& outDir, const AssetEntry& entry) {
         std::fprintf(stderr, "assetgen: %s: %s\n", entry.file, error.c_str());
         return false;
     }
-    return WriteAsset(outDir, entry.file, EncodeMidiFile(song.tracks));
+    return WriteAssetFile(outDir, entry.file, EncodeMidiFile(song.tracks));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -54,12 +53,4 @@ std::vector<uint8_t> EncodeWav16(const std::vector<double>& samples, int32_t sam
         AppendLittleEndian(out, uint32_t(uint16_t(int16_t(value))), 2);
     }
     return out;
-}
-
-bool WriteBinaryFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fclose(file) == 0 && ok;
-    return ok;
 }

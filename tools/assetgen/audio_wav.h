@@ -16,5 +16,3 @@ WavLevels MeasureLevels(const std::vector<double>& samples);
 
 // The samples (-1 to 1) as 16-bit PCM, rounded and clamped. Returns the file's bytes.
 std::vector<uint8_t> EncodeWav16(const std::vector<double>& samples, int32_t sampleRate);
-
-bool WriteBinaryFile(const std::string& path, const std::vector<uint8_t>& bytes);

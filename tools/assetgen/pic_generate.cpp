@@ -6,12 +6,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tools/assetgen/asset_file.h"
 #include "tools/assetgen/manifest.h"
 #include "tools/assetgen/pic_draw.h"
 #include "tools/assetgen/pictures.h"
@@ -78,18 +76,6 @@ bool EncodePng(cairo_surface_t* surface, std::vector<unsigned char>& bytes) {
     return ok;
 }
 
-// Rebuilds touch only the files whose bytes changed, so their times keep meaning something.
-bool WriteIfChanged(const std::string& path, const std::vector<unsigned char>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-        std::vector<unsigned char> old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (old == bytes) return true;
-    }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
-}
-
 bool WritePicture(const AssetEntry& e, const std::string& outDir) {
     PaintFn paint = FindPainter(e.file);
     if (paint == nullptr) {
@@ -105,20 +91,12 @@ bool WritePicture(const AssetEntry& e, const std::string& outDir) {
     std::vector<unsigned char> bytes;
     bool encoded = EncodePng(surface, bytes);
     cairo_surface_destroy(surface);
-    if (!encoded) return false;
-    std::string path = outDir + "/" + e.file;
-    if (!WriteIfChanged(path, bytes)) {
-        std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    return encoded && WriteAssetFile(outDir, e.file, bytes);
 }
 
 }  // namespace
 
 bool GeneratePictures(const std::string& outDir) {
-    std::error_code error;
-    std::filesystem::create_directories(outDir + "/picture", error);
     bool ok = true;
     for (int32_t i = 0; i < AssetManifestCount; i += 1) {
         const AssetEntry& e = AssetManifest[i];

@@ -4,10 +4,10 @@
 // before every update (outside the timing) so that each one sees the same crowd.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <algorithm>
+#include <iterator>
 
 #include "core/shared_state.h"
-#include "core/sound_table.h"
 #include "engine/bosses.h"
 #include "engine/effects.h"
 #include "engine/enemies.h"
@@ -15,7 +15,7 @@
 #include "engine/player_ship.h"
 #include "engine/score.h"
 #include "platform/headless.h"
-#include "platform/system.h"
+#include "tools/bench/bench_setup.h"
 
 namespace {
 
@@ -55,14 +55,7 @@ void Restore(const Field& field) {
 
 // Every enemy type with statistics, in turn, at level 4, in the field and firing.
 void FillField(int32_t bullets) {
-    static bool platformStarted = false;
-    if (!platformStarted) {
-        HeadlessEnable(true);
-        SystemInit();
-        std::filesystem::current_path(TRENOVA_GAME_DIR);
-        LoadSounds();
-        platformStarted = true;
-    }
+    StartBenchPlatform();
     CurrentStage = 25;
     DemoPlayback = 0;
     ExtendThresholds = {2000000000, 0, 2000000000, 0};

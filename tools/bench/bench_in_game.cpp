@@ -1,34 +1,28 @@
 // One in-game update (and one whole frame, update and drawing) with the ship firing.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 #include "core/input.h"
 #include "core/shared_state.h"
-#include "core/sound_table.h"
 #include "core/wipes.h"
 #include "engine/hud.h"
 #include "engine/in_game.h"
 #include "engine/player_ship.h"
 #include "platform/headless.h"
-#include "platform/system.h"
 #include "screens/glyph_text.h"
+#include "tools/bench/bench_setup.h"
 
 namespace {
 
 // The first mission past its wipe-in, the platform headless and the pictures loaded once. The
 // ship keeps its barrier up, so that it flies and fires through the whole run of the benchmark.
 void StartFiringStage(bool laser) {
-    static bool platformStarted = false;
-    if (!platformStarted) {
-        HeadlessEnable(true);
-        SystemInit();
-        std::filesystem::current_path(TRENOVA_GAME_DIR);
-        LoadSounds();
+    static bool picturesLoaded = false;
+    if (!picturesLoaded) {
+        StartBenchPlatform();
         LoadWipePictures();
         LoadNumberPictures();
         LoadGlyphFont();
-        platformStarted = true;
+        picturesLoaded = true;
     }
     CurrentStage = 1;
     ChosenShip = 0;

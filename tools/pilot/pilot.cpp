@@ -26,6 +26,7 @@
 #include "platform/screen.h"
 #include "platform/system.h"
 #include "stages/stage_dispatcher.h"
+#include "stages/stage_start.h"
 #include "tools/pilot/autopilot.h"
 
 namespace fs = std::filesystem;
@@ -53,11 +54,10 @@ bool Fail(const std::string& message) {
     return false;
 }
 
-// Missions 2 and 3 force their ship; elsewhere odd missions fly A-TYPE and even ones B-TYPE, so
-// that both ships are shown.
+// A mission that forces its ship flies it; elsewhere odd missions fly A-TYPE and even ones B-TYPE,
+// so that both ships are shown.
 int32_t MissionShip(int32_t stage) {
-    if (stage == 2) return ShipTypeA;
-    if (stage == 3) return ShipTypeB;
+    if (MissionSetup[stage].ship != ShipChosen) return MissionSetup[stage].ship;
     return stage % 2 == 1 ? ShipTypeA : ShipTypeB;
 }
 
