@@ -38,8 +38,7 @@ const DirectionSource DirectionSources[4] = {
     {&AnalogX, -1, {22500, 27000, 31500}}, // Left
 };
 
-// A hand-edited config.dat can hold any number: outside the key and bit ranges a source is
-// simply never pressed.
+// A source outside the key and bit ranges is simply never pressed.
 bool KeySourceDown(int32_t scanCode) {
     return scanCode >= 0 && scanCode <= 255 && InputKeyDown(scanCode) != 0;
 }
@@ -53,21 +52,30 @@ bool DirectionSourceDown(const DirectionSource& source, int32_t hat) {
     return false;
 }
 
+// The values a field of config.dat may hold. Scan code 0 is no key. Pad bits 0 to 3 are the
+// stick's directions, which only the direction fields may use: a button there would fire with
+// the stick (ESCAPE on the stick's down would quit at the first touch).
+bool KeyFieldValid(int32_t value) { return value >= 1 && value <= 255; }
+bool PadFieldValid(int32_t button, int32_t value) {
+    int32_t lowest = button <= ButtonLeft ? 0 : FirstPadButtonBit;
+    return value >= lowest && value <= 31;
+}
+
 }  // namespace
 
 void LoadKeyConfig() {
-    // Every field starts at its default, so a short file never leaves a button on pad bit 0
-    // (the stick's down direction), which would make ESCAPE quit at the first touch.
+    // A damaged or hand-edited file must never leave a button dead (Esc included): every field
+    // starts at its default, and only whole fields within their range are taken from the file.
     KeyConfig = DefaultKeyConfig;
     uint8_t bytes[KeyConfigFileSize];
     int32_t size = ReadDataFile(KeyConfigPath, bytes, KeyConfigFileSize);
-    // Only whole fields are taken; a field the file covers in part keeps its default.
     for (int32_t field = 0; (field + 1) * 4 <= size; field++) {
         int32_t value = GetInt32(bytes + field * 4);
         if (field < InputButtonCount) {
-            KeyConfig.keys[field] = value;
+            if (KeyFieldValid(value)) KeyConfig.keys[field] = value;
         } else {
-            KeyConfig.padBits[field - InputButtonCount] = value;
+            int32_t button = field - InputButtonCount;
+            if (PadFieldValid(button, value)) KeyConfig.padBits[button] = value;
         }
     }
 }

@@ -22,6 +22,8 @@ struct KeyConfigRecord {
     int32_t padBits[InputButtonCount];
 };
 constexpr int32_t KeyConfigFileSize = 88;
+// Pad bits 0 to 3 are the stick's directions; the pad's buttons start at bit 4.
+constexpr int32_t FirstPadButtonBit = 4;
 
 extern int32_t HeldFrames[InputButtonCount];
 extern KeyConfigRecord KeyConfig;

@@ -151,8 +151,9 @@ void LoadSaveRecord() {
         FillLoadDefaults(SaveData);
         return;
     }
-    // A short file fills only the bytes it has; the rest stay zero, as in an empty record.
-    SaveData = SaveRecord{};
+    // A short file fills only the bytes it has; the rest keep the fresh record's defaults, so a
+    // cut file never reads as every mission cleared with a best of 0 and an empty ranking.
+    FillLoadDefaults(SaveData);
     DecodeSaveRecord(bytes, size, SaveData);
     RepairRankingIndexes(SaveData);
 }

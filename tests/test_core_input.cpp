@@ -158,45 +158,88 @@ TEST_F(CoreInput, ShortConfigKeepsDefaultsBeyondItsEnd) {
     EXPECT_EQ(HeldWithPad(1u << 0, 0, 0, -1), std::vector<int32_t>{ButtonDown});
 }
 
-TEST_F(CoreInput, OutOfRangeKeysAndBitsAreNeverPressed) {
+TEST_F(CoreInput, FieldsOutOfRangeTakeTheirDefaultsOneByOne) {
     std::vector<int32_t> values(DefaultKeys, DefaultKeys + InputButtonCount);
     values.insert(values.end(), DefaultPadBits, DefaultPadBits + InputButtonCount);
     values[ButtonDecide] = 256 + 44;           // would read as Z if cut to a byte
     values[ButtonCancel] = -1;
+    values[ButtonShot] = 0;                    // scan code 0 is no key
+    values[ButtonLaser] = 16;                  // Q: in range, kept
     values[11 + ButtonDecide] = 32;
     values[11 + ButtonCancel] = -1;
+    values[11 + ButtonShot] = 0;               // a button on the stick's down
+    values[11 + ButtonLaser] = 3;              // a button on the stick's up
+    values[11 + ButtonBomb] = 12;              // in range, kept
     values[11 + ButtonEscape] = 0x7FFFFFFF;
+    values[11 + ButtonUp] = 0;                 // the directions may use the stick's bits
     HarnessWriteFile("config.dat", Int32Bytes(values));
     LoadKeyConfig();
-    EXPECT_EQ(KeyConfig.keys[ButtonDecide], 300);
-    for (int32_t code = 0; code < 256; code++) HeadlessSetKey(code, true);
-    HeadlessSetPad(true, 0xFFFFFFFFu, 0, 0, -1);
-    ReadInput();
-    EXPECT_EQ(HeldFrames[ButtonDecide], 0);
-    EXPECT_EQ(HeldFrames[ButtonCancel], 0);
-    EXPECT_EQ(HeldFrames[ButtonShot], 1);
-    // The Esc key still counts for ESCAPE.
-    EXPECT_EQ(HeldFrames[ButtonEscape], 1);
-    HeadlessSetKey(DefaultKeys[ButtonEscape], false);
-    ReadInput();
-    EXPECT_EQ(HeldFrames[ButtonEscape], 0);
+    const int32_t expectKeys[InputButtonCount] = {200, 205, 208, 203, 44, 45, 45, 16, 46, 42, 1};
+    const int32_t expectPad[InputButtonCount] = {0, 2, 0, 1, 4, 5, 5, 7, 12, 9, 31};
+    for (int32_t b = 0; b < InputButtonCount; b++) {
+        EXPECT_EQ(KeyConfig.keys[b], expectKeys[b]) << "key of button " << b;
+        EXPECT_EQ(KeyConfig.padBits[b], expectPad[b]) << "pad bit of button " << b;
+    }
+}
+
+TEST_F(CoreInput, ADamagedConfigLeavesEveryButtonWorkingAndEscQuits) {
+    std::vector<uint8_t> random(KeyConfigFileSize);
+    uint32_t seed = 12345;
+    for (uint8_t& byte : random) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>(seed >> 16);
+    }
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"88 random bytes", random},
+        {"all 0xFF", std::vector<uint8_t>(KeyConfigFileSize, 0xFF)},
+        {"all zero", std::vector<uint8_t>(KeyConfigFileSize, 0)},
+        {"INT_MIN", Int32Bytes(std::vector<int32_t>(22, INT32_MIN))},
+        {"INT_MAX", Int32Bytes(std::vector<int32_t>(22, INT32_MAX))},
+        {"4000 bytes of 0xFF", std::vector<uint8_t>(4000, 0xFF)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HarnessWriteFile("config.dat", c.bytes);
+        LoadKeyConfig();
+        // Every keyboard button answers to its default key, alone.
+        for (int32_t b = 0; b < InputButtonCount; b++) {
+            for (int32_t& held : HeldFrames) held = 0;
+            HeadlessReleaseAllKeys();
+            HeadlessSetPad(false, 0, 0, 0, -1);
+            HeadlessSetKey(KeyConfig.keys[b], true);
+            ReadInput();
+            EXPECT_GE(HeldFrames[b], 1) << "button " << b << " on key " << KeyConfig.keys[b];
+        }
+        for (int32_t& held : HeldFrames) held = 0;
+        HeadlessReleaseAllKeys();
+        HeadlessSetKey(DefaultKeys[ButtonEscape], true);
+        ReadInput();
+        EXPECT_EQ(HeldFrames[ButtonEscape], 1) << "Esc quits";
+        HeadlessReleaseAllKeys();
+        // The stick never presses a button.
+        EXPECT_EQ(HeldWithPad(0xFu, 0, 0, -1).size(), 4u);
+    }
 }
 
 TEST_F(CoreInput, SavedConfigReadsBackAndLeavesNoTemporaryFile) {
     for (int32_t b = 0; b < InputButtonCount; b++) {
         KeyConfig.keys[b] = 100 + b;
-        KeyConfig.padBits[b] = -2 - b;
+        KeyConfig.padBits[b] = 20 + b;
     }
     ASSERT_TRUE(SaveKeyConfig());
     std::vector<int32_t> values;
     for (int32_t b = 0; b < InputButtonCount; b++) values.push_back(100 + b);
-    for (int32_t b = 0; b < InputButtonCount; b++) values.push_back(-2 - b);
+    for (int32_t b = 0; b < InputButtonCount; b++) values.push_back(20 + b);
     EXPECT_EQ(HarnessReadFile("config.dat"), Int32Bytes(values));
     EXPECT_FALSE(std::filesystem::exists("config.dat.tmp"));
     KeyConfig = KeyConfigRecord{};
     LoadKeyConfig();
     EXPECT_EQ(KeyConfig.keys[3], 103);
-    EXPECT_EQ(KeyConfig.padBits[10], -12);
+    EXPECT_EQ(KeyConfig.padBits[10], 30);
 }
 
 TEST_F(CoreInput, FailedConfigWriteKeepsTheOldFile) {

@@ -143,18 +143,27 @@ TEST_F(CoreSave, EraseLowersTheRankingAndKeepsTheLastEightEntries) {
     EXPECT_FALSE(std::filesystem::exists("save.dat"));
 }
 
-TEST_F(CoreSave, ShortFileFillsOnlyTheBytesItHas) {
+TEST_F(CoreSave, ShortFileFillsOnlyTheBytesItHasTheRestKeepTheFreshDefaults) {
     SaveRecord record = DistinctRecord();
     std::vector<uint8_t> bytes = Encoded(record);
     HarnessWriteFile("save.dat", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 100));
     LoadSaveRecord();
     EXPECT_EQ(SaveData.missionBest[23], record.missionBest[23]);
     EXPECT_EQ(SaveData.rankingScore[0], record.rankingScore[0]);
-    EXPECT_EQ(SaveData.rankingScore[1], 0);
-    EXPECT_STREQ(SaveData.rankingName[0], "");
-    EXPECT_EQ(SaveData.rankingStage[0], 0);
-    EXPECT_EQ(SeenEntries(), std::vector<int32_t>{});
+    // Beyond the cut: the ranking, names and dictionary of a fresh installation.
+    EXPECT_EQ(SaveData.rankingScore[1], 300000);
+    EXPECT_STREQ(SaveData.rankingName[0], "QUO");
+    EXPECT_EQ(SaveData.rankingStage[0], 4);
+    EXPECT_EQ(SeenEntries(), (std::vector<int32_t>{0, 1, 2, 3, 15, 16}));
     EXPECT_EQ(SaveData.reserved, 0);
+}
+
+TEST_F(CoreSave, AnEmptyFileReadsAsAFreshInstallationNotAsEverythingCleared) {
+    HarnessWriteFile("save.dat", {});
+    LoadSaveRecord();
+    for (int32_t best : SaveData.missionBest) EXPECT_EQ(best, -1);
+    EXPECT_EQ(SaveData.rankingScore[0], 1000000);
+    EXPECT_EQ(SeenEntries(), (std::vector<int32_t>{0, 1, 2, 3, 15, 16}));
 }
 
 TEST_F(CoreSave, DamagedIndexBytesFallBackToTheirLoadDefaults) {
