@@ -42,20 +42,62 @@ int32_t AddPicture(const std::shared_ptr<SDL_Texture>& texture, const SDL_Rect& 
     return int32_t(Pictures.size());
 }
 
+// The game's biggest picture is 1200 x 640; a file that claims far more is damaged or hostile, and
+// decoding it would take gigabytes.
+constexpr uint32_t LargestPictureSide = 2048;
+
+// Opens a PNG file whose header gives a size the game can use; null (and the reason) otherwise.
+SDL_RWops* OpenPicture(const char* file, const char** why) {
+    SDL_RWops* rw = SDL_RWFromFile(file, "rb");
+    if (!rw) {
+        *why = "cannot be opened";
+        return nullptr;
+    }
+    static const uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    uint8_t header[24];
+    bool png = SDL_RWread(rw, header, 1, sizeof header) == sizeof header &&
+               SDL_memcmp(header, Signature, sizeof Signature) == 0 && SDL_memcmp(header + 12, "IHDR", 4) == 0;
+    if (!png) {
+        *why = "is not a PNG picture";
+        SDL_RWclose(rw);
+        return nullptr;
+    }
+    auto bigEndian = [](const uint8_t* at) {
+        return uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | uint32_t(at[3]);
+    };
+    uint32_t width = bigEndian(header + 16);
+    uint32_t height = bigEndian(header + 20);
+    if (width == 0 || height == 0 || width > LargestPictureSide || height > LargestPictureSide) {
+        *why = "is larger than any picture of the game";
+        SDL_RWclose(rw);
+        return nullptr;
+    }
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    return rw;
+}
+
 // Loads a file into a texture, its size in width and height. Pictures without an alpha channel
 // leave out black, the kit's transparent colour.
 std::shared_ptr<SDL_Texture> LoadTexture(const char* file, int32_t* width, int32_t* height) {
     *width = 0;
     *height = 0;
     if (!Platform.renderer || !file) return nullptr;
-    SDL_Surface* surface = IMG_Load(file);
-    if (!surface) return nullptr;
+    const char* why = nullptr;
+    SDL_RWops* rw = OpenPicture(file, &why);
+    SDL_Surface* surface = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
+    if (!surface) {
+        ReportFileProblem(file, why ? why : "is a damaged picture");
+        return nullptr;
+    }
     if (!surface->format->Amask) SDL_SetColorKey(surface, SDL_TRUE, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_Texture* texture = SDL_CreateTextureFromSurface(Platform.renderer, surface);
     *width = surface->w;
     *height = surface->h;
     SDL_FreeSurface(surface);
-    if (!texture) return nullptr;
+    if (!texture) {
+        ReportFileProblem(file, "could not be made a texture");
+        return nullptr;
+    }
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     return std::shared_ptr<SDL_Texture>(texture, SDL_DestroyTexture);
 }

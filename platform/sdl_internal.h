@@ -76,3 +76,11 @@ extern std::vector<HeadlessImageLoad> HeadlessImageLog;
 // One line on stderr for a part of the platform that could not start: what it means for the
 // player, then the cause.
 void ReportPlatformProblem(const char* what, const char* detail);
+// One line on stderr naming a picture, sound or song that failed to load, the first time only:
+// the game goes on without it, and the player should know why something is missing.
+void ReportFileProblem(const std::string& file, const char* why);
+
+// Whether a Standard MIDI File is whole (every chunk within the file, every track ending), holds
+// at least one note and lasts longer than zero ticks (sdl_midi_check.cpp).
+bool MidiSongPlayable(const uint8_t* bytes, size_t size);
+bool MidiSongFilePlayable(const char* path);

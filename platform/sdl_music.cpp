@@ -96,7 +96,10 @@ Mix_Music* SongToPlay(int32_t id) {
     Mix_Music* music = found != Songs.end() ? found->second.music : nullptr;
     std::string file = found != Songs.end() ? found->second.file : std::string();
     SDL_UnlockMutex(Lock);
-    if (!music && !file.empty()) music = Mix_LoadMUS(file.c_str());
+    if (!music && !file.empty()) {
+        music = Mix_LoadMUS(file.c_str());
+        if (!music) ReportFileProblem(file, "could not be loaded as a song");
+    }
     if (!music) return nullptr;
     SDL_LockMutex(Lock);
     found = Songs.find(id);
@@ -198,6 +201,12 @@ int32_t GGS4AddListFromFileA(const char* file, int32_t, int32_t id) {
     if (!DeviceOpen) {
         Songs[id].file = name;
         return 0;
+    }
+    // A song the synthesizer could not play to an end is kept as missing: silent, like a song
+    // whose file is not there.
+    if (!MidiSongFilePlayable(name.c_str())) {
+        ReportFileProblem(name, "is not a whole song with notes, it stays silent");
+        name.clear();
     }
     // An id registered again with another file is loaded afresh when next played.
     SDL_LockMutex(Lock);

@@ -46,8 +46,12 @@ int32_t SoundLoad(const char* file, int32_t voices, int32_t) {
     Mix_Chunk* chunk = nullptr;
     if (Platform.audioOpen) {
         chunk = Mix_LoadWAV(file);
-        if (!chunk) return -1;
+        if (!chunk) {
+            ReportFileProblem(file, "is not a sound the game can play");
+            return -1;
+        }
     } else if (!WavLoads(file)) {
+        ReportFileProblem(file, "is not a sound the game can play");
         return -1;
     }
     SoundEffect effect{chunk, ChannelsTaken, voices, 0, file};

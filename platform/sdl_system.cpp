@@ -5,6 +5,9 @@
 #include <SDL_ttf.h>
 
 #include <cstdio>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "platform/screen.h"
 #include "platform/sdl_internal.h"
@@ -14,6 +17,15 @@ PlatformCore Platform;
 
 void ReportPlatformProblem(const char* what, const char* detail) {
     std::fprintf(stderr, "trenova: %s (%s)\n", what, detail);
+}
+
+void ReportFileProblem(const std::string& file, const char* why) {
+    // Songs load on the player's own thread.
+    static std::mutex lock;
+    static std::set<std::string> reported;
+    std::lock_guard<std::mutex> guard(lock);
+    if (!reported.insert(file).second) return;
+    std::fprintf(stderr, "trenova: %s: %s\n", file.c_str(), why);
 }
 
 void SystemSetLogOutput(int32_t) {
