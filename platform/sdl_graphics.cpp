@@ -17,6 +17,7 @@ namespace {
 
 struct Picture {
     std::shared_ptr<SDL_Texture> texture;  // shared by the tiles of one file
+    std::shared_ptr<SDL_Texture> doubled;  // the same at twice the size, for the software renderer
     SDL_Rect source{};
     std::string file;
     int32_t tile = -1;
@@ -31,10 +32,11 @@ Picture* FindPicture(int32_t handle) {
     return picture.texture ? &picture : nullptr;
 }
 
-int32_t AddPicture(const std::shared_ptr<SDL_Texture>& texture, const SDL_Rect& source, const char* file,
-                   int32_t tile) {
+int32_t AddPicture(const std::shared_ptr<SDL_Texture>& texture, const std::shared_ptr<SDL_Texture>& doubled,
+                   const SDL_Rect& source, const char* file, int32_t tile) {
     Picture picture;
     picture.texture = texture;
+    picture.doubled = doubled;
     picture.source = source;
     picture.file = file;
     picture.tile = tile;
@@ -76,30 +78,71 @@ SDL_RWops* OpenPicture(const char* file, const char** why) {
     return rw;
 }
 
-// Loads a file into a texture, its size in width and height. Pictures without an alpha channel
-// leave out black, the kit's transparent colour.
-std::shared_ptr<SDL_Texture> LoadTexture(const char* file, int32_t* width, int32_t* height) {
-    *width = 0;
-    *height = 0;
-    if (!Platform.renderer || !file) return nullptr;
+// The field is drawn at twice its size, so nearly every draw doubles its picture. SDL's software
+// renderer (the headless surface, or a window without a GPU) does that through a generic scaled
+// copy about four times as slow per pixel as a plain one; a copy doubled once at load turns those
+// draws into plain copies with the same pixels.
+bool SoftwareRenderer() {
+    SDL_RendererInfo info;
+    return Platform.renderer && SDL_GetRendererInfo(Platform.renderer, &info) == 0 &&
+           (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+std::shared_ptr<SDL_Texture> DoubledTexture(SDL_Surface* surface) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return nullptr;
+    SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, argb->w * 2, argb->h * 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (big) {
+        SDL_LockSurface(argb);
+        SDL_LockSurface(big);
+        for (int y = 0; y < big->h; ++y) {
+            const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + (y / 2) * argb->pitch);
+            auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(big->pixels) + y * big->pitch);
+            for (int x = 0; x < big->w; ++x) to[x] = from[x / 2];
+        }
+        SDL_UnlockSurface(big);
+        SDL_UnlockSurface(argb);
+    }
+    SDL_FreeSurface(argb);
+    if (!big) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(Platform.renderer, big);
+    SDL_FreeSurface(big);
+    if (!texture) return nullptr;
+    return std::shared_ptr<SDL_Texture>(texture, SDL_DestroyTexture);
+}
+
+struct LoadedTexture {
+    std::shared_ptr<SDL_Texture> texture;
+    std::shared_ptr<SDL_Texture> doubled;  // null but for the software renderer
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// Loads a file into a texture. Pictures without an alpha channel leave out black, the kit's
+// transparent colour.
+LoadedTexture LoadTexture(const char* file) {
+    LoadedTexture loaded;
+    if (!Platform.renderer || !file) return loaded;
     const char* why = nullptr;
     SDL_RWops* rw = OpenPicture(file, &why);
     SDL_Surface* surface = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
     if (!surface) {
         ReportFileProblem(file, why ? why : "is a damaged picture");
-        return nullptr;
+        return loaded;
     }
     if (!surface->format->Amask) SDL_SetColorKey(surface, SDL_TRUE, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_Texture* texture = SDL_CreateTextureFromSurface(Platform.renderer, surface);
-    *width = surface->w;
-    *height = surface->h;
-    SDL_FreeSurface(surface);
-    if (!texture) {
+    if (texture) {
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        loaded.texture = std::shared_ptr<SDL_Texture>(texture, SDL_DestroyTexture);
+        loaded.width = surface->w;
+        loaded.height = surface->h;
+        if (SoftwareRenderer()) loaded.doubled = DoubledTexture(surface);
+    } else {
         ReportFileProblem(file, "could not be made a texture");
-        return nullptr;
     }
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    return std::shared_ptr<SDL_Texture>(texture, SDL_DestroyTexture);
+    SDL_FreeSurface(surface);
+    return loaded;
 }
 
 void RecordLoad(const char* file, int32_t count, int32_t columns, int32_t rows, int32_t tileW, int32_t tileH,
@@ -113,20 +156,19 @@ int32_t Clamp255(int32_t value) { return std::clamp(value, 0, 255); }
 }  // namespace
 
 int32_t GraphicsLoadImage(const char* file, int32_t) {
-    int32_t width = 0, height = 0;
-    std::shared_ptr<SDL_Texture> texture = LoadTexture(file, &width, &height);
-    RecordLoad(file, 0, 0, 0, 0, 0, texture != nullptr, width, height);
-    if (!texture) return -1;
-    return AddPicture(texture, SDL_Rect{0, 0, width, height}, file, -1);
+    LoadedTexture loaded = LoadTexture(file);
+    RecordLoad(file, 0, 0, 0, 0, 0, loaded.texture != nullptr, loaded.width, loaded.height);
+    if (!loaded.texture) return -1;
+    return AddPicture(loaded.texture, loaded.doubled, SDL_Rect{0, 0, loaded.width, loaded.height}, file, -1);
 }
 
 int32_t GraphicsLoadImageTiles(const char* file, int32_t count, int32_t columns, int32_t rows, int32_t tileW,
                                int32_t tileH, int32_t* handles, int32_t) {
-    int32_t width = 0, height = 0;
-    std::shared_ptr<SDL_Texture> texture = LoadTexture(file, &width, &height);
-    RecordLoad(file, count, columns, rows, tileW, tileH, texture != nullptr, width, height);
+    LoadedTexture loaded = LoadTexture(file);
+    const int32_t width = loaded.width, height = loaded.height;
+    RecordLoad(file, count, columns, rows, tileW, tileH, loaded.texture != nullptr, width, height);
     // Every tile must lie inside the picture; a picture too small for its tiling is refused whole.
-    bool fits = texture && count > 0 && columns > 0 && rows > 0 && tileW > 0 && tileH > 0 &&
+    bool fits = loaded.texture && count > 0 && columns > 0 && rows > 0 && tileW > 0 && tileH > 0 &&
                 count <= columns * rows && columns * tileW <= width && ((count - 1) / columns + 1) * tileH <= height;
     if (!fits) {
         for (int32_t i = 0; i < count && handles; ++i) handles[i] = -1;
@@ -134,7 +176,7 @@ int32_t GraphicsLoadImageTiles(const char* file, int32_t count, int32_t columns,
     }
     for (int32_t i = 0; i < count; ++i) {
         SDL_Rect source{(i % columns) * tileW, (i / columns) * tileH, tileW, tileH};
-        int32_t handle = AddPicture(texture, source, file, i);
+        int32_t handle = AddPicture(loaded.texture, loaded.doubled, source, file, i);
         if (handles) handles[i] = handle;
     }
     return 0;
@@ -186,10 +228,15 @@ int32_t GraphicsDrawScaledRotated(int32_t x, int32_t y, double scale, double ang
     target.x = int(std::floor(x - width / 2 + 0.5));
     target.y = int(std::floor(y - height / 2 + 0.5));
     SDL_Texture* texture = picture->texture.get();
+    SDL_Rect source = picture->source;
+    if (picture->doubled && target.w == 2 * source.w && target.h == 2 * source.h) {
+        texture = picture->doubled.get();
+        source = SDL_Rect{2 * source.x, 2 * source.y, 2 * source.w, 2 * source.h};
+    }
     ApplyDrawState(texture, transparent != 0);
-    if (angle == 0.0 && turn == 0) return SDL_RenderCopy(Platform.renderer, texture, &picture->source, &target);
+    if (angle == 0.0 && turn == 0) return SDL_RenderCopy(Platform.renderer, texture, &source, &target);
     double degrees = angle * (180.0 / M_PI);
-    return SDL_RenderCopyEx(Platform.renderer, texture, &picture->source, &target, degrees, nullptr,
+    return SDL_RenderCopyEx(Platform.renderer, texture, &source, &target, degrees, nullptr,
                             turn ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 

@@ -1,4 +1,4 @@
-// One update of the whole enemy engine under a crowded field: 42 enemies at level 4, a boss, 42
+// One update of the whole enemy engine, and one drawing of it, under a crowded field: 42 enemies at level 4, a boss, 42
 // effects and the given number of live bullets (256: the pool is full and every shot fired
 // scans it in vain), with the ship's laser on and its shots flying. The field is restored
 // before every update (outside the timing) so that each one sees the same crowd.
@@ -15,6 +15,7 @@
 #include "engine/player_ship.h"
 #include "engine/score.h"
 #include "platform/headless.h"
+#include "platform/screen.h"
 #include "tools/bench/bench_setup.h"
 
 namespace {
@@ -113,5 +114,29 @@ void BM_EngineUpdateFullField(benchmark::State& state) {
     state.counters["effects"] = LiveEffectCount;
 }
 BENCHMARK(BM_EngineUpdateFullField)->Arg(256)->Arg(128)->ArgName("bullets");
+
+// The same crowd drawn into the headless surface: the field's layers in the game's order.
+void BM_DrawFullField(benchmark::State& state) {
+    FillField(BulletSlotCount);
+    UpdateBullets();
+    UpdateEnemies();
+    UpdateBoss();
+    UpdateEffects();
+    for (auto _ : state) {
+        ScreenClear();
+        DrawEnemiesGround();
+        DrawBoss();
+        DrawEnemiesAir();
+        DrawEffects();
+        DrawShots();
+        DrawPlayerShip();
+        DrawLaser();
+        DrawBullets();
+        HeadlessClearRecords();
+    }
+    state.counters["bullets"] = LiveBulletCount;
+    state.counters["effects"] = LiveEffectCount;
+}
+BENCHMARK(BM_DrawFullField)->Unit(benchmark::kMillisecond);
 
 }  // namespace
