@@ -94,7 +94,9 @@ constexpr ScriptStep SubGame1[] = {
              Spawn(CyberDiver, 1, 8, 136, 24), Spawn(CyberDiver, 1, 8, 152, 48), Spawn(CyberDiver, 1, 8, 136, 72),
              Spawn(CyberDiver, 1, 8, 168, 24), Spawn(CyberDiver, 1, 8, 184, 48), Spawn(CyberDiver, 1, 8, 168, 72),
              Spawn(CyberDiver, 1, 8, 200, 24), Spawn(CyberDiver, 1, 8, 216, 48), Spawn(CyberDiver, 1, 8, 200, 72),
-    Late(132), Spawn(Multiplane, 1, 0, 70, -48), Spawn(Multiplane, 1, 0, 170, -48),
+    // The Multiplane pair comes only 16 ticks later in the second loop.
+    At(132, IfStage(25)), Spawn(Multiplane, 1, 0, 70, -48), Spawn(Multiplane, 1, 0, 170, -48),
+    At(148, IfStage(28)), Spawn(Multiplane, 1, 0, 70, -48), Spawn(Multiplane, 1, 0, 170, -48),
     Late(137), FadeOut(), OverlayOn(), Ground(16, 0.5, 0.0),
     Late(138), Ground(3, 0.5, 0.0),
     Late(139), BossWarningCutIn(), MessageByShip(252, 265), Ground(17, 0.5, 0.0),
