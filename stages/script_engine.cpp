@@ -17,6 +17,10 @@ namespace {
 
 // Set by a clock jump, for the rest of the run.
 bool JumpedThisRun = false;
+// The timeline being played, for its level changes and late shift.
+const StageScript* Playing = nullptr;
+// The level a shield gives the rest of its row, or -1 for none.
+int32_t RowLevel = -1;
 
 bool GuardHolds(const ScriptGuard& guard) {
     switch (guard.kind) {
@@ -39,18 +43,21 @@ bool GuardHolds(const ScriptGuard& guard) {
         case GuardBranch: return ScriptBranch == guard.value;
         case GuardNotBranch: return ScriptBranch != guard.value;
         case GuardLivesBelow: return PlayerShip.lives < guard.value;
+        case GuardLivesAtLeast: return PlayerShip.lives >= guard.value;
         default: return false;
     }
 }
 
 bool TickMatches(const ScriptStep& row, int32_t tick) {
     if (row.kind == StepAt) return tick == row.from;
+    if (row.kind == StepLate) return tick == row.from + Playing->lateShift;
     if (tick < row.from || tick > row.to) return false;
     return row.every <= 1 || tick % row.every == row.phase;
 }
 
 bool IsHeader(int32_t kind) {
-    return kind == StepAt || kind == StepWindow || kind == StepWindowAfterJump || kind == StepResume;
+    return kind == StepAt || kind == StepWindow || kind == StepWindowAfterJump || kind == StepResume ||
+           kind == StepLate;
 }
 
 // How many values a loop from `from` to `to` in steps of `step` takes (the end included); a loop
@@ -61,25 +68,31 @@ int32_t LoopCount(int32_t from, int32_t to, int32_t step) {
     return steps >= 0 ? steps + 1 : 1;
 }
 
+// Every spawn of a timeline goes through here: the shield of the row, else the stage's level changes.
+void SpawnOf(const ScriptStep& s, int32_t x, int32_t y) {
+    const int32_t level = RowLevel >= 0 ? RowLevel : ChangedLevel(*Playing, s.type, s.level);
+    SpawnEnemy(s.type, level, s.pattern, x, y);
+}
+
 void SpawnGridOf(const ScriptStep& s) {
     const int32_t rows = LoopCount(s.y, s.yTo, s.yStep);
     const int32_t columns = LoopCount(s.x, s.xTo, s.xStep);
     for (int32_t r = 0; r < rows; ++r) {
         for (int32_t c = 0; c < columns; ++c) {
-            SpawnEnemy(s.type, s.level, s.pattern, s.x + c * s.xStep, s.y + r * s.yStep);
+            SpawnOf(s, s.x + c * s.xStep, s.y + r * s.yStep);
         }
     }
 }
 
 void SpawnLineOf(const ScriptStep& s) {
     for (int32_t i = 0; i < s.count; ++i) {
-        SpawnEnemy(s.type, s.level, s.pattern, s.x + i * s.xStep, s.y + i * s.yStep);
+        SpawnOf(s, s.x + i * s.xStep, s.y + i * s.yStep);
     }
 }
 
 void RunAction(const ScriptStep& s) {
     switch (s.kind) {
-        case StepSpawn: SpawnEnemy(s.type, s.level, s.pattern, s.x, s.y); break;
+        case StepSpawn: SpawnOf(s, s.x, s.y); break;
         case StepSpawnGrid: SpawnGridOf(s); break;
         case StepSpawnLine: SpawnLineOf(s); break;
         case StepMessage: StartOperatorMessage(s.value); break;
@@ -112,14 +125,24 @@ void RunAction(const ScriptStep& s) {
         case StepOutcome: StageOutcome = s.value; break;
         case StepBranch: ScriptBranch = s.value; break;
         case StepBreak: ConditionBroken = 1; break;
+        case StepLevelWhileAlive: RowLevel = IsEnemyTypeAlive(s.value) != 0 ? s.value2 : -1; break;
         default: break;
     }
 }
 
 }  // namespace
 
+int32_t ChangedLevel(const StageScript& script, int32_t type, int32_t level) {
+    for (int32_t i = 0; i < script.levelChangeCount; ++i) {
+        const LevelChange& change = script.levelChanges[i];
+        if ((change.type == AnyEnemy || change.type == type) && change.from == level) return change.to;
+    }
+    return level;
+}
+
 void RunScript(const StageScript& script) {
     JumpedThisRun = false;
+    Playing = &script;
     bool rowOpen = false;
     for (int32_t i = 0; i < script.count; ++i) {
         const ScriptStep& step = script.steps[i];
@@ -127,6 +150,7 @@ void RunScript(const StageScript& script) {
             if (rowOpen) RunAction(step);
             continue;
         }
+        RowLevel = -1;
         // After a jump only the rows that look at the new tick are still tried.
         rowOpen = step.kind != StepResume && (!JumpedThisRun || step.kind == StepWindowAfterJump) &&
                   TickMatches(step, StageClock.tick) && GuardHolds(step.guard1) && GuardHolds(step.guard2);
@@ -139,6 +163,7 @@ void RunScript(const StageScript& script) {
     for (int32_t i = 0; i < script.count; ++i) {
         const ScriptStep& step = script.steps[i];
         if (IsHeader(step.kind)) {
+            RowLevel = -1;
             rowOpen = step.kind == StepResume;
         } else if (rowOpen) {
             RunAction(step);

@@ -39,6 +39,7 @@ enum GuardKind : int32_t {
     GuardBranch,      // ScriptBranch == value
     GuardNotBranch,   // ScriptBranch != value
     GuardLivesBelow,  // PlayerShip.lives < value
+    GuardLivesAtLeast,  // PlayerShip.lives >= value
 };
 
 struct ScriptGuard {
@@ -73,6 +74,8 @@ enum StepKind : int32_t {
     StepOutcome,          // StageOutcome = value
     StepBranch,           // ScriptBranch = value
     StepBreak,            // ConditionBroken = 1
+    StepLate,             // row header: tick == from + the script's lateShift
+    StepLevelWhileAlive,  // the rest of the row spawns at value2 while an enemy of type value lives
 };
 
 // One step of a timeline. Headers use from, to, every, phase and the guards; actions the rest.
@@ -90,16 +93,40 @@ struct ScriptStep {
     double vertical = 0.0, horizontal = 0.0;
 };
 
-// A timeline: its steps and how many there are.
+// How a stage of the SUB GAME's second loop changes the levels of the first loop's timeline that it
+// flies again: an enemy of `type` (AnyEnemy: of every type) written at level `from` comes at `to`.
+// The first change that fits decides; an enemy that none fits keeps its level.
+constexpr int32_t AnyEnemy = 0;
+struct LevelChange {
+    int32_t type;
+    int32_t from;
+    int32_t to;
+};
+
+// A timeline: its steps and how many there are; for a stage that flies another stage's timeline
+// again, its level changes and the ticks by which the rows written with Late() come later.
 struct StageScript {
     const ScriptStep* steps;
     int32_t count;
+    const LevelChange* levelChanges = nullptr;
+    int32_t levelChangeCount = 0;
+    int32_t lateShift = 0;
 };
 
 template <int32_t N>
 constexpr StageScript MakeStageScript(const ScriptStep (&steps)[N]) {
     return StageScript{steps, N};
 }
+
+// A stage that flies the timeline `steps` again with its own levels and late shift.
+template <int32_t N, int32_t M>
+constexpr StageScript MakeLaterLoopScript(const ScriptStep (&steps)[N], const LevelChange (&changes)[M],
+                                          int32_t lateShift = 0) {
+    return StageScript{steps, N, changes, M, lateShift};
+}
+
+// The level an enemy written at `level` comes at in `script`.
+int32_t ChangedLevel(const StageScript& script, int32_t type, int32_t level);
 
 // Plays one run of a timeline for the current StageClock.tick: every matching row's actions in
 // order, then the resume test (a stopped clock whose boss has fallen starts again, the boss song
@@ -125,6 +152,7 @@ constexpr ScriptGuard IfNotBroken() { return {GuardNotBroken, 0}; }
 constexpr ScriptGuard IfBranch(int32_t branch) { return {GuardBranch, branch}; }
 constexpr ScriptGuard IfNotBranch(int32_t branch) { return {GuardNotBranch, branch}; }
 constexpr ScriptGuard IfLivesBelow(int32_t lives) { return {GuardLivesBelow, lives}; }
+constexpr ScriptGuard IfLivesAtLeast(int32_t lives) { return {GuardLivesAtLeast, lives}; }
 
 // ---- Row headers ----
 constexpr ScriptStep At(int32_t tick, ScriptGuard g1 = {}, ScriptGuard g2 = {}) {
@@ -153,6 +181,12 @@ constexpr ScriptStep WindowEvery(int32_t from, int32_t to, int32_t every, int32_
 constexpr ScriptStep WindowAfterJump(int32_t from, int32_t to, ScriptGuard g1 = {}, ScriptGuard g2 = {}) {
     ScriptStep s = Window(from, to, g1, g2);
     s.kind = StepWindowAfterJump;
+    return s;
+}
+// A tick that a later stage flying this timeline again moves by its lateShift.
+constexpr ScriptStep Late(int32_t tick, ScriptGuard g1 = {}, ScriptGuard g2 = {}) {
+    ScriptStep s = At(tick, g1, g2);
+    s.kind = StepLate;
     return s;
 }
 constexpr ScriptStep Resume() {
@@ -239,6 +273,9 @@ constexpr ScriptStep Cleared() { return Act(StepOutcome, StageCleared); }
 constexpr ScriptStep Failed() { return Act(StepOutcome, StageFailed); }
 constexpr ScriptStep SetBranch(int32_t branch) { return Act(StepBranch, branch); }
 constexpr ScriptStep BreakCondition() { return Act(StepBreak); }
+// A shield: while an enemy of `type` is alive (asked once, here), the spawns after this step in its
+// row come at `level` instead of their own.
+constexpr ScriptStep LevelWhileAlive(int32_t type, int32_t level) { return Act(StepLevelWhileAlive, type, level); }
 
 // The diagonal drifts of the ground: 0.5, 1.0, 2.0 and 3.0 divided by 1.41.
 constexpr double Drift05 = 0.5 / 1.41;

@@ -10,7 +10,8 @@ int32_t ScriptBossAlive = 0;
 int32_t ConditionBroken = 0;
 int32_t ScriptBranch = 0;
 
-// Missions 2 and 3 fly one script that tells them apart by CurrentStage.
+// Missions 2 and 3 fly one script that tells them apart by CurrentStage; the SUB GAME's second
+// loop flies the timelines of the first again.
 const StageScript* StageScripts[LastStage + 1] = {
     nullptr,
     &StageScriptMission01,
@@ -21,6 +22,15 @@ const StageScript* StageScripts[LastStage + 1] = {
     &StageScriptMission06,
     &StageScriptMission07,
     &StageScriptMission08,
+    // 9 to 24: the MIDDLE and ADVANCED missions.
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    &StageScriptSubGame1,
+    &StageScriptSubGame2,
+    &StageScriptSubGame3,
+    &StageScriptSubGameLoop2Stage1,
+    &StageScriptSubGameLoop2Stage2,
+    &StageScriptSubGameLoop2Stage3,
 };
 
 int32_t RunStageScript() {

@@ -10,3 +10,11 @@ extern const StageScript StageScriptMission05;
 extern const StageScript StageScriptMission06;
 extern const StageScript StageScriptMission07;
 extern const StageScript StageScriptMission08;
+
+// The SUB GAME: stages 25 to 27, and 28 to 30, the second loop flying them again.
+extern const StageScript StageScriptSubGame1;
+extern const StageScript StageScriptSubGame2;
+extern const StageScript StageScriptSubGame3;
+extern const StageScript StageScriptSubGameLoop2Stage1;
+extern const StageScript StageScriptSubGameLoop2Stage2;
+extern const StageScript StageScriptSubGameLoop2Stage3;
