@@ -66,7 +66,7 @@ protected:
     // Empty pools and no record, for the next unit of a table.
     void ClearField() {
         ResetEnemies();
-        for (BulletSlot& bullet : BulletPool) bullet.state = BulletFree;
+        FreeAllBullets();
         shots.clear();
         frame = 0;
     }
@@ -78,13 +78,14 @@ protected:
         for (int32_t i = 0; i < frames; ++i) {
             PlaceShip(pinX, pinY);
             UpdateEnemies();
-            for (BulletSlot& bullet : BulletPool) {
+            for (int32_t slot = 0; slot < BulletSlotCount; ++slot) {
+                const BulletSlot& bullet = BulletPool[slot];
                 if (bullet.state != BulletLive || bullet.age != 0) continue;
                 shots.push_back(FiredShot{frame, static_cast<int32_t>(bullet.x),
                                           static_cast<int32_t>(bullet.y), bullet.speed,
                                           bullet.angle, bullet.graphic, bullet.modifier,
                                           bullet.vx, bullet.vy});
-                if (!keepBullets) bullet.state = BulletFree;
+                if (!keepBullets) SetBulletState(slot, BulletFree);
             }
             UpdateBullets();
             ++frame;
