@@ -565,6 +565,18 @@ void SpawnBulletVelocity(int32_t x, int32_t y, int32_t graphic, int32_t modifier
     b.age = 0;
 }
 
+void FireFan(int32_t x, int32_t y, int32_t count, int32_t first, int32_t step, double speed,
+             int32_t graphic, int32_t modifier) {
+    for (int32_t i = 0; i < count; ++i) {
+        SpawnBullet(x, y, speed, first + step * i, graphic, modifier);
+    }
+}
+
+void FireRing(int32_t x, int32_t y, int32_t count, int32_t first, double speed, int32_t graphic,
+              int32_t modifier) {
+    FireFan(x, y, count, first, AngleSteps / count, speed, graphic, modifier);
+}
+
 void UpdateBullets() {
     assert(SlotsMatchStates());
     TakeFrameCopies();

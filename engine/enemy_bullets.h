@@ -93,5 +93,11 @@ void ReleaseBulletPictures();
 void SpawnBullet(int32_t x, int32_t y, double speed, int32_t angle, int32_t graphic, int32_t modifier);
 // From whole units and a velocity; the heading follows the velocity, the speed field stays unset.
 void SpawnBulletVelocity(int32_t x, int32_t y, int32_t graphic, int32_t modifier, double vx, double vy);
+// `count` bullets at first, first + step, ... from one start point, in that order.
+void FireFan(int32_t x, int32_t y, int32_t count, int32_t first, int32_t step, double speed,
+             int32_t graphic, int32_t modifier);
+// `count` bullets 256 / count apart, starting at `first`.
+void FireRing(int32_t x, int32_t y, int32_t count, int32_t first, double speed, int32_t graphic,
+              int32_t modifier);
 void UpdateBullets();
 void DrawBullets();

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "core/scene_loop.h"
+#include "app/scene_loop.h"
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "tools/runner/summary.h"

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "core/scene_loop.h"
+#include "app/scene_loop.h"
 #include "core/shared_state.h"
 #include "engine/bosses.h"
 #include "engine/effects.h"
 #include "engine/enemies.h"
 #include "engine/enemy_bullets.h"
-#include "engine/in_game.h"
+#include "screens/in_game.h"
 #include "engine/player_ship.h"
 #include "engine/score.h"
 #include "engine/state_hash.h"
