@@ -21,6 +21,11 @@ FieldPoint Along(FieldPoint from, int32_t radius, int32_t angle) {
             from.y + static_cast<int32_t>(radius * EnemySin[a])};
 }
 
+FieldPoint AlongFromExact(const EnemyRecord& unit, double radius, int32_t angle) {
+    const int32_t a = ReduceAngle(angle);
+    return {static_cast<int32_t>(unit.x + radius * EnemyCos[a]), static_cast<int32_t>(unit.y + radius * EnemySin[a])};
+}
+
 int32_t AimFromMuzzle(const EnemyRecord& unit, Muzzle gun) {
     return AimFrom(unit.x + gun.dx, unit.y + gun.dy);
 }

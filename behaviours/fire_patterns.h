@@ -25,6 +25,8 @@ struct FieldPoint {
 FieldPoint WholePosition(const EnemyRecord& unit);
 // The point `radius` units along an angle from `from`, each product truncated before it is added.
 FieldPoint Along(FieldPoint from, int32_t radius, int32_t angle);
+// The point `radius` units along an angle from the unit's exact position, the sum truncated.
+FieldPoint AlongFromExact(const EnemyRecord& unit, double radius, int32_t angle);
 
 // The angle to the player from the gun's exact (untruncated) point.
 int32_t AimFromMuzzle(const EnemyRecord& unit, Muzzle gun);
