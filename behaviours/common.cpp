@@ -33,6 +33,10 @@ bool MasterGone(int32_t masterSlot) {
     return masterSlot < 0 || masterSlot >= EnemySlotCount || EnemyPool[masterSlot].active != 1;
 }
 
+bool MasterGone(int32_t masterSlot, int32_t masterType) {
+    return MasterGone(masterSlot) || EnemyPool[masterSlot].type != masterType;
+}
+
 void FireFan(int32_t x, int32_t y, int32_t count, int32_t first, int32_t step, double speed,
              int32_t graphic, int32_t modifier) {
     for (int32_t i = 0; i < count; ++i) {

@@ -19,6 +19,9 @@ bool PlayerNearInclusive(const EnemyRecord& unit, int32_t range);
 void EndWithoutScore(EnemyRecord& unit);
 // Whether the pool slot a companion keeps as its master is out of range or no longer in use.
 bool MasterGone(int32_t masterSlot);
+// The same, and gone too when the slot now holds a unit of another type: a spawn can refill a
+// freed slot before the companion looks, and it must not ride on a stranger.
+bool MasterGone(int32_t masterSlot, int32_t masterType);
 
 // `count` bullets at first, first + step, ... from one start point, in that order.
 void FireFan(int32_t x, int32_t y, int32_t count, int32_t first, int32_t step, double speed,
