@@ -143,6 +143,13 @@ TEST_F(RivalFighters, PeaceBringerStreamsAtTheAimAndItsOptionsLeanInFromTheMaste
     EXPECT_EQ(volley[7].angle, Reduced(f + 20));
     EXPECT_EQ(volley[10].angle, f);
     EXPECT_EQ(volley[12].angle, Reduced(f - 20));
+    // The left option rides 32 left of the master; its last shot starts 8 units out at f + 224,
+    // an angle past the table reduced before the look-up.
+    const double rideX = Unit(master).x - 32;
+    const double rideY = Unit(master).y + 10;
+    const int32_t turn = Reduced(f + 224);
+    EXPECT_EQ(volley[11].x, static_cast<int32_t>(rideX + 8 * EnemyCos[turn]));
+    EXPECT_EQ(volley[11].y, static_cast<int32_t>(rideY + 8 * EnemySin[turn]));
 }
 
 TEST_F(RivalFighters, OptionsOfAFallenMasterEndWithoutScore) {
