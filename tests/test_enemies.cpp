@@ -741,7 +741,14 @@ TEST_F(EnemiesTest, EveryTypeIsDrawnTakesDamageAndDiesWithItsExplosion) {
         InitBullets();
         Score = 0;
         PlaceShip(120, 230);
-        SpawnEnemy(type, 4, 0, 120, 100);
+        // Options and pods die at once without their master: an option looks for it in the slot
+        // its pattern names (here the slot after its own), a pod for any live battery.
+        const int32_t master = type == PeaceMakerOption     ? PeaceMaker
+                               : type == PeaceBringerOption ? PeaceBringer
+                               : type == DogakuPod          ? Dogaku
+                                                            : 0;
+        SpawnEnemy(type, 4, master != 0 ? 1 : 0, 120, 100);
+        if (master != 0) SpawnEnemy(master, 4, 0, 120, 100);
         EnemyRecord& unit = EnemyPool[0];
         unit.age = 100;
         UpdateEnemies();
