@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/bosses.h"
@@ -65,7 +66,12 @@ protected:
         return frame;
     }
 
-    std::vector<StartedMessage> MessagesStarted() const { return messages; }
+    // Every message started so far as (update, message).
+    std::vector<std::pair<int32_t, int32_t>> MessagesStarted() const {
+        std::vector<std::pair<int32_t, int32_t>> started;
+        for (const StartedMessage& m : messages) started.emplace_back(m.frame, m.message);
+        return started;
+    }
 
     int32_t CountSoundsAt(int32_t at, const std::string& name) const {
         int32_t n = 0;

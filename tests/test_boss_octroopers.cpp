@@ -124,9 +124,7 @@ TEST_F(OctroopersTest, MessagesByVariantAndTheEscapeAt1710WithoutScore) {
         EXPECT_EQ(RunBossOut(4000), 1711) << "gone in the update of age 1710";
         EXPECT_EQ(ScriptBossAlive, 0);
         EXPECT_EQ(Score, 0);
-        std::vector<std::pair<int32_t, int32_t>> heard;
-        for (const StartedMessage& m : MessagesStarted()) heard.emplace_back(m.frame, m.message);
-        EXPECT_EQ(heard, c.messages);
+        EXPECT_EQ(MessagesStarted(), c.messages);
     }
 }
 
