@@ -94,10 +94,12 @@ protected:
         return found;
     }
 
-    int32_t CountEnemies(int32_t type) const {
-        int32_t n = 0;
-        for (const EnemyRecord& unit : EnemyPool) n += unit.active == 1 && unit.type == type ? 1 : 0;
-        return n;
+    std::vector<FiredShot> ShotsOfGraphicAt(int32_t at, int32_t graphic) const {
+        std::vector<FiredShot> found;
+        for (const FiredShot& shot : ShotsAt(at)) {
+            if (shot.graphic == graphic) found.push_back(shot);
+        }
+        return found;
     }
 
     std::vector<StartedMessage> messages;

@@ -14,14 +14,6 @@ class FatalFemineTest : public BossTest {
 protected:
     static const EnemyRecord& LeftGun() { return BossParts[0]; }
     static const EnemyRecord& RightGun() { return BossParts[1]; }
-
-    std::vector<FiredShot> ShotsOfGraphicAt(int32_t at, int32_t graphic) const {
-        std::vector<FiredShot> found;
-        for (const FiredShot& shot : ShotsAt(at)) {
-            if (shot.graphic == graphic) found.push_back(shot);
-        }
-        return found;
-    }
 };
 
 TEST_F(FatalFemineTest, TimelineOfTheGateTheLayerTheMessagesAndTheEscape) {
