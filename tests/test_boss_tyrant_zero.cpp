@@ -115,7 +115,8 @@ TEST_F(TyrantZeroTest, TheShotsOfAVolleyComeFromTheirMuzzles) {
     const int32_t y = static_cast<int32_t>(BossBody.y);
     const std::vector<FiredShot> shots = BossShotsAt(1, 264);
     ASSERT_EQ(shots.size(), 5u);
-    const int32_t expected[5][2] = {{x, y + 9}, {x - 32, y + 26}, {x + 32, y + 26}, {x - 72, y + 23}, {x + 72, y + 23}};
+    const int32_t expected[5][2] = {
+        {x, y + 9}, {x - 32, y + 26}, {x + 32, y + 26}, {x - 72, y + 23}, {x + 72, y + 23}};
     for (int32_t i = 0; i < 5; ++i) {
         EXPECT_EQ(shots[i].x, expected[i][0]) << i;
         EXPECT_EQ(shots[i].y, expected[i][1]) << i;

@@ -38,7 +38,7 @@ protected:
         MessageWindow.message = 0;
         UpdateEnemies();
         UpdateBoss();
-        const int32_t phase = BossBody.work0;
+        const int32_t phase = CurrentPhase();
         const int32_t age = BossBody.age - (BossActive == 1 ? 1 : 0);
         if (MessageWindow.message != 0) messages.push_back({phase, age, MessageWindow.message});
         for (BulletSlot& bullet : BulletPool) {
@@ -60,7 +60,7 @@ protected:
     // Runs until the boss's behaviour is about to see `age` in `phase`.
     void RunUntil(int32_t phase, int32_t age) {
         for (int32_t guard = 0; guard < 20000 && BossActive == 1; ++guard) {
-            if (BossBody.work0 == phase && BossBody.age == age) return;
+            if (CurrentPhase() == phase && BossBody.age == age) return;
             Frame();
         }
         ADD_FAILURE() << "phase " << phase << " age " << age << " never came";
@@ -90,10 +90,14 @@ protected:
         return n;
     }
 
+    // A boss without phases uses work0 for something else: everything it does is phase 0.
+    int32_t CurrentPhase() const { return phased ? BossBody.work0 : 0; }
+
     struct StartedMessage {
         int32_t phase, age, message;
         bool operator==(const StartedMessage&) const = default;
     };
     std::vector<BossShot> bossShots;
     std::vector<StartedMessage> messages;
+    bool phased = true;
 };
