@@ -1,7 +1,7 @@
 // Fatal Femine and Femine Bit: the entry and the gate, the guns four frames behind the body, the
 // drop on the player's column, the final sweep and the recoil, messages by variant and the bomb
 // rule of the missions, the escape, the fire by level and the bits.
-#include "tests/boss_fixture.h"
+#include "tests/harness/boss_timeline_fixture.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,7 +10,7 @@
 
 namespace {
 
-class FatalFemineTest : public BossTest {
+class FatalFemineTest : public BossTimelineTest {
 protected:
     static const EnemyRecord& LeftGun() { return BossParts[0]; }
     static const EnemyRecord& RightGun() { return BossParts[1]; }

@@ -3,11 +3,11 @@
 #include <random>
 
 #include "platform/random.h"
-#include "tests/boss_fixture.h"
+#include "tests/harness/boss_timeline_fixture.h"
 
 namespace {
 
-class OctroopersTest : public BossTest {
+class OctroopersTest : public BossTimelineTest {
 protected:
     static const EnemyRecord& Kite() { return BossParts[0]; }
     // The tank's gun once it is parked at (192, 88).

@@ -1,7 +1,7 @@
 // Reileta and Reileta Shell: the entry, the cycle of 1560 frames with its shells, triangle run
 // and scatter bombs, the break into the last phase, the streams, the timed death, and the
 // shells' bursts at the edges of the visible field.
-#include "tests/boss_fixture.h"
+#include "tests/harness/boss_timeline_fixture.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@ namespace {
 // Updates before the attack cycle: the cycle's age e is the update number less 300.
 constexpr int32_t Entry = 300;
 
-class ReiletaTest : public BossTest {
+class ReiletaTest : public BossTimelineTest {
 protected:
     // The units of one type the boss launched in the last update (not yet updated themselves).
     void WatchLaunches(int32_t type) {
