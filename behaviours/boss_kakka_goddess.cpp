@@ -3,14 +3,15 @@
 // over three 2880-frame cycles; a dash; and a last stand that ends only when she is destroyed.
 #include "behaviours/boss_kakka_goddess.h"
 
+#include "behaviours/boss_common.h"
 #include "behaviours/bosses.h"
 #include "behaviours/fire_patterns.h"
 #include "core/songs.h"
 #include "core/sound_table.h"
 #include "engine/background.h"
 #include "engine/bosses.h"
-#include "engine/effects.h"
 #include "engine/enemy_bullets.h"
+#include "engine/field.h"
 #include "stages/operator_messages.h"
 
 namespace {
@@ -21,9 +22,7 @@ int32_t& Stage() { return BossParts[1].work2; }
 int32_t& Cycles() { return BossParts[1].work0; }
 int32_t& Pose() { return BossParts[1].work1; }
 
-// "Every k frames in [a, b]": a <= c <= b and c mod k = 0.
-bool Every(int32_t c, int32_t k, int32_t a, int32_t b) { return a <= c && c <= b && c % k == 0; }
-bool Within(int32_t c, int32_t a, int32_t b) { return a <= c && c <= b; }
+bool Within(int32_t c, int32_t a, int32_t b) { return InWindow(c, {a, b, 1}); }
 
 // At level 0 the goddess keeps her whole timeline but lets no bullet go.
 void ShootFrom(int32_t x, int32_t y, double speed, int32_t angle, int32_t graphic,
@@ -62,10 +61,6 @@ void SetLayout(int32_t layout, double vertical = 0.5) {
     BackgroundLayout = layout;
     HorizontalScrollSpeed = 0;
     VerticalScrollSpeed = vertical;
-}
-
-void ExplodeAtBody() {
-    SpawnExplosion(3, 0, WholeX(BossBody), WholeY(BossBody));
 }
 
 // Timed cues of the entry and the transformation.
@@ -114,7 +109,7 @@ constexpr Cue EntryCues[] = {
 void StartFirstForm() {
     BossBody.halfWidth = 80;
     BossBody.halfHeight = 48;
-    BossBody.firstVisibleAge = 0;
+    OpenBossGate();
     BossBody.age = 0;
     Cycles() = 0;
     Stage() = KakkaFirstForm;
@@ -189,9 +184,11 @@ void RingNearHand(int32_t) {
     ShootFan(right ? FingersL[1] : FingersR[1], 16, 0, 16, 1.0, 13);
 }
 
-void MouthFan(int32_t) {
-    constexpr Muzzle mouth{0, 12};
-    ShootFan(mouth, 7, Aim(mouth) - 9, 3, 1.0, 10);
+// At a mod 60 = 30.
+void MouthFan(int32_t a) {
+    if (a % 60 == 30) {
+        ShootFan(Mouth, 7, Aim(Mouth) - 9, 3, 1.0, 10);
+    }
 }
 
 void HandSpirals(int32_t a) {
@@ -199,8 +196,13 @@ void HandSpirals(int32_t a) {
     for (int32_t i = 0; i < 4; ++i) Shoot(HandR, 1.0, -a + 64 * i, 13);
 }
 
+// At a mod 180 = 0 (taking the aims), 10, 20, 30 and 40.
 void EyePairs(int32_t a) {
-    if (a % 180 == 0) {
+    const int32_t r = a % 180;
+    if (r > 40) {
+        return;
+    }
+    if (r == 0) {
         BossBody.work0 = Aim(EyeL);
         BossBody.work1 = Aim(EyeR);
     }
@@ -284,7 +286,7 @@ void SweepingLines(int32_t a) {
             LineW() += RateW();
         }
     }
-    if (Every(a, 8, 1521, 1744)) {
+    if (InWindow(a, {1521, 1744, 8})) {
         Spread() -= 1;
     }
     for (int32_t widen : SpreadWidens) {
@@ -311,7 +313,7 @@ void SweepingLines(int32_t a) {
         AimLines(40, 88, 90);
     }
     const int32_t s = Spread();
-    if (Every(a, 2, 1560, 2357)) {
+    if (InWindow(a, {1560, 2357, 2})) {
         Shoot(FingersL[1], 5.0, Truncated(LineA() + s), 16);
         Shoot(FingersL[1], 5.0, Truncated(LineA() - s), 16);
         Shoot(FingersL[0], 5.0, Truncated(LineA() - 2 * s), 16);
@@ -381,42 +383,21 @@ void HandSpiralWindow(int32_t a) {
     }
 }
 
-// One row of a firing table: the volley fires on every c in [from, to] with c mod period equal
-// to phase.
-struct FireRow {
-    int32_t from, to;
-    int32_t period, phase;
-    void (*volley)(int32_t c);
-};
-
-template <int32_t N>
-void FireTable(const FireRow (&rows)[N], int32_t c) {
-    for (const FireRow& row : rows) {
-        if (Within(c, row.from, row.to) && c % row.period == row.phase) {
-            row.volley(c);
-        }
-    }
-}
-
-constexpr FireRow FirstFormFire[] = {
-    {0, 0, 1, 0, HandFans},
-    {60, 60, 1, 0, RingFarHand},
-    {90, 90, 1, 0, RingNearHand},
-    {150, 749, 60, 30, MouthFan},
-    {150, 749, 6, 0, HandSpirals},
-    {150, 749, 180, 0, EyePairs},
-    {150, 749, 180, 10, EyePairs},
-    {150, 749, 180, 20, EyePairs},
-    {150, 749, 180, 30, EyePairs},
-    {150, 749, 180, 40, EyePairs},
-    {150, 749, 20, 0, FingerRings},
-    {930, 1309, 1, 0, FingerStreams},
-    {1310, 1310, 1, 0, StreamBursts},
-    {1520, 2357, 1, 0, SweepingLines},
-    {2358, 2358, 1, 0, TrailPair},
-    {2388, 2388, 1, 0, TrailQuartet},
-    {2530, 2889, 1, 0, HandSpiralWindow},
-    {3010, 3369, 1, 0, HandSpiralWindow},
+constexpr FiringRow FirstFormFire[] = {
+    {{0, 0, 1}, HandFans},
+    {{60, 60, 1}, RingFarHand},
+    {{90, 90, 1}, RingNearHand},
+    {{150, 749, 30}, MouthFan},
+    {{150, 749, 6}, HandSpirals},
+    {{150, 749, 10}, EyePairs},
+    {{150, 749, 20}, FingerRings},
+    {{930, 1309, 1}, FingerStreams},
+    {{1310, 1310, 1}, StreamBursts},
+    {{1520, 2357, 1}, SweepingLines},
+    {{2358, 2358, 1}, TrailPair},
+    {{2388, 2388, 1}, TrailQuartet},
+    {{2530, 2889, 1}, HandSpiralWindow},
+    {{3010, 3369, 1}, HandSpiralWindow},
 };
 
 // Poses of the first form: her arms open with each hand-spiral window and close after it.
@@ -440,6 +421,10 @@ void FirstFormBackground(int32_t a) {
     if (r == 210) SetLayout(8);
 }
 
+// The break runs the rest of the frame at age 0: the age-0 volley fires, and the transformation
+// takes its first step in the same frame.
+constexpr PhaseBreak FirstFormBreak{KeepPhase, 1, FirstFormEndHp, 3, {234, 234}};
+
 void FirstForm() {
     BossBody.y -= EnemySin[ReduceAngle(BossBody.age)] * 0.15;
     if (BossBody.age == FirstCycleFrames) {
@@ -453,17 +438,13 @@ void FirstForm() {
     }
     FirstFormBackground(a);
     if (Cycles() >= FirstFormCycles || BossBody.hp <= FirstFormEndHp) {
-        BossBody.age = 0;
-        BossBody.firstVisibleAge = -1;
+        BreakBossPhase(FirstFormBreak);
         BossBody.halfWidth = 48;
         BossBody.halfHeight = 48;
-        BossBody.hp = FirstFormEndHp;
-        ExplodeAtBody();
-        StartOperatorMessage(234);
         Cycles() = 0;
         Stage() = KakkaTransformation;
     }
-    FireTable(FirstFormFire, BossBody.age);
+    RunFiringTable(BossBody.age, FirstFormFire);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -484,7 +465,7 @@ void StartSecondForm() {
         hand.halfWidth = 28;
         hand.halfHeight = 28;
     }
-    BossBody.firstVisibleAge = 0;
+    OpenBossGate();
 }
 
 void Transformation() {
@@ -547,7 +528,7 @@ constexpr GroundChange SecondFormGround[] = {
 
 void SecondFormBackground(int32_t e) {
     // The field starts to race backwards, once.
-    if (Cycles() == 0 && Every(e, 12, 12, 96)) {
+    if (Cycles() == 0 && InWindow(e, {12, 96, 12})) {
         SetLayout(2, -0.5 * (e / 12));
     }
     for (const GroundChange& change : SecondFormGround) {
@@ -752,12 +733,19 @@ constexpr VolleyShot SpearHead[] = {
     {2.24, 7, 18},  {2.17, -8, 18}, {2.17, 8, 18},  {2.1, -9, 18},  {2.1, 9, 18},
 };
 
-void Spear(int32_t) {
+void Spear() {
     const Muzzle point{47 * SideD(), -20};
     const int32_t b = Aim(point);
     ShootFan(point, 13, b - 48, 8, 1.6, 2);
     for (const VolleyShot& shot : SpearHead) Shoot(point, shot.speed, b + shot.offset, shot.graphic);
     SideD() = -SideD();
+}
+
+void SpearEvery40(int32_t e) {
+    if (e % 40 == 30) Spear();
+}
+void SpearEvery20(int32_t e) {
+    if (e % 20 == 10) Spear();
 }
 
 void ClawWhips(int32_t e) {
@@ -809,32 +797,35 @@ void ClawRain(int32_t e) {
     Shoot(ClawsR[2], 1.4, t, 3);
 }
 
-constexpr FireRow SecondFormFire[] = {
-    {0, 239, 8, 0, HandWalls},
-    {60, 77, 3, 0, LeftClawsSpeeding},
-    {90, 107, 3, 0, RightClawsSpeeding},
-    {120, 137, 3, 0, AllClawsSpeeding},
-    {138, 239, 3, 0, AllClawsFast},
-    {330, 447, 4, 0, HandSweepEarly},
-    {448, 575, 4, 0, HandSweepLate},
-    {330, 585, 16, 0, ChestClusters},
-    {720, 720, 1, 0, ClawCrossAims},
-    {810, 810, 1, 0, ClawCrossAims},
-    {900, 900, 1, 0, ClawCrossAims},
-    {720, 749, 1, 0, ClawCross},
-    {810, 839, 1, 0, ClawCross},
-    {900, 929, 1, 0, ClawCross},
-    {1050, 1050, 1, 0, PickSpearSide},
-    {1050, 1289, 40, 30, Spear},
-    {1350, 1509, 20, 10, Spear},
-    {1600, 1727, 1, 0, ClawWhips},
-    {1728, 1791, 8, 0, ClawWhipsBack},
-    {1800, 2039, 15, 0, ChestWall},
-    {2040, 2065, 4, 0, HandsOutward},
-    {2066, 2129, 4, 0, HandsClosing},
-    {2130, 2671, 4, 0, HandsDown},
-    {2160, 2671, 12, 0, ClawRain},
+constexpr FiringRow SecondFormFire[] = {
+    {{0, 239, 8}, HandWalls},
+    {{60, 77, 3}, LeftClawsSpeeding},
+    {{90, 107, 3}, RightClawsSpeeding},
+    {{120, 137, 3}, AllClawsSpeeding},
+    {{138, 239, 3}, AllClawsFast},
+    {{330, 447, 4}, HandSweepEarly},
+    {{448, 575, 4}, HandSweepLate},
+    {{330, 585, 16}, ChestClusters},
+    {{720, 720, 1}, ClawCrossAims},
+    {{810, 810, 1}, ClawCrossAims},
+    {{900, 900, 1}, ClawCrossAims},
+    {{720, 749, 1}, ClawCross},
+    {{810, 839, 1}, ClawCross},
+    {{900, 929, 1}, ClawCross},
+    {{1050, 1050, 1}, PickSpearSide},
+    {{1050, 1289, 10}, SpearEvery40},
+    {{1350, 1509, 10}, SpearEvery20},
+    {{1600, 1727, 1}, ClawWhips},
+    {{1728, 1791, 8}, ClawWhipsBack},
+    {{1800, 2039, 15}, ChestWall},
+    {{2040, 2065, 4}, HandsOutward},
+    {{2066, 2129, 4}, HandsClosing},
+    {{2130, 2671, 4}, HandsDown},
+    {{2160, 2671, 12}, ClawRain},
 };
+
+// The hand fans of age 0 still fire in the break frame, and the dash starts in it.
+constexpr PhaseBreak SecondFormBreak{KeepPhase, 1, LastStandHp, 3, {236, 236}};
 
 void SecondForm() {
     PlaceHands();
@@ -845,13 +836,9 @@ void SecondForm() {
     const int32_t e = BossBody.age;
     SecondFormBackground(e);
     if (Cycles() > SecondFormCycles || BossBody.hp <= SecondFormEndHp) {
-        BossBody.firstVisibleAge = -1;
-        BossBody.age = 0;
+        BreakBossPhase(SecondFormBreak);
         BossBody.halfWidth = 48;
         BossBody.halfHeight = 48;
-        BossBody.hp = LastStandHp;
-        ExplodeAtBody();
-        StartOperatorMessage(236);
         Cycles() = 0;
         Pose() = 7;
         Stage() = KakkaDash;
@@ -860,7 +847,7 @@ void SecondForm() {
     } else {
         SecondFormMovement(e);
     }
-    FireTable(SecondFormFire, BossBody.age);
+    RunFiringTable(BossBody.age, SecondFormFire);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -868,40 +855,28 @@ void SecondForm() {
 
 constexpr int32_t DashFrames = 128;
 
+// She flies off to the side away from the player and up, glides back to (120, 64) and gathers
+// herself; no damage until the last stand.
+constexpr BossEvent DashMoves[] = {
+    SideVelocityAt(0, 3, -3, -3), ScaleVelocityAt(6, 0.5),  ScaleVelocityAt(12, 0.5),
+    ScaleVelocityAt(18, 0.5),     StopAt(24),               GlideToAt(54, 120, 64, 240),
+    ScaleVelocityAt(60, 2),       ScaleVelocityAt(66, 2),   ScaleVelocityAt(72, 2),
+    ScaleVelocityAt(92, 0.5),     ScaleVelocityAt(98, 0.5), ScaleVelocityAt(104, 0.5),
+    MessageAt(110, 237),          StopAt(110),
+};
+constexpr Cue DashCues[] = {
+    {24, CueOverlay, 1}, {24, CueLayout, 8}, {54, CueOverlay, 0}, {110, CueSound, SoundBurst},
+};
+
 void Dash() {
     const int32_t c = BossBody.age;
-    if (c == 0) {
-        BossBody.vx = BossBody.x > EnemyPlayerX ? 3 : -3;
-        BossBody.vy = -3;
-    }
-    if (c == 6 || c == 12 || c == 18 || c == 92 || c == 98 || c == 104) {
-        BossBody.vx /= 2;
-        BossBody.vy /= 2;
-    }
-    if (c == 24) {
-        Stop();
-        BackgroundOverlay = 1;
-        SetLayout(8);
-    }
-    if (c == 54) {
-        BossBody.vx = (120 - BossBody.x) / 240;
-        BossBody.vy = (64 - BossBody.y) / 240;
-        BackgroundOverlay = 0;
-    }
-    if (c == 60 || c == 66 || c == 72) {
-        BossBody.vx *= 2;
-        BossBody.vy *= 2;
-    }
-    if (c == 110) {
-        PlaySoundEntry(SoundBurst);
-        StartOperatorMessage(237);
-        Stop();
-    }
+    RunBossEvents(c, DashMoves);
+    PlayCues(DashCues, c);
     if (c == DashFrames) {
         Pose() = 5;
         BossBody.age = 0;
         Stage() = KakkaLastStand;
-        BossBody.firstVisibleAge = 0;
+        OpenBossGate();
     }
 }
 

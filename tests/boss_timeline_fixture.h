@@ -10,7 +10,7 @@
 #include "stages/talk_window.h"
 #include "tests/enemy_engine_fixture.h"
 
-struct BossEvent {
+struct TimelineEvent {
     int32_t frame;  // UpdateBoss calls since the spawn before this one
     std::string what;
 };
@@ -20,7 +20,7 @@ protected:
     // The field that holds the boss's stage or phase, and its pose (nullptr when it has none).
     std::function<int32_t()> stageOf;
     std::function<int32_t()> poseOf;
-    std::vector<BossEvent> log;
+    std::vector<TimelineEvent> log;
     int32_t frame = 0;
     // Bullets fired in the last frame (the pool is emptied before each frame).
     std::vector<BulletSlot> fired;
@@ -113,7 +113,7 @@ protected:
     }
 
     bool Logged(int32_t at, const std::string& what) const {
-        for (const BossEvent& e : log) {
+        for (const TimelineEvent& e : log) {
             if (e.frame == at && e.what == what) return true;
         }
         return false;
@@ -121,15 +121,15 @@ protected:
 
     std::vector<int32_t> FramesOf(const std::string& what) const {
         std::vector<int32_t> frames;
-        for (const BossEvent& e : log) {
+        for (const TimelineEvent& e : log) {
             if (e.what == what) frames.push_back(e.frame);
         }
         return frames;
     }
 
     // Every (frame, event) of the table is in the log.
-    void ExpectTimeline(const std::vector<BossEvent>& expected) const {
-        for (const BossEvent& e : expected) {
+    void ExpectTimeline(const std::vector<TimelineEvent>& expected) const {
+        for (const TimelineEvent& e : expected) {
             EXPECT_TRUE(Logged(e.frame, e.what)) << "frame " << e.frame << ": " << e.what;
         }
     }

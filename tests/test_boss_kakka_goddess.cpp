@@ -200,7 +200,7 @@ TEST_F(KakkaGoddessTest, TheHandsFollowTheBodyAndTheGroundRacesBackOnlyInTheFirs
     for (int32_t k = 1; k <= 8; ++k) {
         EXPECT_TRUE(Logged(12 * k, Text("scroll %g", -0.5 * k))) << k;
     }
-    for (const BossEvent& e : log) {
+    for (const TimelineEvent& e : log) {
         if (e.frame > 2880 && e.frame < 2880 + 420) {
             EXPECT_NE(e.what.rfind("scroll", 0), 0u) << e.frame << " " << e.what;
         }
