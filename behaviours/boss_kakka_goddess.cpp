@@ -11,7 +11,6 @@
 #include "engine/background.h"
 #include "engine/bosses.h"
 #include "engine/enemy_bullets.h"
-#include "engine/field.h"
 #include "stages/operator_messages.h"
 
 namespace {
@@ -63,7 +62,7 @@ void SetLayout(int32_t layout, double vertical = 0.5) {
     VerticalScrollSpeed = vertical;
 }
 
-// Timed cues of the entry and the transformation.
+// Timed cues of the ground, the overlay, messages, songs, sounds and poses.
 enum CueKind : int32_t { CueOverlay, CueLayout, CueMessage, CueSong, CuePose, CueSound };
 struct Cue {
     int32_t age;
@@ -558,11 +557,6 @@ void Ramp(int32_t since) {
     }
 }
 
-void Stop() {
-    BossBody.vx = 0;
-    BossBody.vy = 0;
-}
-
 // The ramped moves: from each start the boss glides to its point in 30 frames.
 struct RampedMove {
     int32_t start;
@@ -576,7 +570,6 @@ constexpr RampedMove SecondFormMoves[] = {
     {900, 64, 176, 56},
     {990, 120, 120, 56},
 };
-constexpr int32_t MoveStops[] = {330, 840, 930, 1020};
 
 // The weave of 1860-2039: x moves by a ramp, y only half way.
 constexpr double HoldX = -1;  // vx 0
@@ -590,6 +583,22 @@ constexpr Weave SecondFormWeave[] = {
     {1950, 60, 180, 48},  {1980, HoldX, HoldX, 32}, {2010, 120, 120, 56},
 };
 
+// The stops after the ramped moves, and the dive: a divisor of 204 where the ramp wants 240
+// carries her past y 150.
+constexpr BossEvent SecondFormEvents[] = {
+    StopAt(330),
+    StopAt(840),
+    StopAt(930),
+    StopAt(1020),
+    GlideToAt(2040, 120, 150, 204),
+    ScaleVelocityAt(2052, 2),
+    ScaleVelocityAt(2064, 2),
+    ScaleVelocityAt(2106, 0.5),
+    ScaleVelocityAt(2118, 0.5),
+    StopAt(2130),
+    StopAt(2672),
+};
+
 void SecondFormMovement(int32_t e) {
     if (e == 270) {
         SideD() = EnemyPlayerX >= 120 ? 1 : 0;
@@ -600,11 +609,7 @@ void SecondFormMovement(int32_t e) {
         }
         Ramp(e - move.start);
     }
-    for (int32_t stop : MoveStops) {
-        if (e == stop) {
-            Stop();
-        }
-    }
+    RunBossEvents(e, SecondFormEvents);
     if (e == 1860) {
         WeaveFlag() = EnemyPlayerX <= 120 ? 1 : 0;
     }
@@ -620,31 +625,12 @@ void SecondFormMovement(int32_t e) {
         if (r == 6 || r == 12) BossBody.vx *= 2;
         if (r == 18 || r == 24) BossBody.vx /= 2;
     }
-    // The dive: a divisor of 204 where the ramp wants 240 carries her past y 150.
-    if (e == 2040) {
-        BossBody.vx = (120 - BossBody.x) / 204;
-        BossBody.vy = (150 - BossBody.y) / 204;
-    }
-    if (e == 2052 || e == 2064) {
-        BossBody.vx *= 2;
-        BossBody.vy *= 2;
-    }
-    if (e == 2106 || e == 2118) {
-        BossBody.vx /= 2;
-        BossBody.vy /= 2;
-    }
-    if (e == 2130) {
-        Stop();
-    }
     if (e == 2160) {
         SideD() = EnemyPlayerX > 120 ? 1 : -1;
         BossBody.vy = (56 - BossBody.y) / 512;
     }
     if (Within(e, 2160, 2671)) {
         BossBody.vx = 3 * SideD() * EnemyCos[ReduceAngle(e - 2160)];
-    }
-    if (e == 2672) {
-        Stop();
     }
 }
 
