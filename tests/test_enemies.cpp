@@ -733,6 +733,9 @@ TEST_F(EnemiesTest, TwoRunsOfTheSameFieldShareTheirStateHashFrameByFrame) {
 TEST_F(EnemiesTest, EveryTypeIsDrawnTakesDamageAndDiesWithItsExplosion) {
     ViewX = 16;
     SpawnBoss(TyrantZero, 0, 0);  // its arms are drawn from the boss's pictures
+    // An arm sits 72 units beside the body: this puts the left one where the others spawn.
+    BossBody.x = 192;
+    BossBody.y = 100;
     for (int32_t type = 1; type < EnemyTypeCount; ++type) {
         if (EnemyTypeStats[type].exists != 1) continue;
         SCOPED_TRACE(type);
