@@ -183,25 +183,16 @@ void RingNearHand(int32_t) {
     ShootFan(right ? FingersL[1] : FingersR[1], 16, 0, 16, 1.0, 13);
 }
 
-// At a mod 60 = 30.
-void MouthFan(int32_t a) {
-    if (a % 60 == 30) {
-        ShootFan(Mouth, 7, Aim(Mouth) - 9, 3, 1.0, 10);
-    }
-}
+void MouthFan(int32_t) { ShootFan(Mouth, 7, Aim(Mouth) - 9, 3, 1.0, 10); }
 
 void HandSpirals(int32_t a) {
     for (int32_t i = 0; i < 4; ++i) Shoot(HandL, 1.0, a + 64 * i, 13);
     for (int32_t i = 0; i < 4; ++i) Shoot(HandR, 1.0, -a + 64 * i, 13);
 }
 
-// At a mod 180 = 0 (taking the aims), 10, 20, 30 and 40.
+// The aims are taken at a mod 180 = 0 and fired again at 10, 20, 30 and 40.
 void EyePairs(int32_t a) {
-    const int32_t r = a % 180;
-    if (r > 40) {
-        return;
-    }
-    if (r == 0) {
+    if (a % 180 == 0) {
         BossBody.work0 = Aim(EyeL);
         BossBody.work1 = Aim(EyeR);
     }
@@ -386,9 +377,13 @@ constexpr FiringRow FirstFormFire[] = {
     {{0, 0, 1}, HandFans},
     {{60, 60, 1}, RingFarHand},
     {{90, 90, 1}, RingNearHand},
-    {{150, 749, 30}, MouthFan},
+    {{150, 749, 60, 30}, MouthFan},
     {{150, 749, 6}, HandSpirals},
-    {{150, 749, 10}, EyePairs},
+    {{150, 749, 180, 0}, EyePairs},
+    {{150, 749, 180, 10}, EyePairs},
+    {{150, 749, 180, 20}, EyePairs},
+    {{150, 749, 180, 30}, EyePairs},
+    {{150, 749, 180, 40}, EyePairs},
     {{150, 749, 20}, FingerRings},
     {{930, 1309, 1}, FingerStreams},
     {{1310, 1310, 1}, StreamBursts},
@@ -719,19 +714,12 @@ constexpr VolleyShot SpearHead[] = {
     {2.24, 7, 18},  {2.17, -8, 18}, {2.17, 8, 18},  {2.1, -9, 18},  {2.1, 9, 18},
 };
 
-void Spear() {
+void Spear(int32_t) {
     const Muzzle point{47 * SideD(), -20};
     const int32_t b = Aim(point);
     ShootFan(point, 13, b - 48, 8, 1.6, 2);
     for (const VolleyShot& shot : SpearHead) Shoot(point, shot.speed, b + shot.offset, shot.graphic);
     SideD() = -SideD();
-}
-
-void SpearEvery40(int32_t e) {
-    if (e % 40 == 30) Spear();
-}
-void SpearEvery20(int32_t e) {
-    if (e % 20 == 10) Spear();
 }
 
 void ClawWhips(int32_t e) {
@@ -799,8 +787,8 @@ constexpr FiringRow SecondFormFire[] = {
     {{810, 839, 1}, ClawCross},
     {{900, 929, 1}, ClawCross},
     {{1050, 1050, 1}, PickSpearSide},
-    {{1050, 1289, 10}, SpearEvery40},
-    {{1350, 1509, 10}, SpearEvery20},
+    {{1050, 1289, 40, 30}, Spear},
+    {{1350, 1509, 20, 10}, Spear},
     {{1600, 1727, 1}, ClawWhips},
     {{1728, 1791, 8}, ClawWhipsBack},
     {{1800, 2039, 15}, ChestWall},

@@ -120,12 +120,10 @@ void TakeRingAims(int32_t) {
     Side() = BossBody.x <= EnemyPlayerX ? 1 : 0;
 }
 
-// c mod 8 = 0: the first ring; c mod 8 = 4: the second ring, then both turn.
-void Rings(int32_t c) {
-    if (c % 8 == 0) {
-        FireFanFromMuzzle(BossBody, Nose, 16, RingA1(), 16, 2.4, 14);
-        return;
-    }
+void FirstRing(int32_t) { FireFanFromMuzzle(BossBody, Nose, 16, RingA1(), 16, 2.4, 14); }
+
+// The second ring, then both turn.
+void SecondRing(int32_t c) {
     FireFanFromMuzzle(BossBody, Nose, 16, RingA2(), 16, 2.4, 16);
     for (const RingTurn& turn : RingTurns) {
         if (c <= turn.until) {
@@ -182,7 +180,8 @@ void TailShots(int32_t c) {
 
 constexpr FiringRow FighterFire[] = {
     {AtFrame(0), TakeRingAims},
-    {{0, 419, 4}, Rings},
+    {{0, 419, 8, 0}, FirstRing},
+    {{0, 419, 8, 4}, SecondRing},
     {AtFrame(480), AimLeftWing},
     {AtFrame(540), AimLeftWing},
     {AtFrame(600), AimLeftWing},
