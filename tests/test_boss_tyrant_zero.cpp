@@ -69,19 +69,6 @@ TEST_F(TyrantZeroTest, RisesFromBelowToTwentyFourAndSinksToSixtyWhereItOpens) {
 }
 
 TEST_F(TyrantZeroTest, TheCycleFiresItsTableAtLevelsOneToFour) {
-    struct Row {
-        int32_t c;
-        int32_t count;
-        int32_t graphic;
-        double speed;  // of the first shot
-    };
-    const Row rows[] = {
-        {30, 1, 7, 1.5},   {36, 1, 7, 1.8},   {102, 1, 7, 1.6},  {174, 1, 7, 1.7},
-        {264, 5, 7, 1.7},  {360, 1, 0, 2.2},  {384, 1, 0, 2.2},  {390, 0, 0, 0},
-        {420, 6, 0, 2.2},  {480, 10, 0, 2.2}, {540, 6, 0, 2.2},  {600, 10, 0, 2.2},
-        {750, 9, 1, 1.5},  {756, 0, 0, 0},    {810, 2, 16, 5.0}, {811, 0, 0, 0},
-        {900, 3, 16, 5.0}, {1200, 3, 16, 5.0}, {1202, 0, 0, 0},
-    };
     for (const int32_t level : {1, 4}) {
         SCOPED_TRACE(level);
         StartCycle(level);
@@ -90,13 +77,14 @@ TEST_F(TyrantZeroTest, TheCycleFiresItsTableAtLevelsOneToFour) {
         RunUntil(1, 1051);
         EXPECT_EQ(NewBlocksAt(1), 1);
         RunUntil(1, 1210);
-        for (const Row& row : rows) {
-            const std::vector<FiredShot> shots = BossShotsAt(1, row.c);
-            ASSERT_EQ(static_cast<int32_t>(shots.size()), row.count) << "c " << row.c;
-            if (row.count == 0) continue;
-            EXPECT_EQ(shots[0].graphic, row.graphic) << "c " << row.c;
-            EXPECT_DOUBLE_EQ(shots[0].speed, row.speed) << "c " << row.c;
-        }
+        // c, bullets, and the first one's graphic and speed.
+        ExpectVolleys(1, {
+            {30, 1, 7, 1.5},   {36, 1, 7, 1.8},   {102, 1, 7, 1.6},  {174, 1, 7, 1.7},
+            {264, 5, 7, 1.7},  {360, 1, 0, 2.2},  {384, 1, 0, 2.2},  {390, 0, 0, 0},
+            {420, 6, 0, 2.2},  {480, 10, 0, 2.2}, {540, 6, 0, 2.2},  {600, 10, 0, 2.2},
+            {750, 9, 1, 1.5},  {756, 0, 0, 0},    {810, 2, 16, 5.0}, {811, 0, 0, 0},
+            {900, 3, 16, 5.0}, {1200, 3, 16, 5.0}, {1202, 0, 0, 0},
+        });
         EXPECT_EQ(FiringAges(1, 0, 359),
                   (std::vector<int32_t>{30, 36, 42, 48, 54, 60, 66, 102, 108, 114, 120, 126, 132, 138,
                                         174, 180, 186, 192, 198, 204, 210, 264, 270, 276, 282, 288,

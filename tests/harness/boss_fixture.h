@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "behaviours/boss_common.h"
@@ -82,6 +83,23 @@ protected:
             if (ages.empty() || ages.back() != s.age) ages.push_back(s.age);
         }
         return ages;
+    }
+
+    // What one frame of a firing table fires: how many bullets, and the first one's look.
+    struct Volley {
+        int32_t age;
+        size_t count;
+        int32_t graphic;
+        double speed;
+    };
+    void ExpectVolleys(int32_t phase, std::initializer_list<Volley> volleys) const {
+        for (const Volley& volley : volleys) {
+            const std::vector<FiredShot> shots = BossShotsAt(phase, volley.age);
+            ASSERT_EQ(shots.size(), volley.count) << "at " << volley.age;
+            if (volley.count == 0) continue;
+            EXPECT_EQ(shots[0].graphic, volley.graphic) << "at " << volley.age;
+            EXPECT_DOUBLE_EQ(shots[0].speed, volley.speed) << "at " << volley.age;
+        }
     }
 
     int32_t CountEnemies(int32_t type) const {
