@@ -15,7 +15,6 @@
 #include "stages/operator_messages.h"
 #include "stages/stage_dispatcher.h"
 
-FatalFemineHistory FatalFeminePositionHistory;
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "behaviours/bosses.h"
 #include "engine/background.h"
 #include "engine/bosses.h"
 #include "engine/effects.h"

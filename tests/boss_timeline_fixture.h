@@ -47,7 +47,7 @@ protected:
 
     // One UpdateBoss, logging what changed.
     void Step() {
-        for (BulletSlot& b : BulletPool) b.state = BulletFree;
+        FreeAllBullets();
         bool effectWasActive[EffectSlotCount];
         for (int32_t i = 0; i < EffectSlotCount; ++i) effectWasActive[i] = EffectPool[i].active == 1;
         HeadlessClearRecords();

@@ -42,13 +42,14 @@ protected:
         const int32_t phase = CurrentPhase();
         const int32_t age = BossBody.age - (BossActive == 1 ? 1 : 0);
         if (MessageWindow.message != 0) messages.push_back({phase, age, MessageWindow.message});
-        for (BulletSlot& bullet : BulletPool) {
+        for (int32_t slot = 0; slot < BulletSlotCount; ++slot) {
+            const BulletSlot& bullet = BulletPool[slot];
             if (bullet.state != BulletLive || bullet.age != 0) continue;
             const FiredShot shot{frame, static_cast<int32_t>(bullet.x),
                                  static_cast<int32_t>(bullet.y), bullet.speed, bullet.angle,
                                  bullet.graphic, bullet.modifier, bullet.vx, bullet.vy};
             bossShots.push_back({phase, age, shot});
-            if (!keepBullets) bullet.state = BulletFree;
+            if (!keepBullets) SetBulletState(slot, BulletFree);
         }
         UpdateBullets();
         ++frame;
