@@ -1,13 +1,17 @@
-// trenova_pilot: records the DEMO PLAY replays. It flies each mission headless through the real
-// DEMO PLAY path, the autopilot writing every frame's input into the replay buffer just before the
-// ship reads it; when the ship is destroyed it flies the mission again with the autopilot nudged
-// near the fatal frame, until a flight reaches the clear tick untouched. The recording is then
-// written as demo/stage<N>.dat and played back once more from the file to prove it.
+// trenova_pilot: records the DEMO PLAY replays and their traces. It flies each mission headless
+// through the real DEMO PLAY path, the autopilot writing every frame's input into the replay buffer
+// just before the ship reads it; when the ship is destroyed, or the mission's condition broken, it
+// flies the mission again with the autopilot nudged near the fatal frame, until a flight reaches
+// the clear untouched. The recording is then written as demo/stage<N>.dat, played back once more
+// from the file to prove it, and its trace of state hashes written as demo/stage<N>.trace.
 //
 //   trenova_pilot [--game <folder>] [--out <folder>] [--attempts N] <mission>...
+//   trenova_pilot --trace [--game <folder>] [--out <folder>] <mission>...
 //
-// --game is the built runtime folder (default: the build's game/), --out where the replay
-// files go (default: demo/ in the current folder), --attempts the flights allowed per mission.
+// --game is the built runtime folder (default: the build's game/), --out the folder of the replay
+// and trace files (default: demo/ in the current folder), --attempts the flights allowed per
+// mission. --trace records no replay: it plays the replays already in --out and writes their
+// traces anew, for a change that alters play on purpose.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +33,7 @@
 #include "stages/stage_dispatcher.h"
 #include "stages/stage_start.h"
 #include "tools/pilot/autopilot.h"
+#include "tools/replay/replay_check.h"
 
 namespace fs = std::filesystem;
 
@@ -38,6 +43,7 @@ struct Options {
     fs::path game = TRENOVA_GAME_DIR;
     fs::path out = fs::absolute("demo");
     int32_t attempts = 4000;
+    bool traceOnly = false;
     std::vector<int32_t> missions;
 };
 
@@ -62,36 +68,19 @@ int32_t MissionShip(int32_t stage) {
     return stage % 2 == 1 ? ShipTypeA : ShipTypeB;
 }
 
-fs::path ReplayName(const fs::path& folder, int32_t stage) {
-    return folder / ("stage" + std::to_string(stage) + ".dat");
-}
-
-// One frame of the in-game scene. The real frame draws, which costs far more than the game
-// itself; the search flights run only the game update, as the real frame does in a DEMO PLAY
-// (nothing pauses it, the wipe timers and the drawing touch nothing of the game), and stop where
-// the real frame would start its wipe-out.
-int32_t RunFrame(bool drawn) {
-    if (drawn) {
-        ScreenClear();
-        HeadlessClearRecords();
-        return InGameFrame();
-    }
-    RunGameUpdate();
-    return PlayState == PlayWipeIn || PlayState == PlayPlaying ? InGameStay : InGameFailed;
-}
-
-// Flies the stage as a DEMO PLAY until the in-game frame hands back its result. With nudges the
-// autopilot chooses every input byte; without, the replay that StartStage loaded plays.
-Flight FlyStage(int32_t stage, int32_t ship, const std::vector<Nudge>* nudges, bool drawn, bool stopAtDeath) {
+// Flies the stage as a DEMO PLAY, the autopilot choosing every input byte, until the stage leaves
+// play. The real in-game frame draws, which costs far more than the game itself; a search flight
+// runs only the game update, as the real frame does in a DEMO PLAY (nothing pauses it, the wipe
+// timers and the drawing touch nothing of the game), and stops where the real frame would start
+// its wipe-out.
+Flight FlyStage(int32_t stage, int32_t ship, const std::vector<Nudge>& nudges, bool stopAtDeath) {
     DemoPlayback = 1;
     CurrentStage = stage;
     ChosenShip = ship;
     CarriedScore = 0;
-    if (nudges != nullptr) {
-        // With no file to load, StartStage keeps this buffer and takes the ship from its end.
-        std::memset(ReplayBuffer, 0, sizeof ReplayBuffer);
-        PutInt32(ReplayBuffer + ReplayInputBytes, ship);
-    }
+    // With no file to load, StartStage keeps this buffer and takes the ship from its end.
+    std::memset(ReplayBuffer, 0, sizeof ReplayBuffer);
+    PutInt32(ReplayBuffer + ReplayInputBytes, ship);
     InGameSetup();
     ResetAutopilot();
     Flight flight;
@@ -99,10 +88,9 @@ Flight FlyStage(int32_t stage, int32_t ship, const std::vector<Nudge>* nudges, b
         const int32_t cursor = ReplayCursor;
         // Frame 0 holds nothing: with both guns released the ship drops the volley rhythm an
         // earlier stage may have left it, so the replay fires alike whatever was flown before.
-        if (nudges != nullptr && cursor > 0 && cursor < ReplayInputBytes) {
-            ReplayBuffer[cursor] = ChooseInput((*nudges)[cursor]);
-        }
-        flight.result = RunFrame(drawn);
+        if (cursor > 0 && cursor < ReplayInputBytes) ReplayBuffer[cursor] = ChooseInput(nudges[cursor]);
+        RunGameUpdate();
+        if (PlayState != PlayWipeIn && PlayState != PlayPlaying) flight.result = InGameFailed;
         flight.frames = ReplayCursor;
         if (PlayerShip.deathTimer > 0 && flight.deathFrame < 0) {
             flight.deathFrame = cursor;
@@ -145,7 +133,7 @@ void NudgeBefore(std::vector<Nudge>& nudges, int32_t deathFrame, int32_t stuck, 
 // Flies the mission until a flight survives to the clear; the replay is left in ReplayBuffer.
 bool RecordMission(int32_t stage, int32_t ship, int32_t attempts) {
     std::vector<Nudge> nudges(ReplayInputBytes);
-    Flight best = FlyStage(stage, ship, &nudges, false, true);
+    Flight best = FlyStage(stage, ship, nudges, true);
     std::mt19937 random(static_cast<uint32_t>(stage));
     int32_t stuck = 0;
     int32_t flights = 1;
@@ -153,7 +141,7 @@ bool RecordMission(int32_t stage, int32_t ship, int32_t attempts) {
         if (best.deathFrame < 0) return Fail("mission " + std::to_string(stage) + " ended without a clear");
         std::vector<Nudge> trial = nudges;
         NudgeBefore(trial, best.deathFrame, stuck, random);
-        const Flight flight = FlyStage(stage, ship, &trial, false, true);
+        const Flight flight = FlyStage(stage, ship, trial, true);
         ++flights;
         const bool further = flight.deathFrame < 0 || flight.deathFrame > best.deathFrame;
         if (further) {
@@ -168,30 +156,51 @@ bool RecordMission(int32_t stage, int32_t ship, int32_t attempts) {
     }
     if (!Survived(best)) return Fail("mission " + std::to_string(stage) + " not survived in " + std::to_string(flights) + " flights");
     // The surviving flight once more, so that ReplayBuffer holds exactly its bytes.
-    const Flight again = FlyStage(stage, ship, &nudges, false, false);
+    const Flight again = FlyStage(stage, ship, nudges, false);
     if (!Survived(again) || again.frames != best.frames) return Fail("the autopilot did not repeat its own flight");
     std::printf("  mission %d: %d flights\n", stage, flights);
     return true;
 }
 
-bool WriteReplay(const fs::path& file) {
-    return ReplaceDataFile(file.c_str(), ReplayBuffer, ReplayFileBytes) || Fail("cannot write " + file.string());
-}
-
-bool DeliverReplay(const fs::path& from, const fs::path& to) {
+bool WriteFile(const fs::path& file, const void* bytes, size_t size) {
     std::error_code error;
-    fs::create_directories(to.parent_path(), error);
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-    return !error || Fail("cannot write " + to.string());
+    fs::create_directories(file.parent_path(), error);
+    return ReplaceDataFile(file.c_str(), static_cast<const uint8_t*>(bytes), static_cast<int32_t>(size)) ||
+           Fail("cannot write " + file.string());
 }
 
-// Plays the written file through the DEMO PLAY path, loaded by StartStage as the game loads it.
-bool VerifyReplay(int32_t stage, int32_t ship) {
-    std::memset(ReplayBuffer, 0, sizeof ReplayBuffer);
-    const Flight flight = FlyStage(stage, ship, nullptr, true, false);
-    std::printf("mission %d: %d frames, tick %d, score %d, bombs left %d, %s\n", stage, flight.frames, flight.tick,
-                flight.score, flight.bombsLeft, Survived(flight) ? "survived to the clear" : "FAILED");
-    return Survived(flight) || Fail("the replay of mission " + std::to_string(stage) + " does not play back");
+// Plays demo/stage<N>.dat of the working folder as the game plays it and, when it flies to its
+// mission's clear untouched, gives its trace.
+bool TraceReplay(int32_t stage, std::string& trace) {
+    const ReplayPlay play = PlayReplay(stage, 0);
+    const bool cleared = play.result == InGameFailed && play.deaths == 0 && play.endTick >= 0 &&
+                         play.endTick == TimelineClearTick(stage);
+    std::printf("mission %d: %d update frames, ended at tick %d, %d ships lost: %s\n", stage, play.updateFrames,
+                play.endTick, play.deaths, cleared ? "flies to its clear" : "FAILED");
+    if (!cleared) return Fail("the replay of mission " + std::to_string(stage) + " does not fly to its clear");
+    trace = FormatTrace(play.trace);
+    return true;
+}
+
+// Records mission `stage` (or, with `traceOnly`, takes its replay from `out`), proves the replay
+// from its file and delivers the replay and its trace into `out`.
+bool DeliverMission(int32_t stage, const Options& options, const fs::path& folder) {
+    const fs::path local = folder / "demo" / ReplayFileName(stage);
+    std::error_code error;
+    fs::remove(local, error);
+    if (options.traceOnly) {
+        fs::copy_file(options.out / ReplayFileName(stage), local, error);
+        if (error) return Fail("no replay " + (options.out / ReplayFileName(stage)).string());
+    } else if (!RecordMission(stage, MissionShip(stage), options.attempts) ||
+               !WriteFile(local, ReplayBuffer, ReplayFileBytes)) {
+        return false;
+    }
+    std::string trace;
+    if (!TraceReplay(stage, trace)) return false;
+    if (!options.traceOnly && !WriteFile(options.out / ReplayFileName(stage), ReplayBuffer, ReplayFileBytes)) {
+        return false;
+    }
+    return WriteFile(options.out / TraceFileName(stage), trace.data(), trace.size());
 }
 
 // A working folder with the game's pictures, sounds and songs and a demo/ folder of its own;
@@ -212,6 +221,10 @@ fs::path EnterWorkFolder(const fs::path& game) {
 bool ParseArguments(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
+        if (argument == "--trace") {
+            options.traceOnly = true;
+            continue;
+        }
         if (argument.rfind("--", 0) == 0) {
             if (i + 1 >= argc) return Fail("no value for " + argument);
             const std::string value = argv[++i];
@@ -248,14 +261,7 @@ int main(int argc, char** argv) {
     const bool started = SystemInit() == 0 || Fail("the headless platform did not start");
     int exitCode = started ? 0 : 1;
     for (const int32_t stage : started ? options.missions : std::vector<int32_t>{}) {
-        const int32_t ship = MissionShip(stage);
-        const fs::path local = ReplayName(folder / "demo", stage);
-        std::error_code error;
-        fs::remove(local, error);
-        if (!RecordMission(stage, ship, options.attempts) || !WriteReplay(local) || !VerifyReplay(stage, ship) ||
-            !DeliverReplay(local, ReplayName(options.out, stage))) {
-            exitCode = 1;
-        }
+        if (!DeliverMission(stage, options, folder)) exitCode = 1;
     }
     SystemEnd();
     std::error_code error;
