@@ -4,10 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "core/shared_state.h"
+#include "engine/bosses.h"
 #include "engine/enemies.h"
 #include "engine/enemy_bullets.h"
 #include "engine/player_ship.h"
 #include "engine/score.h"
+#include "engine/stage_clock.h"
 #include "stages/talk_window.h"
 
 namespace {
@@ -42,10 +45,14 @@ constexpr double BodyMargin = 12.0;
 constexpr double HitCost = 5000.0;
 constexpr double NearCost = 80.0;
 
-// Where the ship waits when nothing calls it elsewhere, and how far below its target it stays.
+// Where the ship waits when nothing calls it elsewhere, and how far a target's box must stay
+// above it.
 constexpr double HomeY = 200.0;
 constexpr double HomeX = 120.0;
-constexpr double LowestTargetGap = 24.0;
+constexpr double TargetClearance = 8.0;
+// The room the ship keeps under a low target, and above the bottom edge.
+constexpr double LowTargetRoom = 12.0;
+constexpr double LowTargetGap = 24.0;
 // The field edges are kept at a distance so that a dodge has room on both sides.
 constexpr double EdgeRoom = 18.0;
 constexpr double EdgeCost = 3.0;
@@ -55,12 +62,17 @@ constexpr double ShotSpeed = 16.0;
 // The cost of staying off the target, per unit across and down.
 constexpr double AcrossCost = 1.0;
 constexpr double DownCost = 0.4;
+// In the aura the height matters as much as the side.
+constexpr double AuraDownCost = 4.0;
 // A target higher up counts as this much farther per unit of height.
 constexpr double TargetHeightWeight = 0.3;
 // Items are fetched, but never higher up the field than this.
 constexpr double HighestItemChase = 120.0;
 // A target keeps the autopilot's attention against a slightly better one, so it does not dither.
 constexpr double StickyBonus = 30.0;
+// Where kills must come at full value (mission 12's condition, mission 20's score): the cost of
+// a frame of full value still in hand.
+constexpr double FullValueWeight = 0.5;
 // A hit this many frames ahead under the best plan is beyond dodging.
 constexpr int32_t BombReach = 2;
 // So many bullets this close call for a bomb before they close in.
@@ -74,6 +86,32 @@ constexpr int32_t BombCallCrowd = 6;
 constexpr int32_t PatrolPeriod = 480;
 constexpr double PatrolReach = 50.0;
 constexpr double Pi = 3.141592654;
+
+// The units the autopilot watches: the enemy pool's slots, then the boss's body and its parts.
+constexpr int32_t BossBodyUnit = EnemySlotCount;
+constexpr int32_t UnitCount = EnemySlotCount + 1 + BossPartCount;
+
+// Mission 19 wants one of its three ArkSoldiers left alive; mission 22 no bomb on its boss.
+constexpr int32_t SparingMission = 19;
+constexpr int32_t SparedType = ArkSoldier;
+constexpr int32_t SparedCount = 3;
+constexpr int32_t NoBombOnBossMission = 22;
+// Mission 12 wants every enemy at full value, mission 20 a score that only the aura reaches.
+constexpr int32_t FullValueMission = 12;
+constexpr int32_t AuraMission = 20;
+// The aura pays an enemy's base score / 300 a frame; below this it is not worth the risk.
+constexpr int32_t AuraWorthPerFrame = 5;
+// How much nearer such an enemy counts when the ship chooses what to shoot.
+constexpr double AuraPreference = 120.0;
+// Laser and aura together take 8 hp a frame; the aura alone 3. Frames kept in hand for the kill.
+constexpr int32_t KillDamagePerFrame = 8;
+constexpr int32_t KillMargin = 40;
+// Where the ship sits for the aura: below the target's box, and beside the laser's column when
+// the aura alone should work.
+constexpr double AuraBelow = 14.0;
+constexpr double AuraBeside = 19.0;
+// The A-TYPE's outer shots fly 31 units beside the ship; a shot hits within 12 of a box.
+constexpr double GunReach = 31.0 + 12.0 + 4.0;
 
 struct Mover {
     double x, y, vx, vy;
@@ -90,11 +128,43 @@ struct Seen {
 
 std::vector<Mover> Bullets;
 std::vector<Mover> Bodies;
-Seen LastSeen[EnemySlotCount];
+Seen LastSeen[UnitCount];
 int32_t TargetSlot = -1;
+// Mission 19's ArkSoldiers that have come so far.
+int32_t SparedArrivals = 0;
 
-bool Hittable(const EnemyRecord& unit) {
-    return unit.active == 1 && unit.type != RootBlocks && unit.halfWidth >= 0 && unit.halfHeight >= 0;
+// The unit at `index`, or nullptr when it is not in play.
+const EnemyRecord* UnitAt(int32_t index) {
+    if (index < EnemySlotCount) return EnemyPool[index].active == 1 ? &EnemyPool[index] : nullptr;
+    if (BossActive != 1) return nullptr;
+    const EnemyRecord& unit = index == BossBodyUnit ? BossBody : BossParts[index - BossBodyUnit - 1];
+    return unit.active == 1 ? &unit : nullptr;
+}
+
+bool IsBoss(int32_t index) { return index >= BossBodyUnit; }
+
+// A boss takes damage only once it has come in.
+bool Hittable(int32_t index, const EnemyRecord& unit) {
+    if (unit.type == RootBlocks && !IsBoss(index)) return false;
+    if (IsBoss(index) && BossBody.firstVisibleAge == -1) return false;
+    return unit.halfWidth >= 0 && unit.halfHeight >= 0;
+}
+
+int32_t CountAlive(int32_t type) {
+    int32_t count = 0;
+    for (const EnemyRecord& unit : EnemyPool) {
+        if (unit.active == 1 && unit.type == type) ++count;
+    }
+    return count;
+}
+
+// Mission 19's last ArkSoldier, once its two companions have come: the one the guns must spare.
+int32_t SparedSlot() {
+    if (CurrentStage != SparingMission || SparedArrivals < SparedCount || CountAlive(SparedType) != 1) return -1;
+    for (int32_t slot = 0; slot < EnemySlotCount; ++slot) {
+        if (EnemyPool[slot].active == 1 && EnemyPool[slot].type == SparedType) return slot;
+    }
+    return -1;
 }
 
 // Live bullets, and the air bodies with the motion they showed since the last frame.
@@ -104,21 +174,24 @@ void GatherThreats() {
         if (b.state == BulletLive) Bullets.push_back({b.x, b.y, b.vx, b.vy, 0, 0});
     }
     Bodies.clear();
-    for (int32_t slot = 0; slot < EnemySlotCount; ++slot) {
-        const EnemyRecord& unit = EnemyPool[slot];
-        Seen& seen = LastSeen[slot];
-        if (unit.active != 1) {
+    for (int32_t index = 0; index < UnitCount; ++index) {
+        const EnemyRecord* unit = UnitAt(index);
+        Seen& seen = LastSeen[index];
+        if (unit == nullptr) {
             seen.type = -1;
             continue;
         }
-        double vx = unit.vx;
-        double vy = unit.vy;
-        if (seen.type == unit.type && seen.age + 1 == unit.age) {
-            vx = unit.x - seen.x;
-            vy = unit.y - seen.y;
+        if (seen.type != unit->type && unit->type == SparedType && !IsBoss(index)) ++SparedArrivals;
+        double vx = unit->vx;
+        double vy = unit->vy;
+        if (seen.type == unit->type && seen.age + 1 == unit->age) {
+            vx = unit->x - seen.x;
+            vy = unit->y - seen.y;
         }
-        seen = {unit.type, unit.age, unit.x, unit.y, vx};
-        if (unit.isGround == 0) Bodies.push_back({unit.x, unit.y, vx, vy, unit.halfWidth - 3.0, unit.halfHeight - 3.0});
+        seen = {unit->type, unit->age, unit->x, unit->y, vx};
+        if (unit->isGround == 0 && unit->halfWidth >= 0 && unit->halfHeight >= 0) {
+            Bodies.push_back({unit->x, unit->y, vx, vy, unit->halfWidth - 3.0, unit->halfHeight - 3.0});
+        }
     }
 }
 
@@ -176,48 +249,101 @@ PlanResult FlyPlan(int32_t direction, int32_t hold, double speed) {
     return plan;
 }
 
-// The enemy to shoot: low on the field and close across, the current one preferred.
-int32_t ChooseTarget() {
+// The unit to shoot: low on the field and close across, the current one preferred; where kills
+// must come at full value, the one whose full value runs out first, and in mission 20 the ones
+// whose aura pays.
+int32_t ChooseTarget(int32_t spared) {
     int32_t best = -1;
     double bestScore = 0;
-    for (int32_t slot = 0; slot < EnemySlotCount; ++slot) {
-        const EnemyRecord& unit = EnemyPool[slot];
-        if (!Hittable(unit)) continue;
-        if (unit.x < 0 || unit.x > FieldSize || unit.y < -unit.halfHeight / 2.0 ||
-            unit.y > PlayerShip.y - LowestTargetGap)
+    for (int32_t index = 0; index < UnitCount; ++index) {
+        const EnemyRecord* unit = UnitAt(index);
+        if (unit == nullptr || index == spared || !Hittable(index, *unit)) continue;
+        // Where every enemy counts, the ship drops below one that has come low; elsewhere it lets
+        // those below it go.
+        const double lowest = CurrentStage == FullValueMission ? FieldMax - LowTargetRoom : PlayerShip.y;
+        if (unit->x < 0 || unit->x > FieldSize || unit->y < -unit->halfHeight / 2.0 ||
+            unit->y + unit->halfHeight > lowest - TargetClearance)
             continue;
-        double score = std::abs(unit.x - PlayerShip.x) + (PlayerShip.y - unit.y) * TargetHeightWeight;
-        if (slot == TargetSlot) score -= StickyBonus;
+        double score = std::abs(unit->x - PlayerShip.x) + (PlayerShip.y - unit->y) * TargetHeightWeight;
+        if (index == TargetSlot) score -= StickyBonus;
+        if (CurrentStage == AuraMission && unit->baseScore / 300 >= AuraWorthPerFrame) score -= AuraPreference;
+        if ((CurrentStage == FullValueMission || CurrentStage == AuraMission) && unit->firstVisibleAge != -1) {
+            score += FullValueWeight * std::max(0, unit->rasTimer - unit->rasFull);
+        }
         if (best < 0 || score < bestScore) {
-            best = slot;
+            best = index;
             bestScore = score;
         }
     }
     return best;
 }
 
-// The laser runs while the target is big and straight ahead.
-bool WantsLaser(int32_t target) {
+int32_t TargetHp(int32_t target) { return IsBoss(target) ? BossBody.hp : UnitAt(target)->hp; }
+
+// How the ship meets its target: from afar, or close below it in the aura (mission 20's big
+// enemies, to earn its points; a boss, to break it sooner). While there is time enough to kill at
+// full value, mission 20 keeps beside the laser's column and lets the aura alone work.
+enum Approach { FromAfar, AuraKill, AuraOnly };
+
+// Where the ship stands for the aura alone: beside the laser's column on the side nearer the
+// ship, or on the other side when that one lies off the field; NAN when neither fits.
+double AuraSideX(const EnemyRecord& unit) {
+    const double reach = unit.halfWidth + AuraBeside;
+    const double nearSide = PlayerShip.x < unit.x ? -reach : reach;
+    for (const double offset : {nearSide, -nearSide}) {
+        const double x = unit.x + offset;
+        if (x >= FieldMin + EdgeRoom / 2 && x <= FieldMax - EdgeRoom / 2) return x;
+    }
+    return std::nan("");
+}
+
+Approach ChooseApproach(int32_t target) {
+    if (target < 0) return FromAfar;
+    const EnemyRecord& unit = *UnitAt(target);
+    if (IsBoss(target)) return AuraKill;
+    if (CurrentStage != AuraMission || unit.baseScore / 300 < AuraWorthPerFrame) return FromAfar;
+    const int32_t fullValueLeft = unit.firstVisibleAge == -1 ? unit.rasTimer : unit.rasTimer - unit.rasFull;
+    const bool timeInHand = fullValueLeft > TargetHp(target) / KillDamagePerFrame + KillMargin;
+    return timeInHand && !std::isnan(AuraSideX(unit)) ? AuraOnly : AuraKill;
+}
+
+// The laser runs while the target is big and straight ahead, and all through an aura approach.
+bool WantsLaser(int32_t target, Approach approach) {
     if (target < 0) return false;
-    const EnemyRecord& unit = EnemyPool[target];
-    return unit.hp >= LaserTargetHp && std::abs(unit.x - PlayerShip.x) < unit.halfWidth + 12;
+    if (approach != FromAfar) return true;
+    const EnemyRecord& unit = *UnitAt(target);
+    return TargetHp(target) >= LaserTargetHp && std::abs(unit.x - PlayerShip.x) < unit.halfWidth + 12;
 }
 
 // Where the ship would like to be: under its target (led by the target's drift while the shots
-// fly up), on an item worth taking, or drifting about its home.
-void ChooseGoal(int32_t target, double& goalX, double& goalY) {
+// fly up, or right below it for the aura), on an item worth taking, or drifting about its home.
+void ChooseGoal(int32_t target, Approach approach, double& goalX, double& goalY) {
     const double phase = 2.0 * Pi * (ReplayCursor % PatrolPeriod) / PatrolPeriod;
-    goalX = target >= 0 ? EnemyPool[target].x : HomeX + PatrolReach * std::sin(phase);
+    goalX = target >= 0 ? UnitAt(target)->x : HomeX + PatrolReach * std::sin(phase);
     goalY = HomeY;
     if (target >= 0) {
-        const EnemyRecord& unit = EnemyPool[target];
-        const double flight = (PlayerShip.y - unit.y) / ShotSpeed;
-        goalX += LastSeen[target].driftX * flight;
+        const EnemyRecord& unit = *UnitAt(target);
+        if (approach == FromAfar) {
+            const double flight = (PlayerShip.y - unit.y) / ShotSpeed;
+            goalX += LastSeen[target].driftX * flight;
+            goalY = std::clamp(unit.y + unit.halfHeight + LowTargetGap, HomeY, FieldMax - LowTargetRoom / 2);
+        } else {
+            goalY = std::min(HomeY, unit.y + unit.halfHeight + AuraBelow);
+            goalX += LastSeen[target].driftX;
+        }
+        if (approach == AuraOnly) goalX = AuraSideX(unit);
     }
     if (PowerUpItem.kind != ItemNone && PowerUpItem.y > 0 && PowerUpItem.y < FieldSize) {
         goalX = PowerUpItem.x;
         goalY = std::max(PowerUpItem.y, HighestItemChase);
     }
+}
+
+// Whether the guns, fired from here, could reach the unit in `slot`.
+bool InLineOfFire(int32_t slot) {
+    if (slot < 0) return false;
+    const EnemyRecord& unit = EnemyPool[slot];
+    return unit.y < PlayerShip.y && std::abs(unit.x - PlayerShip.x) < unit.halfWidth + GunReach;
 }
 
 // Live bullets crowding round the ship.
@@ -243,11 +369,11 @@ bool BombCalledFor() {
     return inField >= BombCallCrowd;
 }
 
-double PlaceCost(int32_t direction, double speed, double goalX, double goalY) {
+double PlaceCost(int32_t direction, double speed, double goalX, double goalY, double downCost) {
     double x = PlayerShip.x;
     double y = PlayerShip.y;
     Step(direction, speed, x, y);
-    double cost = std::abs(x - goalX) * AcrossCost + std::abs(y - goalY) * DownCost;
+    double cost = std::abs(x - goalX) * AcrossCost + std::abs(y - goalY) * downCost;
     cost += EdgeCost * (std::max(0.0, EdgeRoom - x) + std::max(0.0, x - (FieldSize - EdgeRoom)) +
                         std::max(0.0, y - (FieldSize - EdgeRoom)));
     return cost;
@@ -258,16 +384,20 @@ double PlaceCost(int32_t direction, double speed, double goalX, double goalY) {
 void ResetAutopilot() {
     for (Seen& seen : LastSeen) seen = Seen{};
     TargetSlot = -1;
+    SparedArrivals = 0;
 }
 
 uint8_t ChooseInput(const Nudge& nudge) {
     GatherThreats();
-    TargetSlot = ChooseTarget();
-    const bool laser = WantsLaser(TargetSlot);
+    const int32_t spared = SparedSlot();
+    TargetSlot = ChooseTarget(spared);
+    const Approach approach = ChooseApproach(TargetSlot);
+    const bool laser = WantsLaser(TargetSlot, approach);
     double goalX = 0;
     double goalY = 0;
-    ChooseGoal(TargetSlot, goalX, goalY);
+    ChooseGoal(TargetSlot, approach, goalX, goalY);
     const double speed = Speed(laser);
+    const double downCost = approach == FromAfar ? DownCost : AuraDownCost;
 
     int32_t bestDirection = 0;
     double bestCost = 0;
@@ -276,7 +406,7 @@ uint8_t ChooseInput(const Nudge& nudge) {
         const PlanResult held = FlyPlan(d, Horizon, speed);
         const PlanResult tapped = FlyPlan(d, ShortHold, speed);
         const PlanResult& plan = tapped.cost < held.cost ? tapped : held;
-        double cost = plan.cost + PlaceCost(d, speed, goalX, goalY);
+        double cost = plan.cost + PlaceCost(d, speed, goalX, goalY, downCost);
         if (d != 0 && d == nudge.direction) cost -= nudge.strength;
         if (d == 0 || cost < bestCost) {
             bestDirection = d;
@@ -286,10 +416,14 @@ uint8_t ChooseInput(const Nudge& nudge) {
     }
 
     uint8_t input = DirectionBits[bestDirection];
-    // The guns stay quiet while there is nothing to shoot.
-    if (TargetSlot >= 0) input |= laser ? ReplayLaser : ReplayShot;
+    // The guns fire whenever there is something to shoot, but never at the enemy to be spared.
+    if (TargetSlot >= 0 && !InLineOfFire(spared)) input |= laser ? ReplayLaser : ReplayShot;
     const bool exposed = PlayerShip.invincible <= BombReach;
     const bool pressed = bestHit <= BombReach || CountSwarm() >= SwarmCount || BombCalledFor();
-    if (((exposed && pressed) || nudge.bomb) && PlayerShip.bombs > 0 && PlayerShip.bombTimer == 0) input |= ReplayBomb;
+    // Mission 22 is flown without a bomb: one that touches its boss breaks the condition.
+    const bool allowed = CurrentStage != NoBombOnBossMission;
+    if (((exposed && pressed) || nudge.bomb) && allowed && PlayerShip.bombs > 0 && PlayerShip.bombTimer == 0) {
+        input |= ReplayBomb;
+    }
     return input;
 }

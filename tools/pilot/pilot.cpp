@@ -49,7 +49,12 @@ struct Options {
 
 struct Flight {
     int32_t frames = 0;       // update frames flown
-    int32_t deathFrame = -1;  // the update frame in which the ship was destroyed, -1 none
+    int32_t deathFrame = -1;  // the update frame in which the flight went wrong, -1 none: the
+                              // ship destroyed, the condition broken, or the stage ended short
+                              // of its clear
+    bool shipLost = false;
+    bool scoreShort = false;  // the script found the score short at its check
+    int32_t endTick = -1;     // the script tick that ended the stage, -1 none
     int32_t result = InGameStay;
     int32_t tick = 0;
     int32_t score = 0;
@@ -66,6 +71,21 @@ bool Fail(const std::string& message) {
 int32_t MissionShip(int32_t stage) {
     if (MissionSetup[stage].ship != ShipChosen) return MissionSetup[stage].ship;
     return stage % 2 == 1 ? ShipTypeA : ShipTypeB;
+}
+
+// Whether the mission's condition still holds: no mark of a broken one, and in mission 19 the
+// first branch (one of its three ArkSoldiers left alive). A search counts a broken condition as
+// a death.
+bool ConditionKept(int32_t stage) {
+    constexpr int32_t BranchMission = 19;
+    return ConditionBroken == 0 && (stage != BranchMission || ScriptBranch == 0);
+}
+
+// Missions 20 and 21 check the score once: a flight short of it is better the more it scored.
+bool ScoreCheckMission(int32_t stage) {
+    constexpr int32_t AuraMission = 20;
+    constexpr int32_t QuickLoadMission = 21;
+    return stage == AuraMission || stage == QuickLoadMission;
 }
 
 // Flies the stage as a DEMO PLAY, the autopilot choosing every input byte, until the stage leaves
@@ -89,14 +109,22 @@ Flight FlyStage(int32_t stage, int32_t ship, const std::vector<Nudge>& nudges, b
         // Frame 0 holds nothing: with both guns released the ship drops the volley rhythm an
         // earlier stage may have left it, so the replay fires alike whatever was flown before.
         if (cursor > 0 && cursor < ReplayInputBytes) ReplayBuffer[cursor] = ChooseInput(nudges[cursor]);
+        const int32_t tick = StageClock.tick;
+        const bool scriptRuns = StageClock.frameInTick == 0;
         RunGameUpdate();
-        if (PlayState != PlayWipeIn && PlayState != PlayPlaying) flight.result = InGameFailed;
+        if (PlayState != PlayWipeIn && PlayState != PlayPlaying) {
+            flight.result = InGameFailed;
+            if (scriptRuns && StageOutcome != StageRunning) flight.endTick = tick;
+        }
         flight.frames = ReplayCursor;
-        if (PlayerShip.deathTimer > 0 && flight.deathFrame < 0) {
+        if ((PlayerShip.deathTimer > 0 || !ConditionKept(stage)) && flight.deathFrame < 0) {
             flight.deathFrame = cursor;
+            flight.shipLost = PlayerShip.deathTimer > 0;
+            flight.scoreShort = !flight.shipLost && scriptRuns && ScoreCheckMission(stage);
             if (stopAtDeath) break;
         }
     }
+    if (flight.deathFrame < 0 && flight.endTick != TimelineClearTick(stage)) flight.deathFrame = flight.frames;
     flight.tick = StageClock.tick;
     flight.score = Score;
     flight.bombsLeft = PlayerShip.bombs;
@@ -105,29 +133,42 @@ Flight FlyStage(int32_t stage, int32_t ship, const std::vector<Nudge>& nudges, b
     return flight;
 }
 
-// A DEMO PLAY ends as failed; untouched and within its recording, that end is the clear.
-bool Survived(const Flight& flight) {
-    return flight.deathFrame < 0 && flight.result == InGameFailed && flight.frames < ReplayInputBytes;
+// A DEMO PLAY ends as failed; untouched, within its recording and at its timeline's clear tick,
+// that end is the clear.
+bool Survived(int32_t stage, const Flight& flight) {
+    return flight.deathFrame < 0 && flight.result == InGameFailed && flight.frames < ReplayInputBytes &&
+           flight.endTick == TimelineClearTick(stage);
 }
 
-// Nudges a stretch of frames before the fatal one: a few runs of one favoured direction each,
-// and, once plain moves keep failing, a bomb. The stretch and the strength grow with every
-// flight that gets no further.
-void NudgeBefore(std::vector<Nudge>& nudges, int32_t deathFrame, int32_t stuck, std::mt19937& random) {
+// Nudges a stretch of frames: a few runs of one favoured direction each, and, once plain moves
+// keep failing, a bomb. A lost ship is nudged just before its fatal frame; a condition broken or
+// a clear missed has its cause anywhere before, so every other try nudges a stretch picked at
+// random. The stretch and the strength grow with every flight that gets no further.
+void NudgeFlight(std::vector<Nudge>& nudges, const Flight& best, int32_t stuck, std::mt19937& random) {
     const int32_t span = 12 + 6 * std::min(stuck, 30);
-    const int32_t first = std::max(1, deathFrame - span);
+    int32_t last = best.deathFrame;
+    if (!best.shipLost && stuck % 2 == 1) last = 1 + static_cast<int32_t>(random() % best.deathFrame);
+    const int32_t first = std::max(1, last - span);
     const double strength = 40.0 + 25.0 * std::min(stuck, 40);
-    for (int32_t frame = first; frame <= deathFrame;) {
+    for (int32_t frame = first; frame <= last;) {
         const int32_t run = 4 + static_cast<int32_t>(random() % 8);
         const int32_t direction = static_cast<int32_t>(random() % (NudgeDirections + 1));
-        for (int32_t i = 0; i < run && frame <= deathFrame; ++i, ++frame) {
+        for (int32_t i = 0; i < run && frame <= last; ++i, ++frame) {
             nudges[frame] = Nudge{direction, strength, false};
         }
     }
     if (stuck >= 8 && random() % 3 == 0) {
-        const int32_t at = std::max(1, deathFrame - static_cast<int32_t>(random() % 40));
+        const int32_t at = std::max(1, last - static_cast<int32_t>(random() % 40));
         nudges[at].bomb = true;
     }
+}
+
+// Whether a flight did better than the best so far: it went wrong later, or as late with more
+// points (a score that falls short at its check rises flight by flight).
+bool Further(const Flight& flight, const Flight& best) {
+    if (flight.deathFrame < 0) return true;
+    if (flight.scoreShort && best.scoreShort) return flight.score > best.score;
+    return flight.deathFrame > best.deathFrame || (flight.deathFrame == best.deathFrame && flight.score > best.score);
 }
 
 // Flies the mission until a flight survives to the clear; the replay is left in ReplayBuffer.
@@ -137,27 +178,30 @@ bool RecordMission(int32_t stage, int32_t ship, int32_t attempts) {
     std::mt19937 random(static_cast<uint32_t>(stage));
     int32_t stuck = 0;
     int32_t flights = 1;
-    while (!Survived(best) && flights < attempts) {
-        if (best.deathFrame < 0) return Fail("mission " + std::to_string(stage) + " ended without a clear");
+    while (best.deathFrame >= 0 && flights < attempts) {
         std::vector<Nudge> trial = nudges;
-        NudgeBefore(trial, best.deathFrame, stuck, random);
+        NudgeFlight(trial, best, stuck, random);
         const Flight flight = FlyStage(stage, ship, trial, true);
         ++flights;
-        const bool further = flight.deathFrame < 0 || flight.deathFrame > best.deathFrame;
-        if (further) {
+        if (Further(flight, best)) {
             nudges = std::move(trial);
             best = flight;
             stuck = 0;
-            std::printf("  mission %d flight %d: %s\n", stage, flights,
-                        flight.deathFrame < 0 ? "clear" : ("down at frame " + std::to_string(flight.deathFrame)).c_str());
+            std::printf("  mission %d flight %d: %s, score %d\n", stage, flights,
+                        flight.deathFrame < 0 ? "clear"
+                        : flight.shipLost   ? ("down at frame " + std::to_string(flight.deathFrame)).c_str()
+                                            : ("wrong at frame " + std::to_string(flight.deathFrame)).c_str(),
+                        flight.score);
         } else {
             ++stuck;
         }
     }
-    if (!Survived(best)) return Fail("mission " + std::to_string(stage) + " not survived in " + std::to_string(flights) + " flights");
+    if (!Survived(stage, best)) {
+        return Fail("mission " + std::to_string(stage) + " not survived in " + std::to_string(flights) + " flights");
+    }
     // The surviving flight once more, so that ReplayBuffer holds exactly its bytes.
     const Flight again = FlyStage(stage, ship, nudges, false);
-    if (!Survived(again) || again.frames != best.frames) return Fail("the autopilot did not repeat its own flight");
+    if (!Survived(stage, again) || again.frames != best.frames) return Fail("the autopilot did not repeat its own flight");
     std::printf("  mission %d: %d flights\n", stage, flights);
     return true;
 }
@@ -249,6 +293,8 @@ bool ParseArguments(int argc, char** argv, Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Progress shows line by line, also when written into a log.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Options options;
     if (!ParseArguments(argc, argv, options)) return 2;
     const fs::path folder = EnterWorkFolder(options.game);
