@@ -2,13 +2,8 @@
 
 #include "platform/graphics.h"
 
-int32_t BackgroundLayout = 0;
-double VerticalScrollSpeed = 0.0;
-double HorizontalScrollSpeed = 0.0;
-double ScrollPhaseX = 0.0;
-double ScrollPhaseY = 0.0;
+GroundScrollRecord GroundScroll = {};
 int32_t BackgroundViewX = 16;
-int32_t BackgroundOverlay = 0;
 int32_t ScrollPictures[ScrollPictureCount];
 
 namespace {

@@ -14,7 +14,7 @@
 
 EnemyRecord BossBody;
 EnemyRecord BossParts[BossPartCount];
-int32_t BossActive = 0;
+BossFieldRecord BossField = {};
 int32_t BossPictures[LastBossNumber + 1][BossPictureFiles][BossPictureTiles];
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/graphics.h"
 
 EffectSlot EffectPool[EffectSlotCount];
-int32_t LiveEffectCount = 0;
+EffectFieldRecord EffectField = {};
 
 const int32_t RevengeOffsetX[RevengeSourceCount] = {24, 4, 17, 36, 0, 15, 40, 29, 7, 39, 19, 47, 9, 14, 35};
 const int32_t RevengeOffsetY[RevengeSourceCount] = {8, 16, 1, 29, 48, 6, 14, 38, 42, 11, 3, 26, 13, 44, 20};

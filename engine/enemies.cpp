@@ -17,10 +17,7 @@
 #include "platform/graphics.h"
 
 EnemyRecord EnemyPool[EnemySlotCount];
-int32_t LiveEnemyCount = 0;
-int32_t EnemyStageNumber = 0;
-int32_t EnemyPlayerX = 0;
-int32_t EnemyPlayerY = 0;
+EnemyFieldRecord EnemyField = {};
 int32_t EnemyViewX = 0;
 double EnemyCos[AngleSteps];
 double EnemySin[AngleSteps];

@@ -9,9 +9,7 @@
 #include "platform/graphics.h"
 
 BulletSlot BulletPool[BulletSlotCount];
-int32_t LiveBulletCount = 0;
-int32_t BulletCancel = 0;
-int32_t BulletSpawnLock = 0;
+BulletFieldRecord BulletField = {};
 double BulletCos[AngleSteps];
 double BulletSin[AngleSteps];
 int32_t BulletPictures[BulletPictureCount];

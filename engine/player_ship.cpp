@@ -11,10 +11,10 @@
 #include "platform/graphics.h"
 
 PlayerShipRecord PlayerShip = {};
-int32_t ViewX = 16;
+ShipViewRecord ShipView = {};
 ShotSlot ShotPool[ShotSlotCount];
 uint8_t ReplayBuffer[ReplayFileBytes];
-int32_t ReplayCursor = 0;
+ReplayPlaceRecord ReplayPlace = {};
 
 int32_t TypePictures[18];
 int32_t ShotPictures[3];

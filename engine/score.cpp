@@ -4,10 +4,9 @@
 #include "engine/player_ship.h"
 #include "platform/graphics.h"
 
-int32_t Score = 0;
+ScoreMarksRecord ScoreMarks = {};
 ExtendThresholdsRecord ExtendThresholds = {};
 PowerUpItemRecord PowerUpItem = {};
-int32_t ExtendItemTaken = 0;
 int32_t ItemPictures[ItemPictureCount];
 
 namespace {

@@ -11,7 +11,7 @@
 #include "screens/in_game.h"
 #include "engine/player_ship.h"
 #include "engine/score.h"
-#include "engine/state_hash.h"
+#include "stages/play_state.h"
 #include "stages/stage_dispatcher.h"
 
 namespace {
