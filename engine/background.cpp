@@ -1,5 +1,6 @@
 #include "engine/background.h"
 
+#include "core/pictures.h"
 #include "platform/graphics.h"
 
 GroundScrollRecord GroundScroll = {};
@@ -206,7 +207,7 @@ double WrapPhase(double phase) {
 }  // namespace
 
 void LoadScrollPictures() {
-    GraphicsLoadImageTiles("picture/scroll.png", ScrollPictureCount, 10, 7, 16, 16, ScrollPictures, 0);
+    LoadPictureTiles(PictureScroll, ScrollPictures);
 }
 
 void ReleaseScrollPictures() {

@@ -24,7 +24,7 @@ inline int32_t& BackgroundOverlay = GroundScroll.BackgroundOverlay;
 // The ViewX the ground is drawn with, copied by the in-game update.
 extern int32_t BackgroundViewX;
 
-// "picture/scroll.png": 70 tiles of 16 x 16.
+// PictureScroll: 70 tiles of 16 x 16.
 constexpr int32_t ScrollPictureCount = 70;
 extern int32_t ScrollPictures[ScrollPictureCount];
 

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "core/pictures.h"
 #include "core/sound_table.h"
 #include "engine/angles.h"
 #include "engine/background.h"
@@ -484,14 +485,11 @@ void DrawPopUp(const EffectSlot& e) {
 }  // namespace
 
 void InitEffects() {
-    GraphicsLoadImageTiles("picture/explosions.png", ExplosionPicturesSmallCount, 6, 1, 48, 48,
-                           ExplosionPicturesSmall, 0);
-    GraphicsLoadImageTiles("picture/explosionm.png", ExplosionPicturesMediumCount, 7, 1, 112, 80,
-                           ExplosionPicturesMedium, 0);
-    GraphicsLoadImageTiles("picture/explosionl.png", ExplosionPicturesLargeCount, 5, 2, 240, 160,
-                           ExplosionPicturesLarge, 0);
-    GraphicsLoadImageTiles("picture/expbroken.png", WreckPictureCount, 5, 5, 120, 120, WreckPictures, 0);
-    FlashPicture = GraphicsLoadImage("picture/explosiontile.png", 0);
+    LoadPictureTiles(PictureExplosions, ExplosionPicturesSmall);
+    LoadPictureTiles(PictureExplosionm, ExplosionPicturesMedium);
+    LoadPictureTiles(PictureExplosionl, ExplosionPicturesLarge);
+    LoadPictureTiles(PictureExpbroken, WreckPictures);
+    FlashPicture = LoadPicture(PictureExplosiontile);
     LiveEffectCount = 0;
     for (EffectSlot& e : EffectPool) {
         e = EffectSlot{};

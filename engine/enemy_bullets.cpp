@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "core/pictures.h"
 #include "engine/background.h"
 #include "engine/field.h"
 #include "engine/player_ship.h"
@@ -470,7 +471,7 @@ void InitBullets() {
     BulletSpawnLock = 0;
     BulletCancel = 0;
     LiveBulletCount = 0;
-    GraphicsLoadImageTiles("picture/bullet.png", BulletPictureCount, 8, 10, 16, 16, BulletPictures, 0);
+    LoadPictureTiles(PictureBullet, BulletPictures);
     for (BulletSlot& b : BulletPool) {
         b = BulletSlot{};
     }

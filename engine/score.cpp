@@ -1,5 +1,6 @@
 #include "engine/score.h"
 
+#include "core/pictures.h"
 #include "core/sound_table.h"
 #include "engine/player_ship.h"
 #include "platform/graphics.h"
@@ -38,7 +39,7 @@ void AddScore(int32_t points) {
 }
 
 void LoadItemPictures() {
-    GraphicsLoadImageTiles("picture/item.png", ItemPictureCount, 3, 2, 32, 32, ItemPictures, 0);
+    LoadPictureTiles(PictureItem, ItemPictures);
 }
 
 void ReleaseItemPictures() {

@@ -41,7 +41,7 @@ struct PowerUpItemRecord {
 };
 extern PowerUpItemRecord PowerUpItem;
 
-// "picture/item.png": 0..2 the bomb item, 3..5 the extend item.
+// PictureItem: 0..2 the bomb item, 3..5 the extend item.
 constexpr int32_t ItemPictureCount = 6;
 extern int32_t ItemPictures[ItemPictureCount];
 
