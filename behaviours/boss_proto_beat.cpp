@@ -16,7 +16,6 @@
 #include "engine/player_ship.h"
 #include "stages/operator_messages.h"
 
-int8_t ProtoBeatLowHpMessageDone = 0;
 
 namespace {
 

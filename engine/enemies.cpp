@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "core/pictures.h"
 #include "core/save_record.h"
 #include "core/shared_state.h"
 #include "core/sound_table.h"
@@ -17,10 +18,7 @@
 #include "platform/graphics.h"
 
 EnemyRecord EnemyPool[EnemySlotCount];
-int32_t LiveEnemyCount = 0;
-int32_t EnemyStageNumber = 0;
-int32_t EnemyPlayerX = 0;
-int32_t EnemyPlayerY = 0;
+EnemyFieldRecord EnemyField = {};
 int32_t EnemyViewX = 0;
 double EnemyCos[AngleSteps];
 double EnemySin[AngleSteps];
@@ -397,10 +395,10 @@ void UpdateEnemySlot(int32_t slot) {
 }  // namespace
 
 void InitEnemies() {
-    GraphicsLoadImageTiles("picture/enemys.png", EnemyPicturesSmallCount, 10, 12, 32, 32, EnemyPicturesSmall, 0);
-    GraphicsLoadImageTiles("picture/enemym.png", EnemyPicturesMediumCount, 5, 9, 80, 64, EnemyPicturesMedium, 0);
-    GraphicsLoadImageTiles("picture/enemyl.png", EnemyPicturesLargeCount, 4, 2, 120, 120, EnemyPicturesLarge, 0);
-    GraphicsLoadImageTiles("picture/bosshp.png", BossHpPictureCount, 5, 1, 16, 8, BossHpPictures, 0);
+    LoadPictureTiles(PictureEnemys, EnemyPicturesSmall);
+    LoadPictureTiles(PictureEnemym, EnemyPicturesMedium);
+    LoadPictureTiles(PictureEnemyl, EnemyPicturesLarge);
+    LoadPictureTiles(PictureBosshp, BossHpPictures);
     LiveEnemyCount = 0;
     FreeAllSlots();
     FillAngleTables(EnemyCos, EnemySin);

@@ -104,14 +104,21 @@ struct EnemyTypeStatsRow {
 extern const EnemyTypeStatsRow EnemyTypeStats[EnemyTypeCount];
 
 extern EnemyRecord EnemyPool[EnemySlotCount];
-// Active slots met by the last UpdateEnemies (frame pacing reads it).
-extern int32_t LiveEnemyCount;
-// The CurrentStage of this stage (the mission-12 rule reads it).
-extern int32_t EnemyStageNumber;
-// The player's position in whole units, copied at the start of every enemy update; every
-// behaviour aims at it.
-extern int32_t EnemyPlayerX;
-extern int32_t EnemyPlayerY;
+struct EnemyFieldRecord {
+    // Active slots met by the last UpdateEnemies (frame pacing reads it).
+    int32_t LiveEnemyCount;
+    // The CurrentStage of this stage (the mission-12 rule reads it).
+    int32_t EnemyStageNumber;
+    // The player's position in whole units, copied at the start of every enemy update; every
+    // behaviour aims at it.
+    int32_t EnemyPlayerX;
+    int32_t EnemyPlayerY;
+};
+extern EnemyFieldRecord EnemyField;
+inline int32_t& LiveEnemyCount = EnemyField.LiveEnemyCount;
+inline int32_t& EnemyStageNumber = EnemyField.EnemyStageNumber;
+inline int32_t& EnemyPlayerX = EnemyField.EnemyPlayerX;
+inline int32_t& EnemyPlayerY = EnemyField.EnemyPlayerY;
 // The enemy module's copy of ViewX, taken at the start of every enemy update and used to draw.
 extern int32_t EnemyViewX;
 extern double EnemyCos[AngleSteps];
