@@ -12,11 +12,14 @@
 #include <utility>
 #include <vector>
 
+#include "core/input.h"
 #include "core/save_record.h"
 #include "core/shared_state.h"
 #include "engine/background.h"
 #include "engine/bosses.h"
 #include "engine/enemies.h"
+#include "engine/in_game.h"
+#include "engine/pause_menu.h"
 #include "engine/player_ship.h"
 #include "engine/score.h"
 #include "platform/headless.h"
@@ -248,6 +251,34 @@ inline int32_t FadeTick(const std::vector<RunRecord>& runs) {
         if (r.fadeOut) return r.tick;
     }
     return -1;
+}
+
+// A stage flown through the in-game update with SHOT held and a ship that cannot be hit: the last
+// tick its script ran (-1 if it did not leave play within the limit), the state it left play for,
+// and whether any message opened the pause (MESSAGE WAIT as `messageWait` says).
+struct StageFlight {
+    int32_t endTick = -1;
+    int32_t endState = -1;
+    bool paused = false;
+};
+inline StageFlight FlyStage(int32_t stage, int32_t frameLimit, uint8_t messageWait) {
+    CurrentStage = stage;
+    SaveData.messageWait = messageWait;
+    InGameSetup();
+    StageFlight flight;
+    for (int32_t frame = 0; frame < frameLimit; ++frame) {
+        PlayerShip.invincible = 1000;
+        HeldFrames[ButtonShot] += 1;
+        if (PlayState == PlayWipeIn || PlayState == PlayPlaying) RunGameUpdate();
+        flight.paused = flight.paused || PlayState == PlayPaused || PauseMenu.state != 0;
+        if (PlayState != PlayWipeIn && PlayState != PlayPlaying) {
+            flight.endTick = StageClock.tick - 1;
+            flight.endState = PlayState;
+            break;
+        }
+    }
+    InGameTeardown();
+    return flight;
 }
 
 // The headless platform for a walk: the sounds loaded (so that the splashes are heard), no score

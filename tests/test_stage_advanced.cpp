@@ -575,3 +575,17 @@ TEST_F(AdvancedMissionTest, ARowMarkedForJumpsIsTriedAtTheTickAJumpLandsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Flown in the in-game update with SHOT held from the start and a ship that cannot be hit.
+TEST_F(AdvancedMissionTest, WithShotHeldMissionsSeventeenAndEighteenReachTheirClear) {
+    for (const auto& [stage, clearTick] : {std::pair{17, 120}, std::pair{18, 106}}) {
+        SCOPED_TRACE(stage);
+        const StageFlight flight = FlyStage(stage, 12000, 0);
+        EXPECT_EQ(flight.endState, PlayClearing);
+        EXPECT_EQ(flight.endTick, clearTick);
+    }
+}
+
+}  // namespace

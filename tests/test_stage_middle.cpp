@@ -284,3 +284,24 @@ TEST_F(MiddleMissionTest, MissionSixteenRampsTheGroundUpToFourAndDownToAStop) {
 }
 
 }  // namespace
+
+namespace {
+
+// Flown in the in-game update with SHOT held from the start and a ship that cannot be hit: the
+// missions whose enemies all fly today reach their ends. A ship that only holds SHOT lets some of
+// mission 12's enemies by, so that one fails at its failure tick.
+TEST_F(MiddleMissionTest, WithShotHeldEachMissionReachesItsEnd) {
+    struct Case {
+        int32_t stage, endTick, endState;
+    };
+    for (const Case& c : {Case{9, 121, PlayClearing}, Case{10, 151, PlayClearing}, Case{11, 104, PlayClearing},
+                          Case{12, 136, PlayFailing}, Case{13, 269, PlayClearing}}) {
+        SCOPED_TRACE(c.stage);
+        const StageFlight flight = FlyStage(c.stage, 12000, 0);
+        EXPECT_EQ(flight.endState, c.endState);
+        EXPECT_EQ(flight.endTick, c.endTick);
+        EXPECT_EQ(ConditionBroken, c.stage == 12 ? 1 : 0);
+    }
+}
+
+}  // namespace

@@ -574,45 +574,15 @@ TEST_F(SubGameTest, LevelChangesApplyTheFirstRuleThatFitsAndLeaveTheRestAlone) {
 
 // ---- Flown in the in-game update ----
 
-// A SUB GAME stage flown through the in-game update with SHOT held, a ship that cannot be hit and
-// MESSAGE WAIT on: the last tick its script ran (-1 if it did not leave play within the limit), the
-// state it left play for, and whether any message opened the pause.
-struct StageFlight {
-    int32_t endTick = -1;
-    int32_t endState = -1;
-    bool paused = false;
-};
-
 }  // namespace
 
-class SubGameFlightTest : public SubGameTest {
-protected:
-    static StageFlight Fly(int32_t stage, int32_t frameLimit) {
-        CurrentStage = stage;
-        SaveData.messageWait = 1;
-        InGameSetup();
-        StageFlight flight;
-        for (int32_t frame = 0; frame < frameLimit; ++frame) {
-            PlayerShip.invincible = 1000;
-            HeldFrames[ButtonShot] += 1;
-            if (PlayState == PlayWipeIn || PlayState == PlayPlaying) RunGameUpdate();
-            flight.paused = flight.paused || PlayState == PlayPaused || PauseMenu.state != 0;
-            if (PlayState != PlayWipeIn && PlayState != PlayPlaying) {
-                flight.endTick = StageClock.tick - 1;
-                flight.endState = PlayState;
-                break;
-            }
-        }
-        InGameTeardown();
-        return flight;
-    }
-};
+class SubGameFlightTest : public SubGameTest {};
 
 TEST_F(SubGameFlightTest, WithShotHeldEachStageReachesItsClearTickWithoutAMessagePause) {
     for (const auto& [stage, clearTick] : {std::pair{25, 161}, std::pair{26, 256}, std::pair{27, 434},
                                            std::pair{28, 187}, std::pair{29, 256}, std::pair{30, 434}}) {
         SCOPED_TRACE(stage);
-        const StageFlight flight = Fly(stage, 40000);
+        const StageFlight flight = FlyStage(stage, 40000, 1);
         EXPECT_EQ(flight.endState, PlayClearing);
         EXPECT_EQ(flight.endTick, clearTick);
         EXPECT_FALSE(flight.paused) << "MESSAGE WAIT never pauses a SUB GAME stage";
