@@ -109,18 +109,7 @@ void DeleteBossPictures(int32_t boss) {
 void LoadBossPictures(int32_t boss) {
     // A boss met twice in a stage loads again; its earlier handles go first.
     DeleteBossPictures(boss);
-    for (int32_t f = 0; f < BossPictureFiles; ++f) {
-        const BossPictureFile& file = BossPictureFilesOf[boss][f];
-        if (file.file == nullptr) {
-            continue;
-        }
-        if (file.count == 0) {
-            BossPictures[boss][f][0] = GraphicsLoadImage(file.file, 0);
-        } else {
-            GraphicsLoadImageTiles(file.file, file.count, file.columns, file.rows, file.tileWidth,
-                                   file.tileHeight, BossPictures[boss][f], 0);
-        }
-    }
+    LoadBossPictureFiles(boss, BossPictures[boss]);
 }
 
 void ResetBossRecord(EnemyRecord& record, int32_t boss, int32_t level, int32_t variant) {
@@ -290,6 +279,28 @@ void UpdateBoss() {
     ApplyBossDamage();
     if (BossBody.hp < 1) {
         EndBoss();
+    }
+}
+
+UnitWorth BossSpawnWorth(int32_t boss) {
+    if (!IsBossNumber(boss)) return {};
+    const BossStats& stats = BossStatsTable[boss];
+    return {stats.hp, stats.baseScore, stats.rasFull, stats.rasTimer};
+}
+
+void LoadBossPictureFiles(int32_t boss, int32_t handles[BossPictureFiles][BossPictureTiles]) {
+    if (!IsBossNumber(boss)) return;
+    for (int32_t f = 0; f < BossPictureFiles; ++f) {
+        const BossPictureFile& file = BossPictureFilesOf[boss][f];
+        if (file.file == nullptr) {
+            continue;
+        }
+        if (file.count == 0) {
+            handles[f][0] = GraphicsLoadImage(file.file, 0);
+        } else {
+            GraphicsLoadImageTiles(file.file, file.count, file.columns, file.rows, file.tileWidth,
+                                   file.tileHeight, handles[f], 0);
+        }
     }
 }
 
