@@ -153,12 +153,13 @@ void DrawReturnBar(bool selected) {
     DrawTile(TileBarRight, 608, 464);
     DrawGlyphText("RETURN MENU", 216, 232);
     if (!selected) return;
-    // The highlight: the bar once more, added on top.
-    GraphicsSetBlendMode(2, 96);
-    DrawTile(TileBarLeft, 416, 464);
-    for (int32_t x = 448; x <= 576; x += 32) DrawTile(TileBar, x, 464);
-    DrawTile(TileBarRight, 608, 464);
-    GraphicsSetBlendMode(0, 0);
+    // The highlight: the cell cursor's edges around the bar.
+    for (int32_t x = 416; x <= 608; x += 32) {
+        DrawTile(TileCursorTop, x, 464);
+        DrawTile(TileCursorBottom, x, 464);
+    }
+    DrawTile(TileCursorLeft, 416, 464);
+    DrawTile(TileCursorRight, 608, 464);
 }
 
 void DrawCells() {

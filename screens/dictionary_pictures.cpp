@@ -91,8 +91,9 @@ constexpr PicturePiece FluffSeeds[] = {M(22, 224, 176), M(23, 176, 176), M(24, 2
 constexpr PicturePiece GrownSeeds[] = {M(22, 224, 176), S(80, 308, 176), S(84, 140, 176)};
 constexpr PicturePiece AlseaFocals[] = {M(31, 224, 176), M(30, 224, 176), S(88, 244, 176)};
 constexpr PicturePiece ImperialOrders[] = {M(42, 224, 184), S(60, 168, 146), S(60, 280, 146)};
-constexpr PicturePiece Streamers[] = {S(98, 224, 176), S(88, 256, 176), S(99, 202, 216),
-                                      S(99, 200, 136), S(60, 202, 208), S(60, 200, 128)};
+// Heading down: the firing point ahead of it, the two rotor pods behind.
+constexpr PicturePiece Streamers[] = {S(98, 224, 176), S(88, 224, 208), S(99, 184, 154),
+                                      S(99, 264, 152), S(60, 184, 146), S(60, 264, 144)};
 constexpr PicturePiece GatlingLasers[] = {M(39, 224, 176), S(88, 272, 144), S(88, 272, 208)};
 // The core between its two parts, their jets firing.
 constexpr PicturePiece MalfunctionNeutrals[] = {M(27, 96, 192),  S(74, 96, 144), M(27, 352, 192),
@@ -117,9 +118,11 @@ constexpr PicturePiece ArkCommands[] = {M(7, 224, 176)};
 // The carrier and the two turrets that ride beside it.
 constexpr PicturePiece ArkSoldiers[] = {M(5, 224, 176), S(33, 128, 176), S(33, 320, 176)};
 constexpr PicturePiece SideGiraffes[] = {M(32, 176, 176), M(33, 272, 176)};
-// The flower open over its seed, petals out.
-constexpr PicturePiece FlowerSeeds[] = {M(35, 224, 176), S(95, 208, 160, 0), S(95, 240, 160, 1),
-                                        S(95, 240, 192, 2), S(95, 208, 192, 3)};
+// On the left a flower dropping onto its seed, on the right one open with its petals out.
+constexpr PicturePiece FlowerSeeds[] = {S(96, 136, 216),    M(35, 136, 120),    S(95, 136, 120, 0),
+                                        S(95, 136, 120, 1), S(95, 136, 120, 2), S(95, 136, 120, 3),
+                                        M(35, 296, 176),    S(95, 280, 160, 0), S(95, 312, 160, 1),
+                                        S(95, 312, 192, 2), S(95, 280, 192, 3)};
 constexpr PicturePiece Bunkers[] = {M(34, 128, 176), M(34, 320, 176)};
 // The station's deck with its three turrets, each with its orbs.
 constexpr PicturePiece Stations[] = {
