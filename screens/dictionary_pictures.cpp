@@ -101,10 +101,12 @@ constexpr PicturePiece MalfunctionNeutrals[] = {M(27, 96, 192),  S(74, 96, 144),
 constexpr PicturePiece FermOrcas[] = {L(4, 224, 176)};
 constexpr PicturePiece LongLongAngelas[] = {L(0, 104, 176), L(1, 344, 176)};
 // The freighter with two fighters as its escort.
-constexpr PicturePiece FreightEddas[] = {M(9, 224, 160), S(12, 112, 232), S(16, 336, 232)};
-// A tank with its turret and gun on the left, the hull it leaves on the right.
-constexpr PicturePiece Tanks[] = {S(26, 144, 176), S(28, 144, 176), S(39, 144, 188), S(27, 304, 176)};
-constexpr PicturePiece Tank35s[] = {S(68, 144, 176), S(28, 144, 176), S(39, 144, 188), S(69, 304, 176)};
+constexpr PicturePiece FreightEddas[] = {M(9, 224, 160), S(12, 112, 232), S(12, 336, 232)};
+// Two tanks with their turrets and guns on the left, the hull one leaves on the right.
+constexpr PicturePiece Tanks[] = {S(26, 112, 136), S(28, 112, 136), S(39, 112, 148), S(26, 176, 216),
+                                  S(28, 176, 216), S(39, 176, 228), S(27, 320, 176)};
+constexpr PicturePiece Tank35s[] = {S(68, 112, 136), S(28, 112, 136), S(39, 112, 148), S(68, 176, 216),
+                                    S(28, 176, 216), S(39, 176, 228), S(69, 320, 176)};
 // Surfacing on the left with its wake, underway on the right.
 constexpr PicturePiece CyberDivers[] = {S(73, 144, 160), S(71, 144, 228), S(73, 304, 160), S(72, 304, 228)};
 // A live battery on the left (base and turret), its base alone on the right.

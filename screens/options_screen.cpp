@@ -420,12 +420,8 @@ void DrawItems() {
     for (int32_t x = 16; x < 640; x += 32) DrawTile(OptionTiles[4], x, 464);
 }
 
-// A button number of a damaged config.dat that does not fit the column is shown as dashes.
+// The numbers are 1 to 28: config.dat's values outside the pad's button bits never load.
 void DrawButtonNumber(int32_t number, int32_t y) {
-    if (number < 1 || number > 99) {
-        DrawGlyphText("--", 288, y);
-        return;
-    }
     const std::string digits = std::to_string(number);
     DrawGlyphText(digits.c_str(), number > 9 ? 288 : 292, y);
 }
