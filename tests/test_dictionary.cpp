@@ -168,6 +168,14 @@ TEST_F(Dictionary, AFreshSaveOpensTheStaffAndTheShipsAndLocksTheRest) {
     EXPECT_EQ(CountDraws("picture/dictionarydata.png", 78), 18);
     for (int32_t entry : {0, 1, 2, 3, 15, 16}) EXPECT_EQ(CountDraws("picture/dictionarydata.png", entry), 1) << entry;
     EXPECT_EQ(CountDraws("picture/dictionarydata.png", 4), 0);
+    // The cell of column c and row r stands at (80 + 96c, 112 + 96r).
+    for (const HeadlessDrawCall& call : HeadlessDrawCalls()) {
+        if (call.file != "picture/dictionarydata.png" || call.tile == 78) continue;
+        if (call.tile == 0 || call.tile == 15 || call.tile == 16) {
+            EXPECT_EQ(call.x, 80 + 96 * (call.tile % 6)) << call.tile;
+            EXPECT_EQ(call.y, 112 + 96 * (call.tile / 6)) << call.tile;
+        }
+    }
     // The locked cells blink between their two phases.
     while (DictionaryState.blink % 12 <= 5) Frame();
     HeadlessClearRecords();

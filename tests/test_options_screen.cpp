@@ -12,6 +12,8 @@
 #include "core/data_file.h"
 #include "core/input.h"
 #include "core/save_record.h"
+#include "core/scene_loop.h"
+#include "core/shared_state.h"
 #include "core/wipes.h"
 #include "platform/headless.h"
 #include "platform/input.h"
@@ -118,6 +120,14 @@ TEST_F(Options, TheCursorSkipsThePadRowBothWaysWhileNoPadIsConnected) {
         Frame({c.button});
         EXPECT_EQ(OptionsState.cursor, c.to) << c.pad << " " << c.from;
     }
+    // A held direction moves again on its 12-frame beat only.
+    OptionsState.cursor = ItemKeyConfig;
+    for (int32_t held = 2; held <= 13; held++) {
+        std::fill(std::begin(HeldFrames), std::end(HeldFrames), 0);
+        HeldFrames[ButtonDown] = held;
+        OptionsScreenFrame();
+    }
+    EXPECT_EQ(OptionsState.cursor, ItemPadConfig);
 }
 
 TEST_F(Options, OfTheMenuActionsInOneFrameTheLaterWins) {
@@ -421,6 +431,42 @@ TEST_F(Options, CancelLeavesAfterTheWipeOutWithoutWritingAnything) {
     EXPECT_EQ(frames, WipeFrames);
     EXPECT_FALSE(std::filesystem::exists("config.dat"));
     EXPECT_FALSE(std::filesystem::exists("save.dat"));
+}
+
+// The whole way through the game: from the main menu into the key mode, Q for SHOT, back out;
+// the next start reads Q.
+class OptionsInTheGame : public HarnessTest {
+protected:
+    void TearDown() override {
+        GameShutdown();
+        HarnessReleaseAllKeys();
+    }
+    // Taps a key for one frame, then runs `after` frames with nothing held.
+    void Tap(int32_t scanCode, int32_t after = 12) {
+        HarnessHoldKey(scanCode);
+        ASSERT_EQ(HarnessRunFrames(1), 1);
+        HarnessReleaseKey(scanCode);
+        ASSERT_EQ(HarnessRunFrames(after), after);
+    }
+};
+
+TEST_F(OptionsInTheGame, AKeyChosenOnTheScreenIsTheKeyOfTheNextStart) {
+    constexpr int32_t KeyDown = 208;
+    constexpr int32_t KeyRight = 205;
+    constexpr int32_t KeyLeft = 203;
+    ASSERT_TRUE(GameStart());
+    ASSERT_EQ(HarnessRunFrames(40), 40);
+    for (int32_t i = 0; i < 4; i++) Tap(KeyDown);
+    Tap(KeyZ, 2 * WipeFrames + 5);
+    ASSERT_EQ(CurrentSceneId, SceneOptionsScreen);
+    Tap(KeyRight, 2);
+    Tap(KeyQ, 2);
+    Tap(KeyLeft, 2);
+    EXPECT_EQ(FileInt32(HarnessReadFile("config.dat"), 24), KeyQ);
+    GameShutdown();
+    KeyConfig = KeyConfigRecord{};
+    ASSERT_TRUE(GameStart());
+    EXPECT_EQ(KeyConfig.keys[ButtonShot], KeyQ);
 }
 
 }  // namespace
