@@ -119,7 +119,8 @@ constexpr PicturePiece LaserArtilleries[] = {M(41, 128, 176), M(41, 320, 176)};
 constexpr PicturePiece ArkCommands[] = {M(7, 224, 176)};
 // The carrier and the two turrets that ride beside it.
 constexpr PicturePiece ArkSoldiers[] = {M(5, 224, 176), S(33, 128, 176), S(33, 320, 176)};
-constexpr PicturePiece SideGiraffes[] = {M(32, 176, 176), M(33, 272, 176)};
+// The pair at the two sides, their necks stretched in towards each other.
+constexpr PicturePiece SideGiraffes[] = {M(33, 176, 144), M(32, 88, 144), M(33, 272, 208), M(32, 360, 208)};
 // On the left a flower dropping onto its seed, on the right one open with its petals out.
 constexpr PicturePiece FlowerSeeds[] = {S(96, 136, 216),    M(35, 136, 120),    S(95, 136, 120, 0),
                                         S(95, 136, 120, 1), S(95, 136, 120, 2), S(95, 136, 120, 3),
