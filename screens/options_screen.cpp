@@ -222,6 +222,27 @@ void GroupOf(int32_t row, int32_t& first, int32_t& last) {
     }
 }
 
+// Up and Down move through the rows of a configuration mode; Left goes back to the menu and
+// answers true, for the mode to keep what it edited.
+bool LeavesConfigMode(int32_t& row, int32_t rows) {
+    switch (Read(ConfigActions)) {
+        case ActUp:
+            PlaySoundEntry(SoundCursor);
+            row = (row + rows - 1) % rows;
+            return false;
+        case ActDown:
+            PlaySoundEntry(SoundCursor);
+            row = (row + 1) % rows;
+            return false;
+        case ActLeft:
+            OptionsState.mode = OptionsMenu;
+            PlaySoundEntry(SoundCursor);
+            return true;
+        default:
+            return false;
+    }
+}
+
 void KeyConfigFrame() {
     OptionsStateRecord& s = OptionsState;
     const int32_t key = LowestKeyDown();
@@ -233,24 +254,9 @@ void KeyConfigFrame() {
         AssignSwapping(s.workKeys, s.keyRow, first, last, key);
         PlaySoundEntry(SoundChoose);
     }
-    switch (Read(ConfigActions)) {
-        case ActUp:
-            PlaySoundEntry(SoundCursor);
-            s.keyRow = (s.keyRow + KeyRowCount - 1) % KeyRowCount;
-            break;
-        case ActDown:
-            PlaySoundEntry(SoundCursor);
-            s.keyRow = (s.keyRow + 1) % KeyRowCount;
-            break;
-        case ActLeft:
-            for (int32_t row = 0; row < KeyRowCount; row++) KeyConfig.keys[RowButtons[row]] = s.workKeys[row];
-            SaveKeyConfig();
-            s.mode = OptionsMenu;
-            PlaySoundEntry(SoundCursor);
-            break;
-        default:
-            break;
-    }
+    if (!LeavesConfigMode(s.keyRow, KeyRowCount)) return;
+    for (int32_t row = 0; row < KeyRowCount; row++) KeyConfig.keys[RowButtons[row]] = s.workKeys[row];
+    SaveKeyConfig();
 }
 
 // The lowest pad button that is down (bits 4 to 31, never a direction), as a button number, or 0.
@@ -284,27 +290,12 @@ void PadConfigFrame() {
         AssignPadButton(s.padRow, button);
         PlaySoundEntry(SoundChoose);
     }
-    switch (Read(ConfigActions)) {
-        case ActUp:
-            PlaySoundEntry(SoundCursor);
-            s.padRow = (s.padRow + PadRowCount - 1) % PadRowCount;
-            break;
-        case ActDown:
-            PlaySoundEntry(SoundCursor);
-            s.padRow = (s.padRow + 1) % PadRowCount;
-            break;
-        case ActLeft:
-            for (int32_t row = 0; row < PadRowCount; row++) {
-                KeyConfig.padBits[RowButtons[row]] = s.workButtons[row] + ButtonNumberOffset;
-            }
-            SaveKeyConfig();
-            s.mode = OptionsMenu;
-            PlaySoundEntry(SoundCursor);
-            PadEscapeDisabled = 0;
-            break;
-        default:
-            break;
+    if (!LeavesConfigMode(s.padRow, PadRowCount)) return;
+    for (int32_t row = 0; row < PadRowCount; row++) {
+        KeyConfig.padBits[RowButtons[row]] = s.workButtons[row] + ButtonNumberOffset;
     }
+    SaveKeyConfig();
+    PadEscapeDisabled = 0;
 }
 
 // The box opens over frames 1 to 3, takes the answer at 3 and closes over 4 and 5.
