@@ -89,6 +89,11 @@ bool SaveKeyConfig() {
     return ReplaceDataFile(KeyConfigPath, bytes, KeyConfigFileSize);
 }
 
+void RestoreDefaultButtons() {
+    for (int32_t b = ButtonDecide; b <= ButtonPause; b++) KeyConfig.keys[b] = DefaultKeyConfig.keys[b];
+    for (int32_t b = ButtonDecide; b <= ButtonEscape; b++) KeyConfig.padBits[b] = DefaultKeyConfig.padBits[b];
+}
+
 void ReadInput() {
     uint32_t state = static_cast<uint32_t>(PadGetState(1));
     for (int32_t n = 0; n < 32; n++) PadBits[n] = static_cast<int32_t>((state >> n) & 1u);

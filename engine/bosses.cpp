@@ -105,10 +105,7 @@ void DeleteBossPictures(int32_t boss) {
 void LoadBossPictures(int32_t boss) {
     // A boss met twice in a stage loads again; its earlier handles go first.
     DeleteBossPictures(boss);
-    for (int32_t f = 0; f < BossPictureFiles; ++f) {
-        const PictureId file = BossPictureFilesOf[boss][f];
-        if (file != NoPicture) LoadPictureTiles(file, BossPictures[boss][f]);
-    }
+    LoadBossPictureFiles(boss, BossPictures[boss]);
 }
 
 void ResetBossRecord(EnemyRecord& record, int32_t boss, int32_t level, int32_t variant) {
@@ -246,6 +243,20 @@ void UpdateBoss() {
     ApplyBossDamage();
     if (BossBody.hp < 1) {
         EndBoss();
+    }
+}
+
+UnitWorth BossSpawnWorth(int32_t boss) {
+    if (!IsBossNumber(boss)) return {};
+    const BossStats& stats = BossStatsTable[boss];
+    return {stats.hp, stats.baseScore, stats.rasFull, stats.rasTimer};
+}
+
+void LoadBossPictureFiles(int32_t boss, int32_t handles[BossPictureFiles][BossPictureTiles]) {
+    if (!IsBossNumber(boss)) return;
+    for (int32_t f = 0; f < BossPictureFiles; ++f) {
+        const PictureId file = BossPictureFilesOf[boss][f];
+        if (file != NoPicture) LoadPictureTiles(file, handles[f]);
     }
 }
 

@@ -44,6 +44,10 @@ extern int32_t BossPictures[LastBossNumber + 1][BossPictureFiles][BossPictureTil
 // ScriptBossAlive).
 int32_t SpawnBoss(int32_t boss, int32_t level, int32_t variant);
 void UpdateBoss();
+// The boss's worth as SpawnBoss writes it; all 0 for a number that is no boss.
+UnitWorth BossSpawnWorth(int32_t boss);
+// Loads a boss's picture files into `handles` (a whole picture in tile 0 of its file).
+void LoadBossPictureFiles(int32_t boss, int32_t handles[BossPictureFiles][BossPictureTiles]);
 // Deletes every boss picture of every boss.
 void ReleaseBossPictures();
 

@@ -273,13 +273,13 @@ void LoseTyrantZeroArm(const EnemyRecord& arm, int32_t x, int32_t y) {
 }
 
 // Continues the dead unit in place as its wreck or second form.
-void Become(EnemyRecord& unit, int32_t type, int32_t hp, int32_t baseScore, int32_t rasFull, int32_t rasTimer) {
+void Become(EnemyRecord& unit, int32_t type, const UnitWorth& worth) {
     unit.active = 1;
     unit.type = type;
-    unit.hp = hp;
-    unit.baseScore = baseScore;
-    unit.rasFull = rasFull;
-    unit.rasTimer = rasTimer;
+    unit.hp = worth.hp;
+    unit.baseScore = worth.baseScore;
+    unit.rasFull = worth.rasFull;
+    unit.rasTimer = worth.rasTimer;
 }
 
 int32_t ExplosionKindOf(const EnemyRecord& unit) {
@@ -305,22 +305,22 @@ void DeathAftermath(EnemyRecord& unit, int32_t percent) {
     SpawnExplosion(ExplosionKindOf(unit), percent, x, y);
     switch (unit.type) {
         case Tank:
-            Become(unit, TankWreck, 6, 80, 60, 90);
+            Become(unit, TankWreck, TankWreckOfTank);
             break;
         case Tank35:
-            Become(unit, TankWreck, 6, 100, 60, 90);
+            Become(unit, TankWreck, TankWreckOfTank35);
             break;
         case SinglePointer:
-            Become(unit, SinglePointerWreck, 6, 100, 60, 90);
+            Become(unit, SinglePointerWreck, SinglePointerWreckWorth);
             break;
         case Multiplane:
-            Become(unit, MultiplaneSecondForm, 95, 2100, 90, 150);
+            Become(unit, MultiplaneSecondForm, MultiplaneSecondFormWorth);
             unit.age = 0;
             unit.halfWidth = 9;
             unit.halfHeight = 29;
             break;
         case FermOrca:
-            Become(unit, FermOrcaSecondForm, 600, 2700, 180, 360);
+            Become(unit, FermOrcaSecondForm, FermOrcaSecondFormWorth);
             unit.age = 0;
             break;
         case FreightEdda:
@@ -498,6 +498,12 @@ bool Touches(const EnemyRecord& unit, int32_t px, int32_t py) {
 }
 
 }  // namespace
+
+UnitWorth SpawnWorth(int32_t type) {
+    if (type < 0 || type >= EnemyTypeCount) return {};
+    const EnemyTypeStatsRow& row = EnemyTypeStats[type];
+    return {row.hp, row.baseScore, row.rasFull, row.rasTimer};
+}
 
 double RasFactor(int32_t rasTimer, int32_t rasFull) {
     if (rasTimer > rasFull) {

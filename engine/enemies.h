@@ -103,6 +103,25 @@ struct EnemyTypeStatsRow {
 };
 extern const EnemyTypeStatsRow EnemyTypeStats[EnemyTypeCount];
 
+// What a unit is worth and how long it takes to destroy: its hit points, base score and RAS
+// full value and timer.
+struct UnitWorth {
+    int32_t hp;
+    int32_t baseScore;
+    int32_t rasFull;
+    int32_t rasTimer;
+};
+// A type's worth as SpawnEnemy writes it.
+UnitWorth SpawnWorth(int32_t type);
+
+// What a destroyed unit goes on with, in its place, as its wreck or second form. The Tank35
+// leaves the same wreck as the Tank, worth more.
+constexpr UnitWorth TankWreckOfTank = {6, 80, 60, 90};
+constexpr UnitWorth TankWreckOfTank35 = {6, 100, 60, 90};
+constexpr UnitWorth SinglePointerWreckWorth = {6, 100, 60, 90};
+constexpr UnitWorth MultiplaneSecondFormWorth = {95, 2100, 90, 150};
+constexpr UnitWorth FermOrcaSecondFormWorth = {600, 2700, 180, 360};
+
 extern EnemyRecord EnemyPool[EnemySlotCount];
 struct EnemyFieldRecord {
     // Active slots met by the last UpdateEnemies (frame pacing reads it).
