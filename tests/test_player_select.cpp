@@ -20,6 +20,7 @@
 #include "screens/main_menu.h"
 #include "screens/player_select.h"
 #include "tests/harness/harness.h"
+#include "tests/scene_loop_fixture.h"
 #include "tests/screen_checks.h"
 
 namespace {
@@ -313,31 +314,11 @@ TEST_F(PlayerSelect, TeardownDeletesEveryPictureAndStopsTheSong) {
 
 // The real scene loop from a fresh start: SUB GAME on the main menu, the player select typing
 // Pell's lines, and DECIDE into stage 25 with 2 lives and 3 bombs.
-class SubGameFromTheMenu : public HarnessTest {
-protected:
-    void SetUp() override {
-        HarnessTest::SetUp();
-        MainMenuCursor = 0;
-        ASSERT_TRUE(GameStart());
-    }
-    void TearDown() override { GameShutdown(); }
-    void Press(int32_t key) {
-        HeadlessSetKey(key, true);
-        ASSERT_TRUE(GameRunFrame());
-        HeadlessSetKey(key, false);
-    }
-    void Wait(int32_t frames) {
-        for (int32_t frame = 0; frame < frames; ++frame) ASSERT_TRUE(GameRunFrame());
-    }
-};
+class SubGameFromTheMenu : public SceneLoopTest {};
 
-constexpr int32_t KeyDecide = 44;
-constexpr int32_t KeyCancel = 45;
-constexpr int32_t KeyDown = 208;
-constexpr int32_t KeyRight = 205;
-constexpr int32_t KeyPause = 42;
 
 TEST_F(SubGameFromTheMenu, DecideStartsStageTwentyFiveWithTwoLivesAndThreeBombs) {
+    MainMenuCursor = 0;
     Wait(WipeFrames);
     Press(KeyDown);
     Press(KeyDecide);
@@ -366,6 +347,7 @@ TEST_F(SubGameFromTheMenu, DecideStartsStageTwentyFiveWithTwoLivesAndThreeBombs)
 }
 
 TEST_F(SubGameFromTheMenu, BTypeWithPauseHeldFliesTheSpecialShip) {
+    MainMenuCursor = 0;
     Wait(WipeFrames);
     Press(KeyDown);
     Press(KeyDecide);
@@ -384,6 +366,7 @@ TEST_F(SubGameFromTheMenu, BTypeWithPauseHeldFliesTheSpecialShip) {
 }
 
 TEST_F(SubGameFromTheMenu, CancelGoesBackToTheMenuAndStopsTheSong) {
+    MainMenuCursor = 0;
     Wait(WipeFrames);
     Press(KeyDown);
     Press(KeyDecide);
