@@ -1,6 +1,10 @@
 #include "behaviours/behaviour_table.h"
 
+#include <cassert>
+
 #include "behaviours/behaviours.h"
+#include "behaviours/bosses.h"
+#include "engine/bosses.h"
 
 // Types 3, 9 and 22 share the function of the type they come from; only the first type fires.
 const EnemyBehaviour EnemyBehaviourTable[EnemyTypeCount] = {
@@ -60,3 +64,35 @@ const EnemyBehaviour EnemyBehaviourTable[EnemyTypeCount] = {
     UpdatePeaceBringer,           // 53
     UpdatePeaceBringerOption,     // 54
 };
+
+void RunBossBehaviour() {
+    switch (BossBody.type) {
+        case TyrantZero:
+            UpdateTyrantZero();
+            break;
+        case Octroopers:
+            UpdateOctroopers();
+            break;
+        case FatalFemine:
+            UpdateFatalFemine();
+            break;
+        case KakkaGoddess:
+            UpdateKakkaGoddess();
+            break;
+        case Surprise:
+            UpdateSurprise();
+            break;
+        case Reileta:
+            UpdateReileta();
+            break;
+        case BreakDraft:
+            UpdateBreakDraft();
+            break;
+        case ProtoBeat:
+            UpdateProtoBeat();
+            break;
+        default:
+            assert(false && "boss number without a behaviour");
+            break;
+    }
+}

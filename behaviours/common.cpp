@@ -33,18 +33,6 @@ bool MasterGone(int32_t masterSlot) {
     return masterSlot < 0 || masterSlot >= EnemySlotCount || EnemyPool[masterSlot].active != 1;
 }
 
-void FireFan(int32_t x, int32_t y, int32_t count, int32_t first, int32_t step, double speed,
-             int32_t graphic, int32_t modifier) {
-    for (int32_t i = 0; i < count; ++i) {
-        SpawnBullet(x, y, speed, first + step * i, graphic, modifier);
-    }
-}
-
-void FireRing(int32_t x, int32_t y, int32_t count, int32_t first, double speed, int32_t graphic,
-              int32_t modifier) {
-    FireFan(x, y, count, first, AngleSteps / count, speed, graphic, modifier);
-}
-
 namespace {
 
 // Velocity changes of a Satellite by its pattern: 0 from above, 1 from the right, 2 from the

@@ -1,8 +1,10 @@
-// The pieces every enemy behaviour is built from: aims, firing clocks, gates, fans and rings.
+// The pieces every enemy behaviour is built from: aims, firing clocks and gates (the fans and
+// rings come with the bullets).
 #pragma once
 #include <cstdint>
 
 #include "engine/enemies.h"
+#include "engine/enemy_bullets.h"
 
 // The angle from an exact point (usually the shot's muzzle) to the player.
 int32_t AimFrom(double mx, double my);
@@ -20,9 +22,3 @@ void EndWithoutScore(EnemyRecord& unit);
 // Whether the pool slot a companion keeps as its master is out of range or no longer in use.
 bool MasterGone(int32_t masterSlot);
 
-// `count` bullets at first, first + step, ... from one start point, in that order.
-void FireFan(int32_t x, int32_t y, int32_t count, int32_t first, int32_t step, double speed,
-             int32_t graphic, int32_t modifier);
-// `count` bullets 256 / count apart, starting at `first`.
-void FireRing(int32_t x, int32_t y, int32_t count, int32_t first, double speed, int32_t graphic,
-              int32_t modifier);

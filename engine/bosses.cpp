@@ -2,16 +2,15 @@
 
 #include <cassert>
 
-#include "behaviours/bosses.h"
 #include "core/save_record.h"
 #include "core/shared_state.h"
 #include "engine/effects.h"
 #include "engine/field.h"
+#include "engine/hooks.h"
 #include "engine/player_ship.h"
 #include "engine/score.h"
+#include "engine/stage_clock.h"
 #include "platform/graphics.h"
-#include "stages/operator_messages.h"
-#include "stages/stage_dispatcher.h"
 
 EnemyRecord BossBody;
 EnemyRecord BossParts[BossPartCount];
@@ -136,38 +135,6 @@ void ResetBossRecord(EnemyRecord& record, int32_t boss, int32_t level, int32_t v
     record.y = -32;
 }
 
-void RunBossBehaviour() {
-    switch (BossBody.type) {
-        case TyrantZero:
-            UpdateTyrantZero();
-            break;
-        case Octroopers:
-            UpdateOctroopers();
-            break;
-        case FatalFemine:
-            UpdateFatalFemine();
-            break;
-        case KakkaGoddess:
-            UpdateKakkaGoddess();
-            break;
-        case Surprise:
-            UpdateSurprise();
-            break;
-        case Reileta:
-            UpdateReileta();
-            break;
-        case BreakDraft:
-            UpdateBreakDraft();
-            break;
-        case ProtoBeat:
-            UpdateProtoBeat();
-            break;
-        default:
-            assert(false && "boss number without a behaviour");
-            break;
-    }
-}
-
 EnemyRecord* const BossRecords[3] = {&BossBody, &BossParts[0], &BossParts[1]};
 
 void ApplyBossDamage() {
@@ -209,7 +176,7 @@ void EndBoss() {
     const int32_t percent = RasPercent(factor);
     const bool message = ending.message >= 0 && (ending.onlyInVariant1 == 0 || BossBody.pattern == 1);
     if (message && ending.messageFirst == 1) {
-        StartOperatorMessage(ending.message);
+        OperatorMessageHook(ending.message);
     }
     const EnemyRecord& at = ending.where == AtPart0 ? BossParts[0] : BossBody;
     SpawnExplosion(ending.kind, percent, Whole(at.x), Whole(at.y));
@@ -219,7 +186,7 @@ void EndBoss() {
         }
     }
     if (message && ending.messageFirst == 0) {
-        StartOperatorMessage(ending.message);
+        OperatorMessageHook(ending.message);
     }
     // Fatal Femine beaten without a single bomb leaves an extra life behind.
     if (boss == FatalFemine && BossParts[1].work0 == 0) {
@@ -271,7 +238,7 @@ void UpdateBoss() {
     if (BossActive != 1) {
         return;
     }
-    RunBossBehaviour();
+    BossBehaviourHook();
     // A boss whose behaviour took it off the field (an escape) is gone at once: it is not moved,
     // hit or scored any more.
     if (BossActive != 1) {

@@ -2,8 +2,6 @@
 
 #include <cassert>
 
-#include "behaviours/behaviour_table.h"
-#include "behaviours/common.h"
 #include "core/save_record.h"
 #include "core/shared_state.h"
 #include "core/sound_table.h"
@@ -12,11 +10,11 @@
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
 #include "engine/field.h"
+#include "engine/hooks.h"
 #include "engine/player_ship.h"
 #include "engine/score.h"
+#include "engine/stage_clock.h"
 #include "platform/graphics.h"
-#include "stages/operator_messages.h"
-#include "stages/stage_dispatcher.h"
 
 EnemyRecord EnemyPool[EnemySlotCount];
 int32_t LiveEnemyCount = 0;
@@ -271,7 +269,7 @@ void LoseTyrantZeroArm(const EnemyRecord& arm, int32_t x, int32_t y) {
     if (marks.work0 >= 1 && marks.work1 >= 1) {
         DropPowerUpItem(ItemBomb, x, y);
         if (BossBody.pattern == 1) {
-            StartOperatorMessage(255);
+            OperatorMessageHook(255);
         }
     }
 }
@@ -363,7 +361,7 @@ void Die(EnemyRecord& unit) {
 void UpdateEnemySlot(int32_t slot) {
     EnemyRecord& unit = EnemyPool[slot];
     if (unit.type >= 1 && unit.type < EnemyTypeCount) {
-        EnemyBehaviourTable[unit.type](slot);
+        EnemyBehaviourHook[unit.type](slot);
     } else {
         assert(false && "enemy type outside the behaviour table");
     }

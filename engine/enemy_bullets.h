@@ -66,6 +66,11 @@ struct BulletSlot {
 };
 
 extern BulletSlot BulletPool[BulletSlotCount];
+// One bit per slot, set while the slot is taken (live or erasing), so that a spawn finds the lowest
+// free slot in four word tests even when the pool is full. A slot's state and its bit change
+// together through SetBulletState.
+constexpr int32_t BulletSlotWords = BulletSlotCount / 64;
+extern uint64_t BulletSlotsTaken[BulletSlotWords];
 // Live slots met by the last UpdateBullets (frame pacing reads it).
 extern int32_t LiveBulletCount;
 // While 1, every live bullet turns into its vanishing state (30 points each once it has flown).
@@ -78,11 +83,21 @@ extern int32_t BulletPictures[BulletPictureCount];
 
 // Stage start: flags off, pictures loaded, every slot free, angle tables filled.
 void InitBullets();
+// Every slot free, without touching the pictures or the flags.
+void FreeAllBullets();
+// Writes a slot's state and keeps its taken bit in step.
+void SetBulletState(int32_t slot, int32_t state);
 // Deletes the 80 bullet pictures (in-game teardown).
 void ReleaseBulletPictures();
 // From whole units, a speed and an angle (any value; reduced into 0..255).
 void SpawnBullet(int32_t x, int32_t y, double speed, int32_t angle, int32_t graphic, int32_t modifier);
 // From whole units and a velocity; the heading follows the velocity, the speed field stays unset.
 void SpawnBulletVelocity(int32_t x, int32_t y, int32_t graphic, int32_t modifier, double vx, double vy);
+// `count` bullets at first, first + step, ... from one start point, in that order.
+void FireFan(int32_t x, int32_t y, int32_t count, int32_t first, int32_t step, double speed,
+             int32_t graphic, int32_t modifier);
+// `count` bullets 256 / count apart, starting at `first`.
+void FireRing(int32_t x, int32_t y, int32_t count, int32_t first, double speed, int32_t graphic,
+              int32_t modifier);
 void UpdateBullets();
 void DrawBullets();

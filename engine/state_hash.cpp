@@ -9,8 +9,8 @@
 #include "engine/enemy_bullets.h"
 #include "engine/player_ship.h"
 #include "engine/score.h"
+#include "engine/stage_clock.h"
 #include "platform/random.h"
-#include "stages/stage_dispatcher.h"
 
 namespace {
 

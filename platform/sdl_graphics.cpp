@@ -210,6 +210,7 @@ void ApplyDrawState(SDL_Texture* texture, bool transparent) {
 
 int32_t GraphicsDrawScaledRotated(int32_t x, int32_t y, double scale, double angle, int32_t handle,
                                   int32_t transparent, int32_t turn) {
+    if (Platform.skipDrawing) return 0;
     Picture* picture = FindPicture(handle);
     if (Platform.headless) {
         HeadlessDrawLog.push_back({handle, x, y, scale, angle, CurrentDraw.blendMode, CurrentDraw.blendValue,

@@ -15,6 +15,7 @@ struct PlatformCore {
     bool fontsReady = false; // SDL_ttf started
     bool windowed = true;    // the choice ChangeWindowMode recorded
     bool closed = false;     // the window was closed
+    bool skipDrawing = false;  // headless only: draws do nothing (HeadlessSkipDrawing)
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* frame = nullptr;            // the 640 x 480 back buffer of a real window

@@ -4,10 +4,10 @@
 #include "core/shared_state.h"
 #include "core/sound_table.h"
 #include "core/wipes.h"
-#include "engine/in_game.h"
 #include "engine/player_ship.h"
 #include "platform/graphics.h"
 #include "platform/text.h"
+#include "screens/in_game.h"
 #include "screens/screen_pictures.h"
 
 int32_t EndingState = EndingWipeIn;

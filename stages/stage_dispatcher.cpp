@@ -4,12 +4,6 @@
 #include "engine/player_ship.h"
 #include "stages/stage_scripts.h"
 
-StageClockRecord StageClock = {};
-int32_t StageOutcome = StageRunning;
-int32_t ScriptBossAlive = 0;
-int32_t ConditionBroken = 0;
-int32_t ScriptBranch = 0;
-
 // Missions 2 and 3 fly one script that tells them apart by CurrentStage; the SUB GAME's second
 // loop flies the timelines of the first again.
 const StageScript* StageScripts[LastStage + 1] = {

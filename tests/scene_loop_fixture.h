@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/scene_loop.h"
+#include "app/scene_loop.h"
 #include "platform/headless.h"
 #include "tests/harness/harness.h"
 

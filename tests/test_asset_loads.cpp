@@ -5,10 +5,10 @@
 #include <set>
 #include <string>
 
-#include "core/scene_loop.h"
+#include "app/scene_loop.h"
 #include "core/shared_state.h"
 #include "engine/bosses.h"
-#include "engine/in_game.h"
+#include "screens/in_game.h"
 #include "platform/headless.h"
 #include "screens/main_menu.h"
 #include "screens/mission_select.h"

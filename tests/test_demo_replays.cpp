@@ -10,7 +10,7 @@
 
 #include "core/data_file.h"
 #include "core/shared_state.h"
-#include "engine/in_game.h"
+#include "screens/in_game.h"
 #include "engine/player_ship.h"
 #include "engine/state_hash.h"
 #include "platform/screen.h"

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "app/scene_loop.h"
 #include "core/input.h"
 #include "core/save_record.h"
-#include "core/scene_loop.h"
 #include "core/shared_state.h"
 #include "core/wipes.h"
-#include "engine/in_game.h"
 #include "engine/player_ship.h"
 #include "engine/score.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "screens/ending_screen.h"
+#include "screens/in_game.h"
 #include "screens/main_menu.h"
 #include "screens/name_entry.h"
 #include "screens/result_screen.h"

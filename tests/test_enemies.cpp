@@ -38,7 +38,7 @@ protected:
     // Empties the two pools without loading their pictures again.
     static void ClearEffectsAndBullets() {
         for (EffectSlot& e : EffectPool) e = EffectSlot{};
-        for (BulletSlot& b : BulletPool) b = BulletSlot{};
+        FreeAllBullets();
     }
     static int32_t ActiveEffects() {
         int32_t n = 0;

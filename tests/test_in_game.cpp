@@ -13,7 +13,7 @@
 #include "core/sound_table.h"
 #include "core/wipes.h"
 #include "engine/hud.h"
-#include "engine/in_game.h"
+#include "screens/in_game.h"
 #include "engine/pause_menu.h"
 #include "engine/player_ship.h"
 #include "engine/score.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/input.h"
-#include "core/scene_loop.h"
+#include "app/scene_loop.h"
 #include "core/shared_state.h"
 #include "core/sound_table.h"
 #include "core/wipes.h"

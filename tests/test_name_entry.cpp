@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "app/scene_loop.h"
 #include "core/data_file.h"
 #include "core/input.h"
 #include "core/save_record.h"
-#include "core/scene_loop.h"
 #include "core/shared_state.h"
 #include "core/songs.h"
 #include "core/wipes.h"
-#include "engine/in_game.h"
 #include "engine/score.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
+#include "screens/in_game.h"
 #include "screens/main_menu.h"
 #include "screens/name_entry.h"
 #include "screens/ranking_view.h"

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "app/scene_loop.h"
 #include "core/input.h"
-#include "core/scene_loop.h"
 #include "core/shared_state.h"
 #include "core/songs.h"
 #include "core/wipes.h"
-#include "engine/in_game.h"
 #include "engine/player_ship.h"
 #include "engine/score.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
 #include "platform/text.h"
+#include "screens/in_game.h"
 #include "screens/main_menu.h"
 #include "screens/player_select.h"
 #include "tests/harness/harness.h"

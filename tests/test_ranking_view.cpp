@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/scene_loop.h"
 #include "core/input.h"
 #include "core/save_record.h"
-#include "core/scene_loop.h"
 #include "core/shared_state.h"
 #include "core/wipes.h"
 #include "platform/headless.h"

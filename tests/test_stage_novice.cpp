@@ -14,7 +14,7 @@
 #include "core/shared_state.h"
 #include "engine/enemies.h"
 #include "engine/enemy_bullets.h"
-#include "engine/in_game.h"
+#include "screens/in_game.h"
 #include "engine/player_ship.h"
 #include "platform/headless.h"
 #include "platform/screen.h"

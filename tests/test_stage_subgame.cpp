@@ -21,7 +21,7 @@
 #include "engine/background.h"
 #include "engine/bosses.h"
 #include "engine/enemies.h"
-#include "engine/in_game.h"
+#include "screens/in_game.h"
 #include "engine/pause_menu.h"
 #include "engine/player_ship.h"
 #include "platform/headless.h"

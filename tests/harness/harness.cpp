@@ -8,6 +8,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "app/connect_layers.h"
 #include "platform/headless.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -84,5 +85,6 @@ bool HarnessScreenshot(const std::string& name) {
 void HarnessTest::SetUp() {
     ASSERT_TRUE(HarnessStartPlatform());
     HeadlessReset();
+    ConnectLayers();
     ASSERT_FALSE(HarnessEnterTempFolder().empty());
 }

@@ -1,5 +1,5 @@
 // Frame stepping, kept apart so that tests of the platform alone do not need the game.
-#include "core/scene_loop.h"
+#include "app/scene_loop.h"
 #include "tests/harness/harness.h"
 
 int32_t HarnessRunFrames(int32_t frames) {

@@ -5,7 +5,7 @@
 #include "core/shared_state.h"
 #include "core/wipes.h"
 #include "engine/hud.h"
-#include "engine/in_game.h"
+#include "screens/in_game.h"
 #include "engine/player_ship.h"
 #include "platform/headless.h"
 #include "screens/glyph_text.h"

@@ -2,6 +2,7 @@
 #pragma once
 #include <filesystem>
 
+#include "app/connect_layers.h"
 #include "core/sound_table.h"
 #include "platform/headless.h"
 #include "platform/system.h"
@@ -11,6 +12,7 @@ inline void StartBenchPlatform() {
     static bool started = false;
     if (started) return;
     HeadlessEnable(true);
+    ConnectLayers();
     SystemInit();
     std::filesystem::current_path(TRENOVA_GAME_DIR);
     LoadSounds();

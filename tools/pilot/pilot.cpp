@@ -17,9 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "app/connect_layers.h"
 #include "core/data_file.h"
 #include "core/shared_state.h"
-#include "engine/in_game.h"
+#include "screens/in_game.h"
 #include "engine/player_ship.h"
 #include "engine/score.h"
 #include "platform/headless.h"
@@ -243,6 +244,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     HeadlessEnable(true);
+    ConnectLayers();
     const bool started = SystemInit() == 0 || Fail("the headless platform did not start");
     int exitCode = started ? 0 : 1;
     for (const int32_t stage : started ? options.missions : std::vector<int32_t>{}) {

@@ -1,4 +1,5 @@
-#include "core/scene_loop.h"
+#include "app/scene_loop.h"
+#include "app/connect_layers.h"
 
 #include "core/input.h"
 #include "core/save_record.h"
@@ -7,7 +8,7 @@
 #include "core/sound_table.h"
 #include "core/wipes.h"
 #include "engine/hud.h"
-#include "engine/in_game.h"
+#include "screens/in_game.h"
 #include "engine/player_ship.h"
 #include "engine/score.h"
 #include "platform/music.h"
@@ -210,6 +211,7 @@ bool EndingStartsSecondLoop(int32_t code, int32_t lives, int32_t continued) {
 }
 
 bool GameStart() {
+    ConnectLayers();
     SystemSetLogOutput(0);
     WindowSetTitle(Cp932FromUtf8("弾幕トレノヴァ").c_str());
     WindowSetIcon(IconResource);

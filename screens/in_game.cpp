@@ -1,4 +1,4 @@
-#include "engine/in_game.h"
+#include "screens/in_game.h"
 
 #include "core/shared_state.h"
 #include "core/wipes.h"

@@ -1,6 +1,6 @@
 #include <cstdint>
 
-#include "core/scene_loop.h"
+#include "app/scene_loop.h"
 #include "core/shared_state.h"
 #include "engine/effects.h"
 #include "engine/enemies.h"

@@ -1,3 +1,3 @@
-#include "core/scene_loop.h"
+#include "app/scene_loop.h"
 
 int main() { return WinMain(nullptr, nullptr, nullptr, 0); }
