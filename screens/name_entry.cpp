@@ -41,7 +41,15 @@ bool OnEndMark() { return NameEntryState.row == NameEntryEndRow || NameEntryStat
 
 // The action of this frame: of the inputs that fire, the last in the order Up, Down, DECIDE,
 // CANCEL, Right, Left. DECIDE takes a fresh press; the others also repeat every 12 frames.
-enum NameEntryAction : int32_t { ActionNone, ActionUp, ActionDown, ActionDecide, ActionCancel, ActionRight, ActionLeft };
+enum NameEntryAction : int32_t {
+    ActionNone,
+    ActionUp,
+    ActionDown,
+    ActionDecide,
+    ActionCancel,
+    ActionRight,
+    ActionLeft,
+};
 NameEntryAction ActionOfFrame() {
     if (ButtonRepeat(ButtonLeft)) return ActionLeft;
     if (ButtonRepeat(ButtonRight)) return ActionRight;

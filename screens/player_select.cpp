@@ -99,8 +99,9 @@ void DrawPlayerSelect() {
     }
     if (PlayerSelectBlink < 16) {
         DrawScreenPicture(PlayerSelectArrows[PlayerSelectCursor], 320, 160);
-        // The chosen A-TYPE stands over the arrow's tail.
-        if (PlayerSelectCursor == 0) DrawScreenPicture(PlayerSelectShips[ShipPlaces[0].lit], ShipPlaces[0].x, ShipPlaces[0].y);
+        // With A-TYPE chosen, its lit ship is drawn once more after the arrow.
+        const ShipPlace& shipA = ShipPlaces[0];
+        if (PlayerSelectCursor == 0) DrawScreenPicture(PlayerSelectShips[shipA.lit], shipA.x, shipA.y);
     }
     if (ButtonHeld(ButtonPause)) DrawScreenPicture(SpecialShipBanner[flickerFirst ? 0 : 1], 320, 48);
 

@@ -35,7 +35,8 @@ void DrawTypedLines(const std::string* lines, int32_t typed, int32_t x, int32_t 
         // The first line shows from the first byte; a later one once the typing has gone past
         // the lines above it.
         if (i > 0 && typed <= before) return;
-        const std::string shown = lines[i].substr(0, static_cast<size_t>(WholeCharacterBytes(lines[i], typed - before)));
+        const int32_t shownBytes = WholeCharacterBytes(lines[i], typed - before);
+        const std::string shown = lines[i].substr(0, static_cast<size_t>(shownBytes));
         if (!shown.empty()) TextDraw(x, top + TypedLineHeight * i, shown.c_str(), white, 0);
         before += static_cast<int32_t>(lines[i].size());
     }

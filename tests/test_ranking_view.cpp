@@ -77,7 +77,8 @@ TEST_F(RankingView, TheFreshRankingRowByRow) {
         const GlyphRow glyphs = GlyphsOnRow(y);
         EXPECT_EQ(glyphs.text, rows[k].glyphs);
         EXPECT_EQ(glyphs.firstX, k < 9 ? 120 : 104);
-        EXPECT_EQ(GlyphsOnRow(y, 152, 200).text, std::string(rows[k].glyphs).substr(k < 9 ? 2 : 3, 3)) << "name at x 76";
+        const std::string name = std::string(rows[k].glyphs).substr(k < 9 ? 2 : 3, 3);
+        EXPECT_EQ(GlyphsOnRow(y, 152, 200).text, name) << "name at x 76";
         EXPECT_EQ(GlyphsOnRow(y, 392).firstX, 392) << "stage label at x 196";
         EXPECT_EQ(NumberOnRow(y), std::make_pair(std::string(rows[k].score), 344));
         EXPECT_EQ(CountDrawsAt("picture/stock.png", rows[k].icon, y), 1);
