@@ -63,7 +63,7 @@ protected:
         ASSERT_EQ(NameEntryState.state, NameEntryEntering);
     }
     // One frame with these buttons freshly pressed, then all released.
-    int32_t Tap(std::initializer_list<int32_t> buttons) {
+    int32_t Tap(const std::vector<int32_t>& buttons) {
         for (int32_t b : buttons) HeldFrames[b] = 1;
         const int32_t result = Frame();
         ReleaseAll();
@@ -123,7 +123,7 @@ TEST_F(NameEntry, ThePlaceCountsOnlyTheRowsAbove) {
 
 TEST_F(NameEntry, OfTheInputsThatFireTheLastInOrderWins) {
     struct Case {
-        std::initializer_list<int32_t> pressed;
+        std::vector<int32_t> pressed;
         int32_t row, column, length;
         const char* sound;
     };

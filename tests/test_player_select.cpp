@@ -49,7 +49,7 @@ protected:
         return PlayerSelectFrame();
     }
     // The held-frame counters as ReadInput leaves them: a button in `held` counts up, the others 0.
-    int32_t FrameHolding(std::initializer_list<int32_t> held) {
+    int32_t FrameHolding(const std::vector<int32_t>& held) {
         for (int32_t b = 0; b < InputButtonCount; ++b) {
             bool down = false;
             for (int32_t h : held) down = down || h == b;
@@ -92,7 +92,7 @@ TEST_F(PlayerSelect, SetupLoadsItsOwnPicturesStartsOnATypeAndPlaysSongTen) {
 
 TEST_F(PlayerSelect, OneActionAFrameInPriorityCancelDecideLeftRight) {
     struct Case {
-        std::initializer_list<int32_t> pressed;
+        std::vector<int32_t> pressed;
         int32_t cursorBefore;
         int32_t state, cursor;
         const char* sound;
@@ -172,7 +172,7 @@ TEST_F(PlayerSelect, CancelGoesBackAfterTheWipeOutEvenWithPauseHeld) {
 
 TEST_F(PlayerSelect, TheSpecialShipNeedsPauseHeldBeforeDecide) {
     struct Case {
-        std::vector<std::initializer_list<int32_t>> frames;
+        std::vector<std::vector<int32_t>> frames;
         uint8_t special;
     };
     const Case cases[] = {
@@ -188,7 +188,7 @@ TEST_F(PlayerSelect, TheSpecialShipNeedsPauseHeldBeforeDecide) {
         SpecialShip = 0;
         ReleaseAll();
         RunWipeIn();
-        for (auto held : c.frames) FrameHolding(held);
+        for (const std::vector<int32_t>& held : c.frames) FrameHolding(held);
         ASSERT_EQ(PlayerSelectState, PlayerSelectDecided);
         // The wipe-out reads nothing: PAUSE pressed now changes nothing.
         FrameHolding({ButtonPause});
