@@ -25,14 +25,16 @@ void PassDamageToBoss(int32_t damage);
 
 // ---- Windows and level blocks --------------------------------------------------------------
 
-// "Every k frames in [a, b]": the frames whose counter c has a <= c <= b and c mod k == 0.
+// "Every k frames in [a, b]": the frames whose counter c has a <= c <= b and c mod k == 0
+// (or c mod k == r, for a pattern that runs a few frames behind the beat).
 struct EveryFrames {
     int32_t first;
     int32_t last;
     int32_t period;
+    int32_t remainder = 0;
 };
 constexpr bool InWindow(int32_t c, EveryFrames window) {
-    return window.first <= c && c <= window.last && c % window.period == 0;
+    return window.first <= c && c <= window.last && c % window.period == window.remainder;
 }
 // One frame of a timeline: the window [age, age] of period 1.
 constexpr EveryFrames AtFrame(int32_t age) { return {age, age, 1}; }

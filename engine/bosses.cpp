@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 
 EnemyRecord BossBody;
+FatalFemineHistory FatalFeminePositionHistory;
 EnemyRecord BossParts[BossPartCount];
 int32_t BossActive = 0;
 int32_t BossPictures[LastBossNumber + 1][BossPictureFiles][BossPictureTiles];

@@ -42,3 +42,12 @@ void ReleaseBossPictures();
 
 void DrawBoss();
 void DrawBossHpBar();
+
+// Fatal Femine's guns repeat the body's velocity four frames late: the oldest entry is the
+// guns' next velocity, the body's current one enters at the back.
+constexpr int32_t FatalFemineHistoryLength = 4;
+struct FatalFemineHistory {
+    double vx[FatalFemineHistoryLength];
+    double vy[FatalFemineHistoryLength];
+};
+extern FatalFemineHistory FatalFeminePositionHistory;

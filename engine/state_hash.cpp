@@ -70,6 +70,9 @@ uint64_t GameStateHash() {
         AddEnemy(h, part);
     }
     h.Add(BossActive);
+    for (int32_t i = 0; i < FatalFemineHistoryLength; ++i) {
+        h.All(FatalFeminePositionHistory.vx[i], FatalFeminePositionHistory.vy[i]);
+    }
     for (const EffectSlot& e : EffectPool) {
         h.Add(e.active);
         if (e.active == 1) {

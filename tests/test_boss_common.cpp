@@ -40,6 +40,8 @@ TEST(BossWindows, EveryKFramesMeansTheMultiplesOfKInsideTheWindow) {
         {{926, 1033, 18}, {936, 954, 972, 990, 1008, 1026}},
         {{500, 512, 3}, {501, 504, 507, 510}},
         {AtFrame(420), {420}},
+        {{0, 100, 30, 6}, {6, 36, 66, 96}},
+        {{480, 560, 30, 10}, {490, 520, 550}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FramesOf(c.window, 2000), c.frames) << c.window.first << ".." << c.window.last;

@@ -64,6 +64,15 @@ protected:
 
     static EnemyRecord& Unit(int32_t slot) { return EnemyPool[slot]; }
 
+    // The slots of the live units of a type, in slot order.
+    static std::vector<int32_t> SlotsOf(int32_t type) {
+        std::vector<int32_t> found;
+        for (int32_t slot = 0; slot < EnemySlotCount; ++slot) {
+            if (EnemyPool[slot].active == 1 && EnemyPool[slot].type == type) found.push_back(slot);
+        }
+        return found;
+    }
+
     // Empty pools and no record, for the next unit of a table.
     void ClearField() {
         ResetEnemies();
