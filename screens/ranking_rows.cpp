@@ -26,7 +26,7 @@ int32_t CellCentre(int32_t cell) { return 16 + 32 * cell; }
 
 const char* RankingPlaceLabel(int32_t place) {
     static constexpr const char* Labels[RankingPlaceCount + 1] = {"",    " 1.", " 2.", " 3.", " 4.", " 5.",
-                                                                  " 6.", " 7.", " 8.", " 9.", "10.", "11."};
+                                                                  " 6.", " 7.", " 8.", " 9.", "10."};
     return Labels[place >= 1 && place <= RankingPlaceCount ? place : 0];
 }
 

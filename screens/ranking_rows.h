@@ -14,9 +14,8 @@ constexpr int32_t RankingTileCount = 6;
 constexpr int32_t RankingTileGround = 0;
 constexpr int32_t RankingStockIconCount = 3;
 
-constexpr int32_t RankingPlaceCount = 11;
-// " 1." to " 9." and "10." for places 1 to 10 (the name entry also shows place 11, the row it
-// pushes out).
+constexpr int32_t RankingPlaceCount = 10;
+// " 1." to " 9." and "10." for places 1 to 10; anything else reads "".
 const char* RankingPlaceLabel(int32_t place);
 
 // A ranking name as a row keeps it: at most three characters of `name`, zeros after them.
