@@ -1,6 +1,7 @@
 #include "screens/ending_screen.h"
 
 #include "core/input.h"
+#include "core/pictures.h"
 #include "core/shared_state.h"
 #include "core/sound_table.h"
 #include "core/wipes.h"
@@ -130,8 +131,8 @@ const char* EndingTextLine(int32_t text, int32_t line) {
 }
 
 void EndingScreenSetup() {
-    GraphicsLoadImageTiles("picture/stageselecttile.png", EndingTileCount, 8, 3, 16, 16, EndingTiles, 0);
-    EndingPicture = GraphicsLoadImage("picture/clear4.png", 0);
+    LoadPictureTiles(PictureStageselecttile, EndingTiles);
+    EndingPicture = LoadPicture(PictureClear4);
     EndingState = EndingWipeIn;
     EndingTyped = 0;
     EndingBlink = -1;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/input.h"
+#include "core/pictures.h"
 #include "core/save_record.h"
 #include "core/shared_state.h"
 #include "core/songs.h"
@@ -171,8 +172,8 @@ int32_t RankingPlaceOf(int32_t score) {
 }
 
 void NameEntrySetup() {
-    GraphicsLoadImageTiles("picture/rankingtile.png", RankingTileCount, 6, 1, 16, 16, NameEntryTiles, 0);
-    GraphicsLoadImageTiles("picture/stock.png", RankingStockIconCount, 3, 1, 16, 16, NameEntryStockIcons, 0);
+    LoadPictureTiles(PictureRankingtile, NameEntryTiles);
+    LoadPictureTiles(PictureStock, NameEntryStockIcons);
     NameEntryRecord& entry = NameEntryState;
     entry.state = NameEntryWipeIn;
     entry.row = 0;

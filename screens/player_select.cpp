@@ -1,6 +1,7 @@
 #include "screens/player_select.h"
 
 #include "core/input.h"
+#include "core/pictures.h"
 #include "core/shared_state.h"
 #include "core/songs.h"
 #include "core/sound_table.h"
@@ -115,12 +116,12 @@ void DrawPlayerSelect() {
 }  // namespace
 
 void PlayerSelectSetup() {
-    GraphicsLoadImageTiles("picture/face.png", PlayerSelectFaceCount, 8, 6, 48, 48, PlayerSelectFaces, 0);
-    GraphicsLoadImageTiles("picture/menutile.png", 6, 6, 1, 16, 16, PlayerSelectTiles, 0);
-    GraphicsLoadImageTiles("picture/menutype.png", 6, 3, 2, 128, 128, PlayerSelectShips, 0);
-    GraphicsLoadImageTiles("picture/playerSelectArrow.png", 2, 2, 1, 32, 32, PlayerSelectArrows, 0);
-    GraphicsLoadImageTiles("picture/playerSelectStrong.png", 2, 1, 2, 96, 48, SpecialShipBanner, 0);
-    PlayerSelectPicture = GraphicsLoadImage("picture/playerSelect.png", 0);
+    LoadPictureTiles(PictureFace, PlayerSelectFaces);
+    LoadPictureTiles(PictureMenutile, PlayerSelectTiles);
+    LoadPictureTiles(PictureMenutype, PlayerSelectShips);
+    LoadPictureTiles(PicturePlayerSelectArrow, PlayerSelectArrows);
+    LoadPictureTiles(PicturePlayerSelectStrong, SpecialShipBanner);
+    PlayerSelectPicture = LoadPicture(PicturePlayerSelect);
     PlayerSelectBlink = 0;
     PlayerSelectState = PlayerSelectWipeIn;
     PlayerSelectCursor = 0;

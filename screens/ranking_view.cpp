@@ -1,6 +1,7 @@
 #include "screens/ranking_view.h"
 
 #include "core/input.h"
+#include "core/pictures.h"
 #include "core/save_record.h"
 #include "core/songs.h"
 #include "core/sound_table.h"
@@ -39,8 +40,8 @@ void DrawRankingView() {
 }  // namespace
 
 void RankingViewSetup() {
-    GraphicsLoadImageTiles("picture/rankingtile.png", RankingTileCount, 6, 1, 16, 16, RankingTiles, 0);
-    GraphicsLoadImageTiles("picture/stock.png", RankingStockIconCount, 3, 1, 16, 16, RankingStockIcons, 0);
+    LoadPictureTiles(PictureRankingtile, RankingTiles);
+    LoadPictureTiles(PictureStock, RankingStockIcons);
     RankingViewState.state = RankingViewWipeIn;
     RankingViewState.blink = 0;
     StopSong();
