@@ -33,6 +33,10 @@ bool MasterGone(int32_t masterSlot) {
     return masterSlot < 0 || masterSlot >= EnemySlotCount || EnemyPool[masterSlot].active != 1;
 }
 
+bool MasterGone(int32_t masterSlot, int32_t masterType) {
+    return MasterGone(masterSlot) || EnemyPool[masterSlot].type != masterType;
+}
+
 namespace {
 
 // Velocity changes of a Satellite by its pattern: 0 from above, 1 from the right, 2 from the

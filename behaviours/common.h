@@ -21,4 +21,7 @@ bool PlayerNearInclusive(const EnemyRecord& unit, int32_t range);
 void EndWithoutScore(EnemyRecord& unit);
 // Whether the pool slot a companion keeps as its master is out of range or no longer in use.
 bool MasterGone(int32_t masterSlot);
+// The same, and gone too when the slot now holds a unit of another type: a spawn can refill a
+// freed slot before the companion looks, and it must not ride on a stranger.
+bool MasterGone(int32_t masterSlot, int32_t masterType);
 

@@ -1,6 +1,7 @@
 #include "behaviours/fire_patterns.h"
 
 #include "behaviours/common.h"
+#include "engine/player_ship.h"
 
 int32_t WholeX(const EnemyRecord& unit) {
     return static_cast<int32_t>(unit.x);
@@ -8,6 +9,11 @@ int32_t WholeX(const EnemyRecord& unit) {
 
 int32_t WholeY(const EnemyRecord& unit) {
     return static_cast<int32_t>(unit.y);
+}
+
+FieldPoint AlongFromExact(const EnemyRecord& unit, double radius, int32_t angle) {
+    const int32_t a = ReduceAngle(angle);
+    return {static_cast<int32_t>(unit.x + radius * EnemyCos[a]), static_cast<int32_t>(unit.y + radius * EnemySin[a])};
 }
 
 int32_t AimFrom(const EnemyRecord& unit, Muzzle gun) {
@@ -92,4 +98,26 @@ void SetVelocity(EnemyRecord& unit, double vx, double vy) {
 void MakeUnhittable(EnemyRecord& unit) {
     unit.halfWidth = -15;
     unit.halfHeight = -15;
+}
+
+void DamageSideBoxes(EnemyRecord& unit, const Muzzle (&boxes)[2], int32_t halfWidth, int32_t halfHeight,
+                     int32_t laserValue) {
+    int32_t bx[2];
+    int32_t by[2];
+    for (int32_t b = 0; b < 2; ++b) {
+        bx[b] = WholeX(unit) + boxes[b].dx;
+        by[b] = WholeY(unit) + boxes[b].dy;
+    }
+    HitTestLaser(bx[0], by[0], halfWidth, halfHeight, 0);
+    HitTestLaser(bx[1], by[1], halfWidth, halfHeight, 0);
+    if (HitTestLaser(WholeX(unit), WholeY(unit), unit.halfWidth, unit.halfHeight, 0) == 0) {
+        int32_t damage = HitTestLaser(bx[0], by[0], halfWidth, halfHeight, laserValue);
+        if (damage < 1) {
+            damage = HitTestLaser(bx[1], by[1], halfWidth, halfHeight, laserValue);
+        }
+        unit.hp -= damage;
+    }
+    const int32_t firstShots = HitTestShots(bx[0], by[0], halfWidth, halfHeight);
+    const int32_t secondShots = HitTestShots(bx[1], by[1], halfWidth, halfHeight);
+    unit.hp -= firstShots + secondShots;
 }

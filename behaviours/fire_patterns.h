@@ -17,6 +17,8 @@ struct Muzzle {
 int32_t WholeX(const EnemyRecord& unit);
 int32_t WholeY(const EnemyRecord& unit);
 
+// The point `radius` units along an angle from the unit's exact position, the sum truncated.
+FieldPoint AlongFromExact(const EnemyRecord& unit, double radius, int32_t angle);
 
 // The angle to the player from the gun's exact (untruncated) point: AimFrom at the unit's
 // position plus the gun's place.
@@ -57,6 +59,13 @@ int32_t TurnToward(int32_t heading, int32_t target, int32_t step);
 // velocity = speed along the angle, through the enemy module's tables.
 void SetVelocityAlong(EnemyRecord& unit, double speed, int32_t angle);
 void SetVelocity(EnemyRecord& unit, double vx, double vy);
+
+// Two extra hit boxes of a unit (wings, engine pods) at offsets from its whole position. The laser
+// stops at them; it burns the unit only in frames in which it does not also reach the unit's own
+// box (that damage the enemy update takes), first box first. Shots on them are spent and their
+// damage is taken from the unit's hp.
+void DamageSideBoxes(EnemyRecord& unit, const Muzzle (&boxes)[2], int32_t halfWidth, int32_t halfHeight,
+                     int32_t laserValue);
 
 // While a unit warps in, surfaces or blooms its box is -15 x -15: nothing can hit it.
 void MakeUnhittable(EnemyRecord& unit);

@@ -204,31 +204,6 @@ constexpr Muzzle WreckNose = {0, 24};
 constexpr Muzzle WreckWingGuns[2] = {{-32, 22}, {32, 22}};
 constexpr Muzzle WreckWingBoxes[2] = {{-22, 8}, {22, 8}};
 
-// The wings are hit boxes of their own: the laser stops at them, and what hits them burns the
-// wreck's hp.
-void DamageWreckWings(EnemyRecord& unit) {
-    int32_t wx[2];
-    int32_t wy[2];
-    for (int32_t w = 0; w < 2; ++w) {
-        wx[w] = WholeX(unit) + WreckWingBoxes[w].dx;
-        wy[w] = WholeY(unit) + WreckWingBoxes[w].dy;
-    }
-    HitTestLaser(wx[0], wy[0], 13, 8, 0);
-    HitTestLaser(wx[1], wy[1], 13, 8, 0);
-    // The body's own laser damage is taken by the enemy update; a wing only counts when the
-    // laser does not also touch the body.
-    if (HitTestLaser(WholeX(unit), WholeY(unit), unit.halfWidth, unit.halfHeight, 0) == 0) {
-        int32_t damage = HitTestLaser(wx[0], wy[0], 13, 8, 2100);
-        if (damage < 1) {
-            damage = HitTestLaser(wx[1], wy[1], 13, 8, 2100);
-        }
-        unit.hp -= damage;
-    }
-    const int32_t leftShots = HitTestShots(wx[0], wy[0], 13, 8);
-    const int32_t rightShots = HitTestShots(wx[1], wy[1], 13, 8);
-    unit.hp -= leftShots + rightShots;
-}
-
 void FireWreck(const EnemyRecord& unit) {
     const int32_t level = unit.level;
     const int32_t firstAge = level == 1 ? 30 : 28;
@@ -311,6 +286,6 @@ void UpdateMultiplaneSecondForm(int32_t slot) {
     if (unit.age > 28 && unit.auxB < 5) {
         unit.auxB += 0.08;
     }
-    DamageWreckWings(unit);
+    DamageSideBoxes(unit, WreckWingBoxes, 13, 8, 2100);
     FireWreck(unit);
 }

@@ -16,7 +16,7 @@ void RegisterSongs() {
     for (int32_t id = 1; id <= SongCount; id++) GGS4AddListFromFileA(SongFiles[id - 1], 1, id);
 }
 
-void PlaySong(int32_t id) { GGS4Play(17, id, 0, 0, 0); }
+void PlaySong(int32_t id, int32_t fadeInMs) { GGS4Play(17, id, 0, fadeInMs, 0); }
 
 void StopSong() { GGS4Stop(0); }
 

@@ -24,8 +24,9 @@ enum SongId : int32_t {
 extern const char* const SongFiles[SongCount];
 
 void RegisterSongs();
-// GGS4Play(17, id, 0, 0, 0).
-void PlaySong(int32_t id);
+// GGS4Play(17, id, 0, fadeInMs, 0): the song starts at once, or rises from silence over
+// fadeInMs milliseconds.
+void PlaySong(int32_t id, int32_t fadeInMs = 0);
 // GGS4Stop(0).
 void StopSong();
 // GGS4Stop(3000).

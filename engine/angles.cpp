@@ -1,5 +1,6 @@
 #include "engine/angles.h"
 
+#include <algorithm>
 #include <cmath>
 
 const double TangentThresholds[TangentThresholdCount] = {
@@ -18,14 +19,10 @@ int32_t AngleFromVector(double dx, double dy) {
     if (static_cast<int32_t>(dx) == 0) {
         return dy > 0 ? 64 : 192;
     }
+    // The step is the first threshold the ratio stays under (the thresholds rise).
     const double ratio = std::fabs(dy / dx);
-    int32_t step = TangentThresholdCount;
-    for (int32_t k = 0; k < TangentThresholdCount; ++k) {
-        if (ratio < TangentThresholds[k]) {
-            step = k;
-            break;
-        }
-    }
+    const int32_t step = static_cast<int32_t>(
+        std::upper_bound(TangentThresholds, TangentThresholds + TangentThresholdCount, ratio) - TangentThresholds);
     if (dx < 0) {
         return dy < 0 ? 128 + step : 128 - step;
     }

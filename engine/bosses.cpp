@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 
 EnemyRecord BossBody;
+FatalFemineHistory FatalFeminePositionHistory;
 EnemyRecord BossParts[BossPartCount];
 BossFieldRecord BossField = {};
 int32_t BossPictures[LastBossNumber + 1][BossPictureFiles][BossPictureTiles];

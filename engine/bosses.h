@@ -28,9 +28,12 @@ extern EnemyRecord BossParts[BossPartCount];
 struct BossFieldRecord {
     // 1 from SpawnBoss until the boss dies or its behaviour ends it.
     int32_t BossActive;
+    // 1 once the low-HP message of this Proto Beat has been started; cleared as it enters.
+    int8_t ProtoBeatLowHpMessageDone;
 };
 extern BossFieldRecord BossField;
 inline int32_t& BossActive = BossField.BossActive;
+inline int8_t& ProtoBeatLowHpMessageDone = BossField.ProtoBeatLowHpMessageDone;
 
 // Picture handles of each boss: its first and second file, a whole picture in tile 0.
 constexpr int32_t BossPictureFiles = 2;
@@ -46,3 +49,12 @@ void ReleaseBossPictures();
 
 void DrawBoss();
 void DrawBossHpBar();
+
+// Fatal Femine's guns repeat the body's velocity four frames late: the oldest entry is the
+// guns' next velocity, the body's current one enters at the back.
+constexpr int32_t FatalFemineHistoryLength = 4;
+struct FatalFemineHistory {
+    double vx[FatalFemineHistoryLength];
+    double vy[FatalFemineHistoryLength];
+};
+extern FatalFemineHistory FatalFeminePositionHistory;

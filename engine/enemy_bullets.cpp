@@ -1,5 +1,6 @@
 #include "engine/enemy_bullets.h"
 
+#include <bit>
 #include <cassert>
 
 #include "core/pictures.h"
@@ -10,6 +11,7 @@
 #include "platform/graphics.h"
 
 BulletSlot BulletPool[BulletSlotCount];
+uint64_t BulletSlotsTaken[BulletSlotWords];
 BulletFieldRecord BulletField = {};
 double BulletCos[AngleSteps];
 double BulletSin[AngleSteps];
@@ -29,13 +31,25 @@ constexpr int32_t CancelBonus = 30;
 constexpr int32_t LaserHalfSize = 5;
 constexpr int32_t LaserValue = 900;
 
+// The lowest free slot, as a scan from slot 0 would find it (replays depend on the order).
 int32_t FirstFreeBullet() {
-    for (int32_t slot = 0; slot < BulletSlotCount; ++slot) {
-        if (BulletPool[slot].state == BulletFree) {
-            return slot;
+    for (int32_t word = 0; word < BulletSlotWords; ++word) {
+        const uint64_t free = ~BulletSlotsTaken[word];
+        if (free != 0) {
+            return word * 64 + std::countr_zero(free);
         }
     }
     return -1;
+}
+
+[[maybe_unused]] bool SlotsMatchStates() {
+    for (int32_t slot = 0; slot < BulletSlotCount; ++slot) {
+        const bool taken = (BulletSlotsTaken[slot / 64] >> (slot % 64) & 1) != 0;
+        if (taken != (BulletPool[slot].state != BulletFree)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // One bullet's frame after its move. The bullet is worked on as a copy: once a bounds test has
@@ -50,7 +64,7 @@ struct BulletFrame {
 // Frees the bullet's slot once; after that its slot may hold a newcomer that is not ours to touch.
 void FreeFrameBullet(BulletFrame& frame) {
     if (frame.ownsSlot) {
-        BulletPool[frame.slot].state = BulletFree;
+        SetBulletState(frame.slot, BulletFree);
         frame.ownsSlot = false;
     }
     frame.bullet.state = BulletFree;
@@ -391,7 +405,12 @@ void RunProgram(BulletFrame& frame) {
 }
 
 void RunLiveBullet(int32_t slot) {
-    BulletFrame frame{slot, BulletPool[slot], true};
+    // Filled member by member: a braced copy makes the compiler clear the whole record first,
+    // which costs more than the rest of the bullet's frame.
+    BulletFrame frame;
+    frame.slot = slot;
+    frame.bullet = BulletPool[slot];
+    frame.ownsSlot = true;
     BulletSlot& b = frame.bullet;
     b.x += b.vx;
     b.y += b.vy;
@@ -472,10 +491,27 @@ void InitBullets() {
     BulletCancel = 0;
     LiveBulletCount = 0;
     LoadPictureTiles(PictureBullet, BulletPictures);
+    FreeAllBullets();
+    FillAngleTables(BulletCos, BulletSin);
+}
+
+void FreeAllBullets() {
     for (BulletSlot& b : BulletPool) {
         b = BulletSlot{};
     }
-    FillAngleTables(BulletCos, BulletSin);
+    for (uint64_t& word : BulletSlotsTaken) {
+        word = 0;
+    }
+}
+
+void SetBulletState(int32_t slot, int32_t state) {
+    BulletPool[slot].state = state;
+    const uint64_t bit = uint64_t{1} << (slot % 64);
+    if (state == BulletFree) {
+        BulletSlotsTaken[slot / 64] &= ~bit;
+    } else {
+        BulletSlotsTaken[slot / 64] |= bit;
+    }
 }
 
 void ReleaseBulletPictures() {
@@ -493,8 +529,8 @@ void SpawnBullet(int32_t x, int32_t y, double speed, int32_t angle, int32_t grap
     if (slot < 0) {
         return;
     }
+    SetBulletState(slot, BulletLive);
     BulletSlot& b = BulletPool[slot];
-    b.state = BulletLive;
     b.angle = ReduceAngle(angle);
     b.eraseTimer = 0;
     b.age = 0;
@@ -515,8 +551,8 @@ void SpawnBulletVelocity(int32_t x, int32_t y, int32_t graphic, int32_t modifier
     if (slot < 0) {
         return;
     }
+    SetBulletState(slot, BulletLive);
     BulletSlot& b = BulletPool[slot];
-    b.state = BulletLive;
     b.vx = vx;
     b.vy = vy;
     b.x = x;
@@ -541,6 +577,7 @@ void FireRing(int32_t x, int32_t y, int32_t count, int32_t first, double speed, 
 }
 
 void UpdateBullets() {
+    assert(SlotsMatchStates());
     TakeFrameCopies();
     LiveBulletCount = 0;
     for (int32_t slot = 0; slot < BulletSlotCount; ++slot) {
@@ -560,7 +597,7 @@ void UpdateBullets() {
         if (b.state == BulletErasing) {
             b.eraseTimer += 1;
             if (b.eraseTimer >= EraseFrames) {
-                b.state = BulletFree;
+                SetBulletState(slot, BulletFree);
             }
         }
     }

@@ -66,6 +66,11 @@ struct BulletSlot {
 };
 
 extern BulletSlot BulletPool[BulletSlotCount];
+// One bit per slot, set while the slot is taken (live or erasing), so that a spawn finds the lowest
+// free slot in four word tests even when the pool is full. A slot's state and its bit change
+// together through SetBulletState.
+constexpr int32_t BulletSlotWords = BulletSlotCount / 64;
+extern uint64_t BulletSlotsTaken[BulletSlotWords];
 struct BulletFieldRecord {
     // Live slots met by the last UpdateBullets (frame pacing reads it).
     int32_t LiveBulletCount;
@@ -84,6 +89,10 @@ extern int32_t BulletPictures[BulletPictureCount];
 
 // Stage start: flags off, pictures loaded, every slot free, angle tables filled.
 void InitBullets();
+// Every slot free, without touching the pictures or the flags.
+void FreeAllBullets();
+// Writes a slot's state and keeps its taken bit in step.
+void SetBulletState(int32_t slot, int32_t state);
 // Deletes the 80 bullet pictures (in-game teardown).
 void ReleaseBulletPictures();
 // From whole units, a speed and an angle (any value; reduced into 0..255).

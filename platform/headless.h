@@ -27,6 +27,9 @@ void HeadlessAdvanceTimeMs(int32_t ms);
 void HeadlessSetKey(int32_t scanCode, bool down);
 void HeadlessReleaseAllKeys();
 void HeadlessSetPad(bool connected, uint32_t bits, int32_t analogX, int32_t analogY, int32_t pov0);
+// While skipped, pictures, text and screen clears draw nothing and are not recorded; the back
+// buffer keeps the last frame drawn. A tool that runs many frames draws only the ones it saves.
+void HeadlessSkipDrawing(bool skip);
 // From now on SystemProcessMessages reports the window closed, until HeadlessReset.
 void HeadlessRequestClose();
 

@@ -17,7 +17,10 @@ namespace {
 
 struct Picture {
     std::shared_ptr<SDL_Texture> texture;  // shared by the tiles of one file
-    std::shared_ptr<SDL_Texture> doubled;  // the same at twice the size, for the software renderer
+    std::shared_ptr<SDL_Texture> doubled;  // the same at twice the size, for a window's software renderer
+    // Headless only: the picture's pixels, plain and doubled, for the back buffer's own blit.
+    std::shared_ptr<SDL_Surface> pixels;
+    std::shared_ptr<SDL_Surface> doubledPixels;
     SDL_Rect source{};
     std::string file;
     int32_t tile = -1;
@@ -32,11 +35,21 @@ Picture* FindPicture(int32_t handle) {
     return picture.texture ? &picture : nullptr;
 }
 
-int32_t AddPicture(const std::shared_ptr<SDL_Texture>& texture, const std::shared_ptr<SDL_Texture>& doubled,
-                   const SDL_Rect& source, const char* file, int32_t tile) {
+struct LoadedTexture {
+    std::shared_ptr<SDL_Texture> texture;
+    std::shared_ptr<SDL_Texture> doubled;  // null but for a window's software renderer
+    std::shared_ptr<SDL_Surface> pixels;   // null but in headless mode
+    std::shared_ptr<SDL_Surface> doubledPixels;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+int32_t AddPicture(const LoadedTexture& loaded, const SDL_Rect& source, const char* file, int32_t tile) {
     Picture picture;
-    picture.texture = texture;
-    picture.doubled = doubled;
+    picture.texture = loaded.texture;
+    picture.doubled = loaded.doubled;
+    picture.pixels = loaded.pixels;
+    picture.doubledPixels = loaded.doubledPixels;
     picture.source = source;
     picture.file = file;
     picture.tile = tile;
@@ -88,35 +101,35 @@ bool SoftwareRenderer() {
            (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-std::shared_ptr<SDL_Texture> DoubledTexture(SDL_Surface* surface) {
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return nullptr;
+std::shared_ptr<SDL_Surface> OwnedSurface(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    return std::shared_ptr<SDL_Surface>(surface, SDL_FreeSurface);
+}
+
+// The picture's pixels in the back buffer's format (black turned clear where it stands for it).
+std::shared_ptr<SDL_Surface> PlainPixels(SDL_Surface* surface) {
+    return OwnedSurface(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+std::shared_ptr<SDL_Surface> DoubledPixels(const SDL_Surface* argb) {
     SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, argb->w * 2, argb->h * 2, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (big) {
-        SDL_LockSurface(argb);
-        SDL_LockSurface(big);
-        for (int y = 0; y < big->h; ++y) {
-            const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + (y / 2) * argb->pitch);
-            auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(big->pixels) + y * big->pitch);
-            for (int x = 0; x < big->w; ++x) to[x] = from[x / 2];
-        }
-        SDL_UnlockSurface(big);
-        SDL_UnlockSurface(argb);
-    }
-    SDL_FreeSurface(argb);
     if (!big) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(Platform.renderer, big);
-    SDL_FreeSurface(big);
+    for (int y = 0; y < big->h; ++y) {
+        const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + (y / 2) * argb->pitch);
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(big->pixels) + y * big->pitch);
+        for (int x = 0; x < big->w; ++x) to[x] = from[x / 2];
+    }
+    return OwnedSurface(big);
+}
+
+std::shared_ptr<SDL_Texture> DoubledTexture(SDL_Surface* surface) {
+    const std::shared_ptr<SDL_Surface> plain = PlainPixels(surface);
+    const std::shared_ptr<SDL_Surface> big = plain ? DoubledPixels(plain.get()) : nullptr;
+    if (!big) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(Platform.renderer, big.get());
     if (!texture) return nullptr;
     return std::shared_ptr<SDL_Texture>(texture, SDL_DestroyTexture);
 }
-
-struct LoadedTexture {
-    std::shared_ptr<SDL_Texture> texture;
-    std::shared_ptr<SDL_Texture> doubled;  // null but for the software renderer
-    int32_t width = 0;
-    int32_t height = 0;
-};
 
 // Loads a file into a texture. Pictures without an alpha channel leave out black, the kit's
 // transparent colour.
@@ -137,7 +150,12 @@ LoadedTexture LoadTexture(const char* file) {
         loaded.texture = std::shared_ptr<SDL_Texture>(texture, SDL_DestroyTexture);
         loaded.width = surface->w;
         loaded.height = surface->h;
-        if (SoftwareRenderer()) loaded.doubled = DoubledTexture(surface);
+        if (Platform.headless && Platform.headlessSurface) {
+            loaded.pixels = PlainPixels(surface);
+            if (loaded.pixels) loaded.doubledPixels = DoubledPixels(loaded.pixels.get());
+        } else if (SoftwareRenderer()) {
+            loaded.doubled = DoubledTexture(surface);
+        }
     } else {
         ReportFileProblem(file, "could not be made a texture");
     }
@@ -159,7 +177,7 @@ int32_t GraphicsLoadImage(const char* file, int32_t) {
     LoadedTexture loaded = LoadTexture(file);
     RecordLoad(file, 0, 0, 0, 0, 0, loaded.texture != nullptr, loaded.width, loaded.height);
     if (!loaded.texture) return -1;
-    return AddPicture(loaded.texture, loaded.doubled, SDL_Rect{0, 0, loaded.width, loaded.height}, file, -1);
+    return AddPicture(loaded, SDL_Rect{0, 0, loaded.width, loaded.height}, file, -1);
 }
 
 int32_t GraphicsLoadImageTiles(const char* file, int32_t count, int32_t columns, int32_t rows, int32_t tileW,
@@ -176,7 +194,7 @@ int32_t GraphicsLoadImageTiles(const char* file, int32_t count, int32_t columns,
     }
     for (int32_t i = 0; i < count; ++i) {
         SDL_Rect source{(i % columns) * tileW, (i / columns) * tileH, tileW, tileH};
-        int32_t handle = AddPicture(loaded.texture, loaded.doubled, source, file, i);
+        int32_t handle = AddPicture(loaded, source, file, i);
         if (handles) handles[i] = handle;
     }
     return 0;
@@ -193,23 +211,40 @@ void GraphicsDropAll() {
     for (Picture& picture : Pictures) picture = Picture{};
 }
 
+struct Blend {
+    SDL_BlendMode mode;
+    int32_t alpha;
+};
+
+Blend CurrentBlend(bool transparent) {
+    if (CurrentDraw.blendMode == 1) return {SDL_BLENDMODE_BLEND, CurrentDraw.blendValue};
+    if (CurrentDraw.blendMode == 2) return {SDL_BLENDMODE_ADD, CurrentDraw.blendValue};
+    return {transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE, 255};
+}
+
 void ApplyDrawState(SDL_Texture* texture, bool transparent) {
-    SDL_BlendMode mode = transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
-    int32_t alpha = 255;
-    if (CurrentDraw.blendMode == 1) {
-        mode = SDL_BLENDMODE_BLEND;
-        alpha = CurrentDraw.blendValue;
-    } else if (CurrentDraw.blendMode == 2) {
-        mode = SDL_BLENDMODE_ADD;
-        alpha = CurrentDraw.blendValue;
-    }
-    SDL_SetTextureBlendMode(texture, mode);
-    SDL_SetTextureAlphaMod(texture, Uint8(alpha));
+    const Blend blend = CurrentBlend(transparent);
+    SDL_SetTextureBlendMode(texture, blend.mode);
+    SDL_SetTextureAlphaMod(texture, Uint8(blend.alpha));
     SDL_SetTextureColorMod(texture, Uint8(CurrentDraw.red), Uint8(CurrentDraw.green), Uint8(CurrentDraw.blue));
+}
+
+// Unturned draws at the picture's size or twice it go straight into the headless back buffer.
+bool DrawIntoBackBuffer(const Picture& picture, const SDL_Rect& target, bool transparent) {
+    SDL_Rect from = picture.source;
+    SDL_Surface* pixels = picture.pixels.get();
+    if (picture.doubledPixels && target.w == 2 * from.w && target.h == 2 * from.h) {
+        pixels = picture.doubledPixels.get();
+        from = SDL_Rect{2 * from.x, 2 * from.y, 2 * from.w, 2 * from.h};
+    }
+    const Blend blend = CurrentBlend(transparent);
+    return BlitToBackBuffer(pixels, from, target, blend.mode, Uint8(blend.alpha), Uint8(CurrentDraw.red),
+                            Uint8(CurrentDraw.green), Uint8(CurrentDraw.blue));
 }
 
 int32_t GraphicsDrawScaledRotated(int32_t x, int32_t y, double scale, double angle, int32_t handle,
                                   int32_t transparent, int32_t turn) {
+    if (Platform.skipDrawing) return 0;
     Picture* picture = FindPicture(handle);
     if (Platform.headless) {
         HeadlessDrawLog.push_back({handle, x, y, scale, angle, CurrentDraw.blendMode, CurrentDraw.blendValue,
@@ -227,6 +262,9 @@ int32_t GraphicsDrawScaledRotated(int32_t x, int32_t y, double scale, double ang
     if (target.w <= 0 || target.h <= 0) return 0;
     target.x = int(std::floor(x - width / 2 + 0.5));
     target.y = int(std::floor(y - height / 2 + 0.5));
+    if (angle == 0.0 && turn == 0 && picture->pixels && DrawIntoBackBuffer(*picture, target, transparent != 0)) {
+        return 0;
+    }
     SDL_Texture* texture = picture->texture.get();
     SDL_Rect source = picture->source;
     if (picture->doubled && target.w == 2 * source.w && target.h == 2 * source.h) {

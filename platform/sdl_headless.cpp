@@ -58,6 +58,8 @@ void HeadlessSetPad(bool connected, uint32_t bits, int32_t analogX, int32_t anal
     HeadlessPad = HeadlessPadState{connected, bits, analogX, analogY, pov0};
 }
 
+void HeadlessSkipDrawing(bool skip) { Platform.skipDrawing = Platform.headless && skip; }
+
 void HeadlessRequestClose() { HeadlessCloseRequested = true; }
 
 const std::vector<HeadlessDrawCall>& HeadlessDrawCalls() { return HeadlessDrawLog; }
@@ -86,6 +88,7 @@ void HeadlessReset() {
     HeadlessReleaseAllKeys();
     HeadlessPad = HeadlessPadState{};
     HeadlessCloseRequested = false;
+    Platform.skipDrawing = false;
     HeadlessClearRecords();
     Platform.presentedFrames = 0;
     if (Platform.renderer) {

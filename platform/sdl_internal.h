@@ -15,6 +15,7 @@ struct PlatformCore {
     bool fontsReady = false; // SDL_ttf started
     bool windowed = true;    // the choice ChangeWindowMode recorded
     bool closed = false;     // the window was closed
+    bool skipDrawing = false;  // headless only: draws do nothing (HeadlessSkipDrawing)
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* frame = nullptr;            // the 640 x 480 back buffer of a real window
@@ -84,3 +85,9 @@ void ReportFileProblem(const std::string& file, const char* why);
 // at least one note and lasts longer than zero ticks (sdl_midi_check.cpp).
 bool MidiSongPlayable(const uint8_t* bytes, size_t size);
 bool MidiSongFilePlayable(const char* path);
+
+// Copies the rectangle `from` of an ARGB picture to `target` (the same size) in the headless back
+// buffer with SDL's blend arithmetic, after whatever SDL still has queued (sdl_blit.cpp). False when
+// the draw is not one it takes, for SDL to draw instead.
+bool BlitToBackBuffer(SDL_Surface* source, const SDL_Rect& from, const SDL_Rect& target, SDL_BlendMode mode,
+                      uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue);

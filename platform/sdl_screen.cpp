@@ -15,6 +15,7 @@ int32_t ScreenSetDrawTarget(int32_t) {
 
 int32_t ScreenClear() {
     if (!Platform.renderer) return -1;
+    if (Platform.skipDrawing) return 0;
     if (Platform.frame) SDL_SetRenderTarget(Platform.renderer, Platform.frame);
     SDL_SetRenderDrawColor(Platform.renderer, 0, 0, 0, 255);
     if (SDL_RenderClear(Platform.renderer) != 0) return -1;

@@ -225,6 +225,7 @@ int32_t FontSetType(int32_t type) {
 
 int32_t TextDraw(int32_t x, int32_t y, const char* cp932Text, uint32_t colour, int32_t) {
     if (!cp932Text) return -1;
+    if (Platform.skipDrawing) return 0;
     if (Platform.headless) HeadlessTextLog.push_back({x, y, cp932Text, colour});
     if (!*cp932Text) return 0;
     const RenderedText* rendered = Render(cp932Text, colour);

@@ -33,12 +33,15 @@ void ForEachPlayRecord(Visit&& visit) {
     visit(ExtendThresholds);
     visit(PowerUpItem);
     visit(BulletPool);
+    visit(BulletSlotsTaken);
     visit(BulletField);
     visit(EnemyPool);
     visit(EnemyField);
     visit(BossBody);
     visit(BossParts);
     visit(BossField);
+    visit(FatalFeminePositionHistory.vx);
+    visit(FatalFeminePositionHistory.vy);
     visit(EffectPool);
     visit(EffectField);
     visit(GroundScroll);
@@ -93,6 +96,8 @@ struct Hasher {
     void AddRecord(const Record& record) {
         if constexpr (std::is_array_v<Record>) {
             for (const auto& slot : record) AddRecord(slot);
+        } else if constexpr (std::is_arithmetic_v<Record>) {
+            Add(record);
         } else {
             if constexpr (Slot<Record>) {
                 const uint8_t used = InUse(record) ? 1 : 0;

@@ -98,11 +98,7 @@ void RunAction(const ScriptStep& s) {
         case StepMessage: StartOperatorMessage(s.value); break;
         case StepMessageByShip: StartOperatorMessage(ChosenShip == 0 ? s.value : s.value2); break;
         case StepBossWarning: StartBossWarning(); break;
-        case StepBossHold:
-            ScriptBossAlive = SpawnBoss(s.value, s.value2, s.value3);
-            StageClock.stopped = 1;
-            PlaySong(SongBoss);
-            break;
+        case StepBossHold: HoldClockForBoss(s.value, s.value2, s.value3); break;
         case StepBoss: ScriptBossAlive = SpawnBoss(s.value, s.value2, s.value3); break;
         case StepHoldClock: StageClock.stopped = 1; break;
         case StepDropBoss: ScriptBossAlive = 0; break;
@@ -131,6 +127,12 @@ void RunAction(const ScriptStep& s) {
 }
 
 }  // namespace
+
+void HoldClockForBoss(int32_t boss, int32_t level, int32_t variant) {
+    ScriptBossAlive = SpawnBoss(boss, level, variant);
+    StageClock.stopped = 1;
+    PlaySong(SongBoss);
+}
 
 int32_t ChangedLevel(const StageScript& script, int32_t type, int32_t level) {
     for (int32_t i = 0; i < script.levelChangeCount; ++i) {

@@ -128,6 +128,10 @@ constexpr StageScript MakeLaterLoopScript(const ScriptStep (&steps)[N], const Le
 // The level an enemy written at `level` comes at in `script`.
 int32_t ChangedLevel(const StageScript& script, int32_t type, int32_t level);
 
+// What a timeline's boss with a held clock does: the boss spawns, the clock stops until it has
+// fallen, and the boss song starts.
+void HoldClockForBoss(int32_t boss, int32_t level, int32_t variant);
+
 // Plays one run of a timeline for the current StageClock.tick: every matching row's actions in
 // order, then the resume test (a stopped clock whose boss has fallen starts again, the boss song
 // stops, and the Resume rows run).

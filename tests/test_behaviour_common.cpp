@@ -78,6 +78,24 @@ TEST_F(BehaviourCommonTest, NearnessIsStrictOrInclusiveAsEachTypeSays) {
     EXPECT_FALSE(PlayerNearInclusive(unit, 64));
 }
 
+TEST_F(BehaviourCommonTest, AMasterIsGoneWhenItsSlotIsFreeOutOfRangeOrHoldsAnotherType) {
+    SpawnEnemy(PeaceMaker, 0, 0, 272, 60);
+    SpawnEnemy(Satellite, 0, 4, 120, 60);
+    struct Case {
+        int32_t slot;
+        int32_t type;  // 0: any type
+        bool gone;
+    };
+    const Case cases[] = {
+        {0, 0, false}, {0, PeaceMaker, false}, {1, PeaceMaker, true}, {2, 0, true},
+        {2, PeaceMaker, true}, {-1, 0, true}, {EnemySlotCount, PeaceMaker, true},
+    };
+    for (const Case& c : cases) {
+        const bool gone = c.type == 0 ? MasterGone(c.slot) : MasterGone(c.slot, c.type);
+        EXPECT_EQ(gone, c.gone) << "slot " << c.slot << " type " << c.type;
+    }
+}
+
 TEST_F(BehaviourCommonTest, FansAndRingsFireInTheOrderWritten) {
     FireRing(50, 60, 16, 8, 1.5, 10, Straight);
     FireFan(50, 60, 3, -4, 4, 2.0, 7, Straight);

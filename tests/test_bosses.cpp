@@ -122,7 +122,8 @@ TEST_F(BossesTest, ABombCostsThreeHpAFrameOnceForTheWholeBossAndMarksFatalFemine
     PlayerShip.bombTimer = 2;
     RunBoss(2);
     EXPECT_EQ(BossBody.hp, hp - 6);
-    EXPECT_EQ(BossParts[1].work0, 1);
+    EXPECT_EQ(BossParts[1].work0, 2) << "marked by the first bombed frame, noticed in the second";
+    EXPECT_EQ(MessageWindow.message, 215);
 }
 
 TEST_F(BossesTest, ABombDoesNothingToABossThatIsNotOpen) {

@@ -82,4 +82,13 @@ TEST_F(CoreSound, SongCallsReachTheMidiPlayer) {
     EXPECT_EQ(calls[2].a, 3000);
 }
 
+TEST_F(CoreSound, SongFadeInReachesTheMidiPlayer) {
+    PlaySong(SongFinalBoss, 2000);
+    const std::vector<HeadlessMusicCall>& calls = HeadlessMusicCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].op, "play");
+    EXPECT_EQ(calls[0].a, SongFinalBoss);
+    EXPECT_EQ(calls[0].b, 2000);
+}
+
 }  // namespace

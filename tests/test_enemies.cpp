@@ -38,7 +38,7 @@ protected:
     // Empties the two pools without loading their pictures again.
     static void ClearEffectsAndBullets() {
         for (EffectSlot& e : EffectPool) e = EffectSlot{};
-        for (BulletSlot& b : BulletPool) b = BulletSlot{};
+        FreeAllBullets();
     }
     static int32_t ActiveEffects() {
         int32_t n = 0;
@@ -733,6 +733,9 @@ TEST_F(EnemiesTest, TwoRunsOfTheSameFieldShareTheirStateHashFrameByFrame) {
 TEST_F(EnemiesTest, EveryTypeIsDrawnTakesDamageAndDiesWithItsExplosion) {
     ViewX = 16;
     SpawnBoss(TyrantZero, 0, 0);  // its arms are drawn from the boss's pictures
+    // An arm sits 72 units beside the body: this puts the left one where the others spawn.
+    BossBody.x = 192;
+    BossBody.y = 100;
     for (int32_t type = 1; type < EnemyTypeCount; ++type) {
         if (EnemyTypeStats[type].exists != 1) continue;
         SCOPED_TRACE(type);
@@ -741,7 +744,14 @@ TEST_F(EnemiesTest, EveryTypeIsDrawnTakesDamageAndDiesWithItsExplosion) {
         InitBullets();
         Score = 0;
         PlaceShip(120, 230);
-        SpawnEnemy(type, 4, 0, 120, 100);
+        // Options and pods die at once without their master: an option looks for it in the slot
+        // its pattern names (here the slot after its own), a pod for any live battery.
+        const int32_t master = type == PeaceMakerOption     ? PeaceMaker
+                               : type == PeaceBringerOption ? PeaceBringer
+                               : type == DogakuPod          ? Dogaku
+                                                            : 0;
+        SpawnEnemy(type, 4, master != 0 ? 1 : 0, 120, 100);
+        if (master != 0) SpawnEnemy(master, 4, 0, 120, 100);
         EnemyRecord& unit = EnemyPool[0];
         unit.age = 100;
         UpdateEnemies();

@@ -32,7 +32,7 @@ TEST_F(EnemyBulletsTest, SpawnersReduceTheAngleAndFollowTheVelocity) {
 TEST_F(EnemyBulletsTest, AFullPoolOrTheSpawnLockSpawnsNothing) {
     for (int32_t i = 0; i < BulletSlotCount; ++i) SpawnBullet(100, 100, 1.0, 64, 0, Straight);
     EXPECT_EQ(CountBullets(BulletLive), BulletSlotCount);
-    BulletPool[7].state = BulletFree;
+    SetBulletState(7, BulletFree);
     BulletSpawnLock = 1;
     SpawnBullet(100, 100, 1.0, 64, 0, Straight);
     SpawnBulletVelocity(100, 100, 0, Straight, 1.0, 0.0);
@@ -40,6 +40,19 @@ TEST_F(EnemyBulletsTest, AFullPoolOrTheSpawnLockSpawnsNothing) {
     BulletSpawnLock = 0;
     SpawnBulletVelocity(100, 100, 0, Straight, 1.0, 0.0);
     EXPECT_EQ(BulletPool[7].state, BulletLive);
+}
+
+TEST_F(EnemyBulletsTest, ASpawnTakesTheLowestFreeSlotAcrossTheWholePool) {
+    for (int32_t i = 0; i < BulletSlotCount; ++i) SpawnBullet(100, 100, 1.0, 64, 0, Straight);
+    for (int32_t slot : {255, 200, 64, 63, 130}) SetBulletState(slot, BulletFree);
+    int32_t live = BulletSlotCount - 5;
+    for (int32_t expected : {63, 64, 130, 200, 255}) {
+        SpawnBullet(100, 100, 1.0, 64, 0, Straight);
+        EXPECT_EQ(BulletPool[expected].state, BulletLive) << "slot " << expected;
+        EXPECT_EQ(CountBullets(BulletLive), ++live);
+    }
+    SpawnBullet(100, 100, 1.0, 64, 0, Straight);
+    EXPECT_EQ(CountBullets(BulletLive), BulletSlotCount);
 }
 
 TEST_F(EnemyBulletsTest, CancelPaysThirtyOnlyForBulletsThatHaveFlownAndKeepsTheSlotForTheErase) {

@@ -174,6 +174,96 @@ TEST_F(PlatformTest, BlendModesAndBrightnessMixOverWhatIsDrawn) {
     }
 }
 
+// Unturned draws at scale 1 and 2 go straight into the back buffer: for every blend mode, with
+// partial alpha, brightness and fading, and clipped at the edges, each pixel is the one SDL's own
+// blit gives, up to SDL's rounding.
+TEST_F(PlatformTest, DrawsIntoTheBackBufferGiveSdlsOwnPixels) {
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 255;
+    };
+    // Clear, solid and partial pixels in patches, on a picture whose width is no multiple of 8.
+    WritePicture("mixed.png", 37, 23, [&](int x, int) {
+        const uint32_t kind = (x / 5) % 3;
+        const uint8_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : uint8_t(next());
+        return Rgba{uint8_t(next()), uint8_t(next()), uint8_t(next()), alpha};
+    });
+    const int32_t handle = GraphicsLoadImage("mixed.png", 0);
+    ASSERT_GT(handle, 0);
+    SDL_Surface* loaded = IMG_Load("mixed.png");
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(picture, nullptr);
+    SDL_Surface* doubled = SDL_CreateRGBSurfaceWithFormat(0, 74, 46, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_BlitScaled(picture, nullptr, doubled, nullptr);
+    SDL_Surface* back = Platform.headlessSurface;
+    SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, back->w, back->h, 32, SDL_PIXELFORMAT_ARGB8888);
+
+    struct Case {
+        int32_t blendMode, blendValue, transparent;
+        SDL_BlendMode sdlMode;
+        int32_t alpha;
+        double scale;
+        int32_t x, y;
+        int32_t red, green, blue;
+    };
+    const Case cases[] = {
+        {0, 0, 1, SDL_BLENDMODE_BLEND, 255, 1.0, 100, 100, 255, 255, 255},
+        {0, 0, 1, SDL_BLENDMODE_BLEND, 255, 2.0, 5, 470, 255, 255, 255},
+        {0, 0, 0, SDL_BLENDMODE_NONE, 255, 2.0, 630, 8, 255, 255, 255},
+        {1, 90, 1, SDL_BLENDMODE_BLEND, 90, 2.0, 320, 240, 255, 255, 255},
+        {1, 200, 1, SDL_BLENDMODE_BLEND, 200, 1.0, 3, 3, 120, 200, 60},
+        {2, 255, 1, SDL_BLENDMODE_ADD, 255, 2.0, 400, 300, 255, 255, 255},
+        {2, 130, 1, SDL_BLENDMODE_ADD, 130, 1.0, 636, 476, 80, 255, 160},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.blendMode << " value " << c.blendValue << " scale " << c.scale
+                                        << " at " << c.x << "," << c.y);
+        ASSERT_EQ(ScreenClear(), 0);
+        SDL_RenderFlush(Platform.renderer);
+        auto* ground = static_cast<uint32_t*>(back->pixels);
+        for (int i = 0; i < back->w * back->h; ++i) ground[i] = next() << 24 | next() << 16 | next() << 8 | next();
+        for (int y = 0; y < back->h; ++y) {
+            std::memcpy(static_cast<uint8_t*>(expected->pixels) + y * expected->pitch,
+                        static_cast<uint8_t*>(back->pixels) + y * back->pitch, size_t(back->w) * 4);
+        }
+
+        SDL_Surface* source = c.scale == 2.0 ? doubled : picture;
+        SDL_SetSurfaceBlendMode(source, c.sdlMode);
+        SDL_SetSurfaceAlphaMod(source, Uint8(c.alpha));
+        SDL_SetSurfaceColorMod(source, Uint8(c.red), Uint8(c.green), Uint8(c.blue));
+        SDL_Rect target{c.x - source->w / 2, c.y - source->h / 2, source->w, source->h};
+        SDL_BlitSurface(source, nullptr, expected, &target);
+
+        GraphicsSetBlendMode(c.blendMode, c.blendValue);
+        GraphicsSetBrightness(c.red, c.green, c.blue);
+        GraphicsDrawScaledRotated(c.x, c.y, c.scale, 0.0, handle, c.transparent, 0);
+        GraphicsSetBlendMode(0, 0);
+        GraphicsSetBrightness(255, 255, 255);
+        SDL_RenderFlush(Platform.renderer);
+
+        int32_t worst = 0;
+        for (int y = 0; y < back->h; ++y) {
+            for (int x = 0; x < back->w; ++x) {
+                uint32_t got, want;
+                std::memcpy(&got, static_cast<uint8_t*>(back->pixels) + y * back->pitch + x * 4, 4);
+                std::memcpy(&want, static_cast<uint8_t*>(expected->pixels) + y * expected->pitch + x * 4, 4);
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const int32_t diff = std::abs(int32_t(got >> shift & 255) - int32_t(want >> shift & 255));
+                    worst = std::max(worst, diff);
+                }
+            }
+        }
+        EXPECT_LE(worst, 2);
+    }
+    SDL_FreeSurface(expected);
+    SDL_FreeSurface(doubled);
+    SDL_FreeSurface(picture);
+}
+
 TEST_F(PlatformTest, HandlesAreNeverReusedAndDeadHandlesDrawNothing) {
     WriteQuadrants("quadrants.png");
     EXPECT_EQ(GraphicsLoadImage("missing.png", 0), -1);

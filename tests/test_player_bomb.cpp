@@ -43,7 +43,7 @@ protected:
         ResetPlayerShip();
         InitPlayerShip(ShipTypeA, 2, 3);
         PlayerShip.invincible = 0;
-        for (BulletSlot& bullet : BulletPool) bullet.state = BulletFree;
+        FreeAllBullets();
         SetBomb(false);
     }
 
@@ -53,8 +53,8 @@ protected:
     }
 
     static void PlaceBullet(int32_t slot, double dx, double dy) {
+        SetBulletState(slot, BulletLive);
         BulletSlot& bullet = BulletPool[slot];
-        bullet.state = BulletLive;
         bullet.x = static_cast<int32_t>(PlayerShip.x) + dx;
         bullet.y = static_cast<int32_t>(PlayerShip.y) + dy;
         bullet.vx = 0.0;
@@ -146,7 +146,7 @@ TEST_F(PlayerBombTest, DeathWithSevenBombsRespawnsWithThreeAndTheEnemiesHoldFire
     PlaceBullet(0, 0, 0);
     UpdatePlayerShip();
     ASSERT_EQ(PlayerShip.deathTimer, 60);
-    BulletPool[0].state = BulletFree;
+    SetBulletState(0, BulletFree);
     // Destroyed: no input, no collision.
     PlaceBullet(1, 0, 0);
     for (int32_t frame = 1; frame < 60; ++frame) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/bosses.h"
 #include "engine/enemies.h"
 #include "engine/enemy_bullets.h"
 #include "engine/player_ship.h"
@@ -63,28 +64,39 @@ protected:
 
     static EnemyRecord& Unit(int32_t slot) { return EnemyPool[slot]; }
 
+    // The slots of the live units of a type, in slot order.
+    static std::vector<int32_t> SlotsOf(int32_t type) {
+        std::vector<int32_t> found;
+        for (int32_t slot = 0; slot < EnemySlotCount; ++slot) {
+            if (EnemyPool[slot].active == 1 && EnemyPool[slot].type == type) found.push_back(slot);
+        }
+        return found;
+    }
+
     // Empty pools and no record, for the next unit of a table.
     void ClearField() {
         ResetEnemies();
-        for (BulletSlot& bullet : BulletPool) bullet.state = BulletFree;
+        FreeAllBullets();
         shots.clear();
         frame = 0;
     }
 
-    // One frame: the enemies with the player on its pin, then the bullets. The bullets fired in
-    // the frame are recorded and, unless keepBullets is set, taken off the field at once so that
-    // the pool never fills.
+    // One frame in the game's order: the enemies with the player on its pin, the boss, then the
+    // bullets. The bullets fired in the frame are recorded and, unless keepBullets is set, taken
+    // off the field at once so that the pool never fills.
     void Step(int32_t frames = 1) {
         for (int32_t i = 0; i < frames; ++i) {
             PlaceShip(pinX, pinY);
             UpdateEnemies();
-            for (BulletSlot& bullet : BulletPool) {
+            UpdateBoss();
+            for (int32_t slot = 0; slot < BulletSlotCount; ++slot) {
+                const BulletSlot& bullet = BulletPool[slot];
                 if (bullet.state != BulletLive || bullet.age != 0) continue;
                 shots.push_back(FiredShot{frame, static_cast<int32_t>(bullet.x),
                                           static_cast<int32_t>(bullet.y), bullet.speed,
                                           bullet.angle, bullet.graphic, bullet.modifier,
                                           bullet.vx, bullet.vy});
-                if (!keepBullets) bullet.state = BulletFree;
+                if (!keepBullets) SetBulletState(slot, BulletFree);
             }
             UpdateBullets();
             ++frame;

@@ -22,6 +22,7 @@ namespace {
 
 struct Field {
     BulletSlot bullets[BulletSlotCount];
+    uint64_t bulletSlotsTaken[BulletSlotWords];
     EnemyRecord enemies[EnemySlotCount];
     EnemyRecord body;
     EnemyRecord parts[BossPartCount];
@@ -33,6 +34,7 @@ struct Field {
 
 void Save(Field& field) {
     std::copy(std::begin(BulletPool), std::end(BulletPool), field.bullets);
+    std::copy(std::begin(BulletSlotsTaken), std::end(BulletSlotsTaken), field.bulletSlotsTaken);
     std::copy(std::begin(EnemyPool), std::end(EnemyPool), field.enemies);
     field.body = BossBody;
     std::copy(std::begin(BossParts), std::end(BossParts), field.parts);
@@ -44,6 +46,7 @@ void Save(Field& field) {
 
 void Restore(const Field& field) {
     std::copy(std::begin(field.bullets), std::end(field.bullets), BulletPool);
+    std::copy(std::begin(field.bulletSlotsTaken), std::end(field.bulletSlotsTaken), BulletSlotsTaken);
     std::copy(std::begin(field.enemies), std::end(field.enemies), EnemyPool);
     BossBody = field.body;
     std::copy(std::begin(field.parts), std::end(field.parts), BossParts);

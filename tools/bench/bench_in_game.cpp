@@ -5,10 +5,10 @@
 #include "core/shared_state.h"
 #include "core/wipes.h"
 #include "engine/hud.h"
-#include "screens/in_game.h"
 #include "engine/player_ship.h"
 #include "platform/headless.h"
 #include "screens/glyph_text.h"
+#include "screens/in_game.h"
 #include "tools/bench/bench_setup.h"
 
 namespace {
@@ -54,6 +54,28 @@ void BM_InGameFrameFiring(benchmark::State& state) {
     InGameTeardown();
 }
 BENCHMARK(BM_InGameFrameFiring);
+
+// Mission 1's DEMO PLAY from its first frame to its end, as the replay tests and the runner's
+// --no-draw play it: every frame's logic, no drawing.
+void BM_ReplayMissionLogicOnly(benchmark::State& state) {
+    StartFiringStage(false);
+    InGameTeardown();
+    HeadlessSkipDrawing(true);
+    int32_t frames = 0;
+    for (auto _ : state) {
+        CurrentStage = 1;
+        DemoPlayback = 1;
+        InGameSetup();
+        frames = 0;
+        while (InGameFrame() == InGameStay) ++frames;
+        InGameTeardown();
+        HeadlessClearRecords();
+    }
+    DemoPlayback = 0;
+    HeadlessSkipDrawing(false);
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_ReplayMissionLogicOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

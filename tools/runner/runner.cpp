@@ -1,168 +1,116 @@
-// trenova_runner: runs the real game headless in a folder with scripted keys, saves screenshots
-// at chosen frames and prints a short summary of where the game got to.
-//
-//   trenova_runner [--dir <folder>] [--frames N] [--hold <from>-<to>:<key>]... [--shot <frame>:<file.png>]...
-//                  [--script <file>]
-//
-// Frames count from 1, the first frame the game runs. A hold presses the key through frames
-// <from> to <to> (or one frame, --hold 30:z); keys are named (z x c lshift up down left right
-// esc enter space, any SDL key name) or given as DirectInput scan codes. A screenshot is taken
-// after its frame. A script file holds the same options one per line without the dashes
-// ("hold 10-40:z", "shot 60:menu.png", "frames 600"); '#' starts a comment.
-#include <unistd.h>
-
+// trenova_runner: runs the real game headless in a folder with scripted keys and pad, can spawn
+// enemies and bosses into the stage being played, saves screenshots at chosen frames and prints a
+// short summary of where the game got to. `trenova_runner --help` lists the options.
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "app/scene_loop.h"
+#include "core/shared_state.h"
+#include "engine/bosses.h"
+#include "engine/enemies.h"
+#include "engine/player_ship.h"
 #include "platform/headless.h"
-#include "platform/input.h"
+#include "stages/script_engine.h"
+#include "tools/runner/options.h"
 #include "tools/runner/summary.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Hold {
-    int64_t from, to;
-    int32_t scanCode;
-};
+// Held on the ship by --invincible. A value low enough that its count-down never reaches the
+// moment at which a respawn lets the enemies fire again; the barrier it draws is all but clear.
+constexpr int32_t KeptInvincibility = 2;
 
-struct Shot {
-    int64_t frame;
-    std::string file;
-};
+void Note(int64_t frame, const std::string& message) {
+    std::fprintf(stderr, "trenova_runner: frame %lld: %s\n", static_cast<long long>(frame), message.c_str());
+}
 
-struct RunPlan {
-    fs::path folder;
-    int64_t frames = 600;
-    std::vector<Hold> holds;
-    std::vector<Shot> shots;
-};
+void SetInputForFrame(const RunPlan& plan, int64_t frame) {
+    HeadlessReleaseAllKeys();
+    for (const KeyHold& hold : plan.holds) {
+        if (frame >= hold.from && frame <= hold.to) HeadlessSetKey(hold.scanCode, true);
+    }
+    if (plan.padHolds.empty()) return;
+    uint32_t bits = 0;
+    for (const PadHold& hold : plan.padHolds) {
+        if (frame >= hold.from && frame <= hold.to) bits |= hold.bits;
+    }
+    HeadlessSetPad(true, bits, 0, 0, -1);
+}
 
-bool Fail(const std::string& message) {
-    std::fprintf(stderr, "trenova_runner: %s\n", message.c_str());
+bool ShotFrame(const RunPlan& plan, int64_t frame) {
+    for (const ScreenshotAt& shot : plan.shots) {
+        if (shot.frame == frame) return true;
+    }
     return false;
 }
 
-bool ParseFrame(const std::string& text, int64_t& frame) {
-    char* end = nullptr;
-    long long value = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < 1) return false;
-    frame = value;
-    return true;
-}
-
-bool ParseHold(const std::string& text, RunPlan& plan) {
-    size_t colon = text.find(':');
-    if (colon == std::string::npos) return Fail("a hold is <from>-<to>:<key>: " + text);
-    std::string range = text.substr(0, colon);
-    size_t dash = range.find('-');
-    Hold hold{};
-    bool ok = dash == std::string::npos
-                  ? ParseFrame(range, hold.from)
-                  : ParseFrame(range.substr(0, dash), hold.from) && ParseFrame(range.substr(dash + 1), hold.to);
-    if (dash == std::string::npos) hold.to = hold.from;
-    if (!ok || hold.to < hold.from) return Fail("bad frame range: " + text);
-    hold.scanCode = InputScanCodeFromName(text.substr(colon + 1).c_str());
-    if (hold.scanCode == 0) return Fail("unknown key: " + text.substr(colon + 1));
-    plan.holds.push_back(hold);
-    return true;
-}
-
-bool ParseShot(const std::string& text, RunPlan& plan) {
-    size_t colon = text.find(':');
-    Shot shot;
-    if (colon == std::string::npos || !ParseFrame(text.substr(0, colon), shot.frame) || colon + 1 == text.size())
-        return Fail("a shot is <frame>:<file.png>: " + text);
-    // Relative to where the runner was started, not to the game's folder.
-    shot.file = fs::absolute(text.substr(colon + 1)).string();
-    plan.shots.push_back(shot);
-    return true;
-}
-
-bool ParseScript(const std::string& file, RunPlan& plan);
-
-bool ApplyOption(const std::string& option, const std::string& value, RunPlan& plan) {
-    if (option == "dir") {
-        plan.folder = value;
-        return true;
+// Spawns and boss changes go into the stage being played, before the frame's update.
+void ApplyStageChanges(const RunPlan& plan, int64_t frame) {
+    const bool inStage = CurrentSceneId == SceneInGame;
+    for (const EnemyAt& enemy : plan.enemies) {
+        if (enemy.frame != frame) continue;
+        if (!inStage) {
+            Note(frame, "no stage is being played; enemy " + std::to_string(enemy.type) + " not spawned");
+            continue;
+        }
+        SpawnEnemy(enemy.type, enemy.level, enemy.pattern, enemy.x, enemy.y);
     }
-    if (option == "frames") return ParseFrame(value, plan.frames) || Fail("bad frame count: " + value);
-    if (option == "hold") return ParseHold(value, plan);
-    if (option == "shot") return ParseShot(value, plan);
-    if (option == "script") return ParseScript(value, plan);
-    return Fail("unknown option: " + option);
-}
-
-bool ParseScript(const std::string& file, RunPlan& plan) {
-    std::ifstream in(file);
-    if (!in) return Fail("cannot read script " + file);
-    std::string line;
-    while (std::getline(in, line)) {
-        line = line.substr(0, line.find('#'));
-        std::istringstream words(line);
-        std::string option, value;
-        if (!(words >> option)) continue;
-        if (!(words >> value)) return Fail("no value in script line: " + line);
-        if (!ApplyOption(option, value, plan)) return false;
+    for (const BossAt& boss : plan.bosses) {
+        if (boss.frame != frame) continue;
+        if (!inStage) {
+            Note(frame, "no stage is being played; boss " + std::to_string(boss.boss) + " not spawned");
+            continue;
+        }
+        HoldClockForBoss(boss.boss, boss.level, boss.variant);
     }
-    return true;
-}
-
-// The game folder beside the runner in the build: <build>/game.
-fs::path DefaultGameFolder() {
-    std::error_code error;
-    fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path("game") : self.parent_path() / "game";
-}
-
-bool ParseArguments(int argc, char** argv, RunPlan& plan) {
-    plan.folder = DefaultGameFolder();
-    for (int i = 1; i < argc; ++i) {
-        std::string argument = argv[i];
-        if (argument.rfind("--", 0) != 0 || i + 1 >= argc) return Fail("expected --option value at " + argument);
-        if (!ApplyOption(argument.substr(2), argv[++i], plan)) return false;
+    for (const BossHpAt& set : plan.bossHps) {
+        if (set.frame != frame) continue;
+        if (!inStage || BossActive != 1) {
+            Note(frame, "no boss is up; its hp not set");
+            continue;
+        }
+        BossBody.hp = set.hp;
     }
-    return true;
-}
-
-void SetKeysForFrame(const RunPlan& plan, int64_t frame) {
-    HeadlessReleaseAllKeys();
-    for (const Hold& hold : plan.holds)
-        if (frame >= hold.from && frame <= hold.to) HeadlessSetKey(hold.scanCode, true);
+    if (plan.invincible && inStage && PlayerShip.invincible < KeptInvincibility) {
+        PlayerShip.invincible = KeptInvincibility;
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     RunPlan plan;
-    if (!ParseArguments(argc, argv, plan)) return 2;
+    if (!ParseRunnerArguments(argc, argv, plan)) return 2;
+    if (plan.help) {
+        PrintRunnerHelp();
+        return 0;
+    }
     std::error_code error;
     fs::current_path(plan.folder, error);
     if (error) {
-        Fail("cannot enter " + plan.folder.string());
+        std::fprintf(stderr, "trenova_runner: cannot enter %s\n", plan.folder.c_str());
         return 2;
     }
     HeadlessEnable(true);
     if (!GameStart()) {
-        Fail("the game did not start");
+        std::fprintf(stderr, "trenova_runner: the game did not start\n");
         return 1;
     }
     int exitCode = 0;
     for (int64_t frame = 1; frame <= plan.frames; ++frame) {
-        SetKeysForFrame(plan, frame);
+        SetInputForFrame(plan, frame);
+        HeadlessSkipDrawing(plan.noDraw && !ShotFrame(plan, frame));
         // Sounds and songs of earlier frames are of no further use here.
         HeadlessClearRecords();
+        ApplyStageChanges(plan, frame);
+        RunnerWatchBefore();
         bool running = GameRunFrame();
-        for (const Shot& shot : plan.shots) {
+        RunnerWatchAfter(frame);
+        for (const ScreenshotAt& shot : plan.shots) {
             if (shot.frame == frame && !HeadlessSaveScreenshot(shot.file.c_str())) {
-                Fail("cannot write " + shot.file);
+                std::fprintf(stderr, "trenova_runner: cannot write %s\n", shot.file.c_str());
                 exitCode = 1;
             }
         }

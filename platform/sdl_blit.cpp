@@ -1,0 +1,178 @@
+// The headless back buffer's own copy of a picture, for the draws that are neither turned nor
+// scaled other than by the exact doubling: a crowded field (explosions over explosions, a boss's
+// flash over the whole screen) spends most of its frame blending these, and SDL's generic software
+// blit works through them a pixel at a time with its blend state rebuilt at every draw. The
+// arithmetic is SDL's own (modulate the colour, then the alpha, premultiply, blend), so a frame
+// looks the same either way.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/sdl_blit_rows.h"
+#include "platform/sdl_internal.h"
+
+#if defined(__x86_64__)
+int32_t BlendRowAvx2(uint32_t* to, const uint32_t* from, int32_t count, const BlitMods& mods);
+int32_t AddRowAvx2(uint32_t* to, const uint32_t* from, int32_t count, const BlitMods& mods);
+#endif
+
+namespace {
+
+inline uint32_t Scale255(uint32_t value, uint32_t factor) { return value * factor / 255; }
+
+using Mods = BlitMods;
+
+#if defined(__x86_64__)
+const bool HasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+inline void Modulate(uint32_t& r, uint32_t& g, uint32_t& b, const Mods& mods) {
+    if (!mods.colour) return;
+    r = Scale255(r, mods.red);
+    g = Scale255(g, mods.green);
+    b = Scale255(b, mods.blue);
+}
+
+void CopyRow(uint32_t* to, const uint32_t* from, int32_t count, const Mods& mods) {
+    if (!mods.colour) {
+        std::memcpy(to, from, size_t(count) * 4);
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t s = from[i];
+        uint32_t r = s >> 16 & 255, g = s >> 8 & 255, b = s & 255;
+        Modulate(r, g, b, mods);
+        to[i] = (s & 0xFF000000u) | r << 16 | g << 8 | b;
+    }
+}
+
+
+#if defined(__SSE2__)
+struct Sse2Ops {
+    using Vec = __m128i;
+    static constexpr int32_t width = 4;
+    static Vec Zero() { return _mm_setzero_si128(); }
+    static Vec Splat16(int16_t v) { return _mm_set1_epi16(v); }
+    static Vec Splat32(int32_t v) { return _mm_set1_epi32(v); }
+    static Vec Lanes(int16_t a, int16_t r, int16_t g, int16_t b) { return _mm_set_epi16(a, r, g, b, a, r, g, b); }
+    static Vec Get(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const Vec*>(p)); }
+    static void Put(uint32_t* p, Vec v) { _mm_storeu_si128(reinterpret_cast<Vec*>(p), v); }
+    static Vec Add16(Vec a, Vec b) { return _mm_add_epi16(a, b); }
+    static Vec Sub16(Vec a, Vec b) { return _mm_sub_epi16(a, b); }
+    static Vec Mul16(Vec a, Vec b) { return _mm_mullo_epi16(a, b); }
+    static Vec Shr8(Vec a) { return _mm_srli_epi16(a, 8); }
+    static Vec And(Vec a, Vec b) { return _mm_and_si128(a, b); }
+    static Vec AndNot(Vec a, Vec b) { return _mm_andnot_si128(a, b); }
+    static Vec Or(Vec a, Vec b) { return _mm_or_si128(a, b); }
+    static Vec Low(Vec a) { return _mm_unpacklo_epi8(a, Zero()); }
+    static Vec High(Vec a) { return _mm_unpackhi_epi8(a, Zero()); }
+    static Vec Pack(Vec lo, Vec hi) { return _mm_packus_epi16(lo, hi); }
+    static Vec AddSaturated(Vec a, Vec b) { return _mm_adds_epu8(a, b); }
+    static bool AllEqual32(Vec a, Vec b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
+    static Vec SpreadAlpha(Vec a) {
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    }
+};
+#endif
+
+// Whole steps of the row through the widest vector code the processor has; the caller does the
+// rest one pixel at a time.
+template <bool Add>
+int32_t VectorPart([[maybe_unused]] uint32_t* to, [[maybe_unused]] const uint32_t* from,
+                   [[maybe_unused]] int32_t count, [[maybe_unused]] const Mods& mods) {
+    int32_t done = 0;
+#if defined(__x86_64__)
+    if (HasAvx2) done = Add ? AddRowAvx2(to, from, count, mods) : BlendRowAvx2(to, from, count, mods);
+#endif
+#if defined(__SSE2__)
+    done += BlendWide<Sse2Ops, Add>(to + done, from + done, count - done, mods);
+#endif
+    return done;
+}
+
+// One source pixel modulated and premultiplied (r, g, b scaled by the modulated alpha a); false
+// when it is clear.
+bool Premultiply(uint32_t s, const Mods& mods, uint32_t& a, uint32_t& r, uint32_t& g, uint32_t& b) {
+    a = s >> 24;
+    if (mods.alpha != 255) a = Scale255(a, mods.alpha);
+    if (a == 0) return false;
+    r = s >> 16 & 255;
+    g = s >> 8 & 255;
+    b = s & 255;
+    Modulate(r, g, b, mods);
+    r = Scale255(r, a);
+    g = Scale255(g, a);
+    b = Scale255(b, a);
+    return true;
+}
+
+void BlendRow(uint32_t* to, const uint32_t* from, int32_t count, const Mods& mods) {
+    for (int32_t i = VectorPart<false>(to, from, count, mods); i < count; ++i) {
+        uint32_t a, r, g, b;
+        if (!Premultiply(from[i], mods, a, r, g, b)) continue;
+        const uint32_t d = to[i];
+        const uint32_t keep = 255 - a;
+        const uint32_t dr = r + Scale255(d >> 16 & 255, keep);
+        const uint32_t dg = g + Scale255(d >> 8 & 255, keep);
+        const uint32_t db = b + Scale255(d & 255, keep);
+        const uint32_t da = a + Scale255(d >> 24, keep);
+        to[i] = da << 24 | dr << 16 | dg << 8 | db;
+    }
+}
+
+void AddRow(uint32_t* to, const uint32_t* from, int32_t count, const Mods& mods) {
+    for (int32_t i = VectorPart<true>(to, from, count, mods); i < count; ++i) {
+        uint32_t a, r, g, b;
+        if (!Premultiply(from[i], mods, a, r, g, b)) continue;
+        // The colour adds up to white; the back buffer keeps its alpha.
+        const uint32_t d = to[i];
+        const uint32_t dr = std::min<uint32_t>((d >> 16 & 255) + r, 255);
+        const uint32_t dg = std::min<uint32_t>((d >> 8 & 255) + g, 255);
+        const uint32_t db = std::min<uint32_t>((d & 255) + b, 255);
+        to[i] = (d & 0xFF000000u) | dr << 16 | dg << 8 | db;
+    }
+}
+
+}  // namespace
+
+bool BlitToBackBuffer(SDL_Surface* source, const SDL_Rect& from, const SDL_Rect& target, SDL_BlendMode mode,
+                      uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue) {
+    SDL_Surface* back = Platform.headlessSurface;
+    if (!back || !source || source->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        back->format->format != SDL_PIXELFORMAT_ARGB8888 || from.w != target.w || from.h != target.h) {
+        return false;
+    }
+    if (mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_ADD) return false;
+    // Whatever SDL still holds queued must land first, so that the layers keep their order.
+    SDL_RenderFlush(Platform.renderer);
+    const int32_t left = std::max(target.x, 0);
+    const int32_t top = std::max(target.y, 0);
+    const int32_t right = std::min(target.x + target.w, back->w);
+    const int32_t bottom = std::min(target.y + target.h, back->h);
+    if (left >= right || top >= bottom) return true;
+    const Mods mods{alpha, red, green, blue, red != 255 || green != 255 || blue != 255};
+    const int32_t count = right - left;
+    for (int32_t y = top; y < bottom; ++y) {
+        const int32_t sy = from.y + (y - target.y);
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source->pixels) +
+                                                            ptrdiff_t(sy) * source->pitch) +
+                          from.x + (left - target.x);
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(back->pixels) + ptrdiff_t(y) * back->pitch) + left;
+        switch (mode) {
+            case SDL_BLENDMODE_NONE:
+                CopyRow(to, row, count, mods);
+                break;
+            case SDL_BLENDMODE_BLEND:
+                BlendRow(to, row, count, mods);
+                break;
+            default:
+                AddRow(to, row, count, mods);
+                break;
+        }
+    }
+    return true;
+}
