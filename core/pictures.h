@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tools/assetgen/manifest.h"
+#include "assets/manifest.h"
 
 // The handle of a picture loaded whole.
 int32_t LoadPicture(PictureId picture);

@@ -124,6 +124,17 @@ constexpr int32_t DeathExplosion[EnemyTypeCount] = {
 double FrameGroundDx = 0.0;
 double FrameGroundDy = 0.0;
 
+}  // namespace
+
+FieldPoint WholePosition(const EnemyRecord& unit) { return {Whole(unit.x), Whole(unit.y)}; }
+
+FieldPoint Along(FieldPoint from, int32_t radius, int32_t angle) {
+    const int32_t a = ReduceAngle(angle);
+    return {from.x + Whole(radius * EnemyCos[a]), from.y + Whole(radius * EnemySin[a])};
+}
+
+namespace {
+
 bool TypeHasStats(int32_t type) {
     return type >= 1 && type < EnemyTypeCount && EnemyTypeStats[type].exists == 1;
 }

@@ -143,6 +143,16 @@ extern int32_t EnemyViewX;
 extern double EnemyCos[AngleSteps];
 extern double EnemySin[AngleSteps];
 
+// A point in whole field units.
+struct FieldPoint {
+    int32_t x;
+    int32_t y;
+};
+// The unit's position in whole units, truncated toward zero: where its shots and pictures start.
+FieldPoint WholePosition(const EnemyRecord& unit);
+// The point `radius` units along an angle from `from`, each product truncated before it is added.
+FieldPoint Along(FieldPoint from, int32_t radius, int32_t angle);
+
 extern int32_t EnemyPicturesSmall[EnemyPicturesSmallCount];
 extern int32_t EnemyPicturesMedium[EnemyPicturesMediumCount];
 extern int32_t EnemyPicturesLarge[EnemyPicturesLargeCount];

@@ -1,6 +1,6 @@
 #include "engine/pause_menu.h"
 
-#include "core/input.h"
+#include "core/buttons.h"
 #include "core/pictures.h"
 #include "core/sound_table.h"
 #include "platform/graphics.h"

@@ -8,7 +8,7 @@
 #include "platform/sdl_internal.h"
 #include "platform/text.h"
 #include "platform/window.h"
-#include "tools/assetgen/manifest.h"
+#include "assets/manifest.h"
 
 static std::string WindowTitle = "";
 static bool WindowIconWanted = false;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/input.h"
+#include "core/buttons.h"
 #include "core/pictures.h"
 #include "core/shared_state.h"
 #include "core/sound_table.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "core/input.h"
+#include "core/buttons.h"
 #include "core/pictures.h"
 #include "core/shared_state.h"
 #include "core/songs.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/input.h"
+#include "core/buttons.h"
 #include "core/save_record.h"
 #include "core/sound_table.h"
 #include "core/wipes.h"

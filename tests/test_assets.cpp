@@ -12,7 +12,7 @@
 
 #include "core/songs.h"
 #include "core/sound_table.h"
-#include "tools/assetgen/manifest.h"
+#include "assets/manifest.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/input.h"
+#include "core/buttons.h"
 
 #include <climits>
 

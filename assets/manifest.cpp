@@ -1,5 +1,5 @@
 // Every file the game reads from picture/, sound/ and music/, with its geometry and what it holds.
-#include "tools/assetgen/manifest.h"
+#include "assets/manifest.h"
 
 namespace {
 constexpr AssetKind P = AssetKind::Picture;
