@@ -78,9 +78,8 @@ void UpdatePowerUpItem() {
 void DrawPowerUpItem() {
     PowerUpItemRecord& item = PowerUpItem;
     if (item.kind == ItemNone) return;
-    item.view = ViewX;
     const int32_t first = item.kind == ItemExtend ? 3 : 0;
     const int32_t tile = first + ItemTileOfPhase[item.frame / 12];
-    GraphicsDrawScaledRotated(2 * static_cast<int32_t>(item.x - item.view), 2 * static_cast<int32_t>(item.y), 2.0,
+    GraphicsDrawScaledRotated(2 * static_cast<int32_t>(item.x - ViewX), 2 * static_cast<int32_t>(item.y), 2.0,
                               0.0, ItemPictures[tile], 1, 0);
 }

@@ -37,7 +37,6 @@ struct PowerUpItemRecord {
     double vy;
     int32_t age;    // frames since it was dropped
     int32_t frame;  // 0..47, animation
-    int32_t view;   // the ViewX it was last drawn with
 };
 extern PowerUpItemRecord PowerUpItem;
 

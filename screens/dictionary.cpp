@@ -1,6 +1,6 @@
 #include "screens/dictionary.h"
 
-#include "core/input.h"
+#include "core/buttons.h"
 #include "core/pictures.h"
 #include "core/save_record.h"
 #include "core/songs.h"

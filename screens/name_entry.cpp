@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/input.h"
+#include "core/buttons.h"
 #include "core/pictures.h"
 #include "core/save_record.h"
 #include "core/shared_state.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/input.h"
+#include "core/buttons.h"
 #include "core/pictures.h"
 #include "core/save_record.h"
 #include "core/sound_table.h"

@@ -1,6 +1,6 @@
 #include "screens/player_select.h"
 
-#include "core/input.h"
+#include "core/buttons.h"
 #include "core/pictures.h"
 #include "core/shared_state.h"
 #include "core/songs.h"

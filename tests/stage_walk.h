@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/input.h"
+#include "core/buttons.h"
 #include "core/save_record.h"
 #include "core/shared_state.h"
 #include "engine/background.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/scene_loop.h"
-#include "core/input.h"
+#include "core/buttons.h"
 #include "core/shared_state.h"
 #include "core/songs.h"
 #include "core/wipes.h"
