@@ -90,8 +90,9 @@ TEST_P(EachReplay, KeepsToItsTraceUpToItsMissionsClearWithoutLosingAShip) {
     // A DEMO PLAY ends as failed; it must be its clear, not a lost ship nor input run out.
     EXPECT_EQ(play.result, InGameFailed);
     EXPECT_EQ(play.endTick, clearTick);
+    // Lives may only grow: missions 21, 22 and 24 give an extend on the way.
     EXPECT_EQ(play.deaths, 0);
-    EXPECT_EQ(play.livesAtEnd, play.livesAtStart);
+    EXPECT_GE(play.livesAtEnd, play.livesAtStart);
     EXPECT_LT(play.updateFrames, ReplayInputBytes);
 }
 

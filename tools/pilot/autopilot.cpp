@@ -101,11 +101,13 @@ constexpr int32_t FullValueMission = 12;
 constexpr int32_t AuraMission = 20;
 // The aura pays an enemy's base score / 300 a frame; below this it is not worth the risk.
 constexpr int32_t AuraWorthPerFrame = 5;
+// A bomb turns every live bullet into 30 points: mission 20 launches it on so many.
+constexpr int32_t HarvestBullets = 60;
 // How much nearer such an enemy counts when the ship chooses what to shoot.
 constexpr double AuraPreference = 120.0;
 // Laser and aura together take 8 hp a frame; the aura alone 3. Frames kept in hand for the kill.
 constexpr int32_t KillDamagePerFrame = 8;
-constexpr int32_t KillMargin = 40;
+constexpr int32_t KillMargin = 100;
 // Where the ship sits for the aura: below the target's box, and beside the laser's column when
 // the aura alone should work.
 constexpr double AuraBelow = 14.0;
@@ -419,7 +421,9 @@ uint8_t ChooseInput(const Nudge& nudge) {
     // The guns fire whenever there is something to shoot, but never at the enemy to be spared.
     if (TargetSlot >= 0 && !InLineOfFire(spared)) input |= laser ? ReplayLaser : ReplayShot;
     const bool exposed = PlayerShip.invincible <= BombReach;
-    const bool pressed = bestHit <= BombReach || CountSwarm() >= SwarmCount || BombCalledFor();
+    // Mission 20 spends its bomb where the most bullets turn into points.
+    const bool harvest = CurrentStage == AuraMission && static_cast<int32_t>(Bullets.size()) >= HarvestBullets;
+    const bool pressed = bestHit <= BombReach || CountSwarm() >= SwarmCount || BombCalledFor() || harvest;
     // Mission 22 is flown without a bomb: one that touches its boss breaks the condition.
     const bool allowed = CurrentStage != NoBombOnBossMission;
     if (((exposed && pressed) || nudge.bomb) && allowed && PlayerShip.bombs > 0 && PlayerShip.bombTimer == 0) {

@@ -5,13 +5,15 @@
 // the clear untouched. The recording is then written as demo/stage<N>.dat, played back once more
 // from the file to prove it, and its trace of state hashes written as demo/stage<N>.trace.
 //
-//   trenova_pilot [--game <folder>] [--out <folder>] [--attempts N] <mission>...
+//   trenova_pilot [--game <folder>] [--out <folder>] [--attempts N] [--seed N] <mission>...
 //   trenova_pilot --trace [--game <folder>] [--out <folder>] <mission>...
 //
 // --game is the built runtime folder (default: the build's game/), --out the folder of the replay
 // and trace files (default: demo/ in the current folder), --attempts the flights allowed per
-// mission. --trace records no replay: it plays the replays already in --out and writes their
-// traces anew, for a change that alters play on purpose.
+// mission (4000; mission 20 needs about 3000), --seed the seed of the search's nudges (default:
+// the mission number; mission 20 was recorded with --seed 2, whose search reaches its score).
+// --trace records no replay: it plays the replays already in --out and writes their traces anew,
+// for a change that alters play on purpose.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,10 +27,11 @@
 #include "core/data_file.h"
 #include "core/shared_state.h"
 #include "screens/in_game.h"
+#include "engine/enemies.h"
 #include "engine/player_ship.h"
 #include "engine/score.h"
+#include "engine/stage_clock.h"
 #include "platform/headless.h"
-#include "platform/screen.h"
 #include "platform/system.h"
 #include "stages/stage_dispatcher.h"
 #include "stages/stage_start.h"
@@ -39,10 +42,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Mission 12 wants every enemy at full value.
+constexpr int32_t FullValueMission = 12;
+
 struct Options {
     fs::path game = TRENOVA_GAME_DIR;
     fs::path out = fs::absolute("demo");
     int32_t attempts = 4000;
+    int32_t seed = 0;  // the search's random seed; 0: the mission number
     bool traceOnly = false;
     std::vector<int32_t> missions;
 };
@@ -66,19 +73,41 @@ bool Fail(const std::string& message) {
     return false;
 }
 
-// A mission that forces its ship flies it; elsewhere odd missions fly A-TYPE and even ones B-TYPE,
-// so that both ships are shown.
+// A mission that forces its ship flies it; mission 12, where every enemy must fall the moment it
+// comes, flies the quick A-TYPE; elsewhere odd missions fly A-TYPE and even ones B-TYPE, so that
+// both ships are shown.
 int32_t MissionShip(int32_t stage) {
     if (MissionSetup[stage].ship != ShipChosen) return MissionSetup[stage].ship;
+    if (stage == FullValueMission) return ShipTypeA;
     return stage % 2 == 1 ? ShipTypeA : ShipTypeB;
 }
 
-// Whether the mission's condition still holds: no mark of a broken one, and in mission 19 the
-// first branch (one of its three ArkSoldiers left alive). A search counts a broken condition as
-// a death.
+// Whether an enemy in the field worth at least `baseScore` has already fallen below its full
+// value: in mission 12 it can no longer die or leave without breaking the condition, though the
+// mark comes only then.
+bool FullValueLost(int32_t baseScore) {
+    for (const EnemyRecord& unit : EnemyPool) {
+        if (unit.active == 1 && unit.baseScore >= baseScore && unit.firstVisibleAge != -1 &&
+            unit.rasTimer < unit.rasFull)
+            return true;
+    }
+    return false;
+}
+
+// Whether the mission's condition still holds: no mark of a broken one; in mission 12 no enemy
+// past its full value; in mission 19 the first branch (one of its three ArkSoldiers left alive);
+// in mission 20, until its score check, none of its big enemies past its full value, for the
+// score needs their whole value as well as their aura. A search counts a broken condition as a
+// death, at the frame it became certain.
 bool ConditionKept(int32_t stage) {
     constexpr int32_t BranchMission = 19;
-    return ConditionBroken == 0 && (stage != BranchMission || ScriptBranch == 0);
+    constexpr int32_t AuraMission = 20;
+    constexpr int32_t AuraCheckTick = 164;
+    constexpr int32_t BigEnemyScore = 1500;
+    if (ConditionBroken != 0) return false;
+    if (stage == FullValueMission && FullValueLost(0)) return false;
+    if (stage == AuraMission && StageClock.tick < AuraCheckTick && FullValueLost(BigEnemyScore)) return false;
+    return stage != BranchMission || ScriptBranch == 0;
 }
 
 // Missions 20 and 21 check the score once: a flight short of it is better the more it scored.
@@ -94,6 +123,7 @@ bool ScoreCheckMission(int32_t stage) {
 // timers and the drawing touch nothing of the game), and stops where the real frame would start
 // its wipe-out.
 Flight FlyStage(int32_t stage, int32_t ship, const std::vector<Nudge>& nudges, bool stopAtDeath) {
+    StartAsFreshGame();
     DemoPlayback = 1;
     CurrentStage = stage;
     ChosenShip = ship;
@@ -164,18 +194,20 @@ void NudgeFlight(std::vector<Nudge>& nudges, const Flight& best, int32_t stuck, 
 }
 
 // Whether a flight did better than the best so far: it went wrong later, or as late with more
-// points (a score that falls short at its check rises flight by flight).
+// points. Once the best has come through to the score check, only a flight that comes through as
+// well and scores more is better: such a score rises flight by flight. Elsewhere taking an equal
+// flight with more points lets the search move on along a stretch where it would stick.
 bool Further(const Flight& flight, const Flight& best) {
     if (flight.deathFrame < 0) return true;
-    if (flight.scoreShort && best.scoreShort) return flight.score > best.score;
+    if (best.scoreShort) return flight.scoreShort && flight.score > best.score;
     return flight.deathFrame > best.deathFrame || (flight.deathFrame == best.deathFrame && flight.score > best.score);
 }
 
 // Flies the mission until a flight survives to the clear; the replay is left in ReplayBuffer.
-bool RecordMission(int32_t stage, int32_t ship, int32_t attempts) {
+bool RecordMission(int32_t stage, int32_t ship, int32_t attempts, int32_t seed) {
     std::vector<Nudge> nudges(ReplayInputBytes);
     Flight best = FlyStage(stage, ship, nudges, true);
-    std::mt19937 random(static_cast<uint32_t>(stage));
+    std::mt19937 random(static_cast<uint32_t>(seed != 0 ? seed : stage));
     int32_t stuck = 0;
     int32_t flights = 1;
     while (best.deathFrame >= 0 && flights < attempts) {
@@ -235,7 +267,7 @@ bool DeliverMission(int32_t stage, const Options& options, const fs::path& folde
     if (options.traceOnly) {
         fs::copy_file(options.out / ReplayFileName(stage), local, error);
         if (error) return Fail("no replay " + (options.out / ReplayFileName(stage)).string());
-    } else if (!RecordMission(stage, MissionShip(stage), options.attempts) ||
+    } else if (!RecordMission(stage, MissionShip(stage), options.attempts, options.seed) ||
                !WriteFile(local, ReplayBuffer, ReplayFileBytes)) {
         return false;
     }
@@ -278,6 +310,8 @@ bool ParseArguments(int argc, char** argv, Options& options) {
                 options.out = fs::absolute(value);
             } else if (argument == "--attempts") {
                 options.attempts = std::atoi(value.c_str());
+            } else if (argument == "--seed") {
+                options.seed = std::atoi(value.c_str());
             } else {
                 return Fail("unknown option " + argument);
             }

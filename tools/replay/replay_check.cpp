@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <random>
 #include <sstream>
 
 #include "core/shared_state.h"
 #include "engine/player_ship.h"
 #include "engine/stage_clock.h"
-#include "engine/state_hash.h"
+#include "stages/play_state.h"
 #include "platform/headless.h"
+#include "platform/random.h"
 #include "platform/screen.h"
 #include "screens/in_game.h"
 #include "stages/script_engine.h"
@@ -59,7 +61,13 @@ bool Check(ReplayPlay& play, const ReplayTrace& expected, size_t index) {
 
 }  // namespace
 
+void StartAsFreshGame() {
+    PlayerShip = PlayerShipRecord{};
+    RandomSeed(static_cast<int32_t>(std::mt19937::default_seed));
+}
+
 ReplayPlay PlayReplay(int32_t stage, int32_t drawEvery, const ReplayTrace* expected) {
+    StartAsFreshGame();
     DemoPlayback = 1;
     CurrentStage = stage;
     CarriedScore = 0;

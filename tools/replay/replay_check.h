@@ -37,9 +37,17 @@ struct ReplayPlay {
     uint64_t actualHash = 0;
 };
 
-// Plays "demo/stage<stage>.dat" of the working folder as a DEMO PLAY of mission `stage`, drawing
-// one update frame in `drawEvery` (0: none). With `expected`, stops at the first checked frame
-// whose hash parts from it, or at a frame the expected trace does not have.
+// What a stage start leaves as the earlier play had it is set as a freshly started game has it:
+// the ship's counters that no stage start resets (its animations, the volley rhythm, the sound
+// toggles) and the random generator, which the bosses that draw without seeding it first (the
+// Octroopers' exhaust) read as they find it. The hashes cover both, and a replay's play follows
+// the generator, so a replay is recorded and checked from this start, as the game plays it on
+// the first DEMO PLAY after start-up.
+void StartAsFreshGame();
+
+// Plays "demo/stage<stage>.dat" of the working folder, from a fresh game, as a DEMO PLAY of mission
+// `stage`, drawing one update frame in `drawEvery` (0: none). With `expected`, stops at the first
+// checked frame whose hash parts from it, or at a frame the expected trace does not have.
 ReplayPlay PlayReplay(int32_t stage, int32_t drawEvery, const ReplayTrace* expected = nullptr);
 
 // "Hashes part at update frame F: expected ..., got ..." for a play that parted; empty otherwise.
