@@ -19,6 +19,7 @@
 #include "tests/harness/harness.h"
 #include "tools/assetgen/manifest.h"
 #include "tools/assetgen/midi_writer.h"
+#include "tools/audio_report/audio_measure.h"
 
 namespace {
 
@@ -41,48 +42,10 @@ std::vector<uint8_t> ReadBytes(const std::string& file) {
     return HarnessReadFile(fs::path(TRENOVA_GAME_DIR) / file);
 }
 
-uint32_t Little(const std::vector<uint8_t>& b, size_t at, int32_t bytes) {
-    uint32_t value = 0;
-    for (int32_t i = bytes - 1; i >= 0; i -= 1) value = (value << 8) | b[at + size_t(i)];
-    return value;
-}
-
 uint32_t Big(const std::vector<uint8_t>& b, size_t at, int32_t bytes) {
     uint32_t value = 0;
     for (int32_t i = 0; i < bytes; i += 1) value = (value << 8) | b[at + size_t(i)];
     return value;
-}
-
-struct Wav {
-    bool valid = false;
-    uint32_t format = 0, channels = 0, rate = 0, bits = 0;
-    std::vector<int16_t> samples;
-};
-
-Wav ReadWav(const std::vector<uint8_t>& b) {
-    Wav wav;
-    if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
-        std::string(b.begin() + 8, b.begin() + 12) != "WAVE") {
-        return wav;
-    }
-    bool haveFormat = false;
-    for (size_t at = 12; at + 8 <= b.size();) {
-        std::string id(b.begin() + long(at), b.begin() + long(at) + 4);
-        size_t size = Little(b, at + 4, 4);
-        if (at + 8 + size > b.size()) return wav;
-        if (id == "fmt " && size >= 16) {
-            wav.format = Little(b, at + 8, 2);
-            wav.channels = Little(b, at + 10, 2);
-            wav.rate = Little(b, at + 12, 4);
-            wav.bits = Little(b, at + 22, 2);
-            haveFormat = true;
-        } else if (id == "data" && haveFormat) {
-            for (size_t i = 0; i + 1 < size; i += 2) wav.samples.push_back(int16_t(Little(b, at + 8 + i, 2)));
-            wav.valid = true;
-        }
-        at += 8 + size + (size & 1);
-    }
-    return wav;
 }
 
 struct MidiNote {
@@ -252,7 +215,7 @@ TEST(SoundEffects, AreShortLevelledMonoPcm) {
     ASSERT_EQ(files.size(), 26u);
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
-        Wav wav = ReadWav(ReadBytes(file));
+        WavFile wav = DecodeWav(ReadBytes(file));
         ASSERT_TRUE(wav.valid);
         EXPECT_EQ(wav.format, 1u);
         EXPECT_EQ(wav.channels, 1u);
@@ -300,7 +263,7 @@ TEST(SoundEffects, FitTheGapsBetweenTheirRepeats) {
         {"sound/kachi05.wav", 12 / 60.0},       // a held cursor repeats every 12 frames
     };
     for (const Case& c : cases) {
-        Wav wav = ReadWav(ReadBytes(c.file));
+        WavFile wav = DecodeWav(ReadBytes(c.file));
         ASSERT_TRUE(wav.valid) << c.file;
         EXPECT_LE(double(wav.samples.size()) / wav.rate, c.seconds) << c.file;
     }
