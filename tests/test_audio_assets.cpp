@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -266,6 +267,23 @@ TEST(SoundEffects, FitTheGapsBetweenTheirRepeats) {
         WavFile wav = DecodeWav(ReadBytes(c.file));
         ASSERT_TRUE(wav.valid) << c.file;
         EXPECT_LE(double(wav.samples.size()) / wav.rate, c.seconds) << c.file;
+    }
+}
+
+TEST(SoundEffects, ExplosionsCarryOnSmallSpeakers) {
+    // Laptop speakers give next to nothing below 100 Hz: a blast must hold most of its energy between
+    // 100 Hz and 2 kHz, and waste little of its headroom under 60 Hz.
+    const char* const blasts[] = {
+        "sound/tm2_bom000.wav", "sound/bom06.wav", "sound/bom33.wav", "sound/bom00.wav", "sound/bom32.wav",
+        "sound/eco01.wav",      "sound/mecha07.wav", "sound/don21.wav", "sound/burst00.wav",
+    };
+    for (const char* file : blasts) {
+        SCOPED_TRACE(file);
+        WavFile wav = DecodeWav(ReadBytes(file));
+        ASSERT_TRUE(wav.valid);
+        std::array<double, AudioBandCount> shares = BandShares(WavFirstChannel(wav), double(wav.rate));
+        EXPECT_GE(shares[BandBody], 0.5);
+        EXPECT_LE(shares[BandSub], 0.1);
     }
 }
 
