@@ -270,6 +270,15 @@ TEST(SoundEffects, FitTheGapsBetweenTheirRepeats) {
     }
 }
 
+TEST(SoundEffects, NoneJumpsToItsPeak) {
+    // A sound that reaches nearly its peak within a millisecond of starting clicks on some speakers.
+    for (const std::string& file : ManifestFiles(AssetKind::Sound)) {
+        WavFile wav = DecodeWav(ReadBytes(file));
+        ASSERT_TRUE(wav.valid) << file;
+        EXPECT_GE(OnsetSeconds(WavFirstChannel(wav), double(wav.rate), 0.97), 0.001) << file;
+    }
+}
+
 TEST(SoundEffects, ExplosionsCarryOnSmallSpeakers) {
     // Laptop speakers give next to nothing below 100 Hz: a blast must hold most of its energy between
     // 100 Hz and 2 kHz, and waste little of its headroom under 60 Hz.

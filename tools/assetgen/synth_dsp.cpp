@@ -177,6 +177,7 @@ void FinishSound(std::vector<double>& samples, double rate, double fadeInSeconds
     for (double& s : samples) s = HighPassStep(dc, s, 20.0, rate);
     size_t fadeIn = std::min(samples.size(), SampleAt(fadeInSeconds, rate));
     size_t fadeOut = std::min(samples.size(), SampleAt(fadeOutSeconds, rate));
-    for (size_t i = 0; i < fadeIn; i += 1) samples[i] *= double(i) / double(fadeIn);
+    // A raised-cosine rise: no corner at either end of it for the ear to hear as a click.
+    for (size_t i = 0; i < fadeIn; i += 1) samples[i] *= 0.5 - 0.5 * std::cos(SynthPi * double(i) / double(fadeIn));
     for (size_t i = 0; i < fadeOut; i += 1) samples[samples.size() - 1 - i] *= double(i) / double(fadeOut);
 }
