@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* SoundFontPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-// The result fanfares play once behind the result screen; every other song must run a minute before it repeats.
+// The result screens' songs: a fanfare, then a calm section while the screen waits.
 const std::set<std::string> FanfareFiles = {"music/sol_fanfare009.mid", "music/sol_fanfare007.mid"};
 constexpr int32_t DrumChannel = 9;
 
@@ -52,6 +52,7 @@ uint32_t Big(const std::vector<uint8_t>& b, size_t at, int32_t bytes) {
 struct MidiNote {
     int32_t channel, key;
     uint32_t on, off;
+    int32_t velocity;
 };
 
 struct Midi {
@@ -90,7 +91,7 @@ Midi ReadMidi(const std::vector<uint8_t>& b) {
         uint32_t tick = 0;
         uint8_t status = 0;
         bool ended = false;
-        std::map<std::pair<int32_t, int32_t>, uint32_t> sounding;
+        std::map<std::pair<int32_t, int32_t>, std::pair<uint32_t, int32_t>> sounding;  // (channel, key) -> on, velocity
         while (at < end && !ended) {
             uint32_t delta = 0;
             if (!ReadVarLen(b, at, end, delta) || at >= end) return midi;
@@ -118,11 +119,11 @@ Midi ReadMidi(const std::vector<uint8_t>& b) {
                 midi.programs.emplace(channel, d1);
                 midi.firstProgramTick.emplace(channel, tick);
             } else if (kind == 0x90 && d2 > 0) {
-                sounding[{channel, d1}] = tick;
+                sounding[{channel, d1}] = {tick, d2};
             } else if (kind == 0x80 || kind == 0x90) {
                 auto it = sounding.find({channel, d1});
                 if (it == sounding.end()) continue;
-                midi.notes.push_back(MidiNote{channel, d1, it->second, tick});
+                midi.notes.push_back(MidiNote{channel, d1, it->second.first, tick, it->second.second});
                 sounding.erase(it);
             }
         }
@@ -362,11 +363,56 @@ TEST(Songs, AreCompleteGeneralMidiArrangements) {
         double seconds = SecondsAt(midi, midi.endTick);
         std::printf("%-26s %6.1f s  %zu notes  %zu channels\n", file.c_str(), seconds, midi.notes.size(),
                     channels.size());
-        if (FanfareFiles.count(file)) {
-            EXPECT_LE(seconds, 20.0) << "a fanfare is short";
-        } else {
-            EXPECT_GE(seconds, 60.0) << "a looping song runs a minute before it repeats";
+        // Every song loops until it is stopped, the result fanfares too.
+        EXPECT_GE(seconds, 60.0) << "a looping song runs a minute before it repeats";
+    }
+}
+
+TEST(Songs, NeverFallSilentBeforeTheyLoop) {
+    // A song loops from its end straight back to its start: a rest at the end, or anywhere, is a hole in
+    // the music the player sits through every time round.
+    for (const std::string& file : ManifestFiles(AssetKind::Song)) {
+        Midi midi = ReadMidi(ReadBytes(file));
+        ASSERT_TRUE(midi.valid) << file;
+        ASSERT_FALSE(midi.notes.empty()) << file;
+        std::vector<MidiNote> notes = midi.notes;
+        std::sort(notes.begin(), notes.end(), [](const MidiNote& a, const MidiNote& b) { return a.on < b.on; });
+        double longest = 0.0;
+        double soundingUntil = SecondsAt(midi, notes.front().on);
+        for (const MidiNote& note : notes) {
+            longest = std::max(longest, SecondsAt(midi, note.on) - soundingUntil);
+            soundingUntil = std::max(soundingUntil, SecondsAt(midi, note.off));
         }
+        double acrossTheLoop = SecondsAt(midi, midi.endTick) - soundingUntil + SecondsAt(midi, notes.front().on);
+        longest = std::max(longest, acrossTheLoop);
+        std::printf("%-26s longest rest %.2f s\n", file.c_str(), longest);
+        EXPECT_LE(longest, 0.5) << file;
+    }
+}
+
+TEST(Songs, FanfaresOpenLoudThenSettle) {
+    // The fanfare rings out over the first bars; the calm section after it is played clearly softer, and
+    // lasts, so that the fanfare comes round again only after the player has waited a good while.
+    for (const std::string& file : FanfareFiles) {
+        SCOPED_TRACE(file);
+        Midi midi = ReadMidi(ReadBytes(file));
+        ASSERT_TRUE(midi.valid);
+        double fanfareSum = 0.0, calmSum = 0.0;
+        int32_t fanfareCount = 0, calmCount = 0;
+        for (const MidiNote& note : midi.notes) {
+            double at = SecondsAt(midi, note.on);
+            if (at < 8.0) {
+                fanfareSum += note.velocity;
+                fanfareCount += 1;
+            } else if (at >= 12.0) {
+                calmSum += note.velocity;
+                calmCount += 1;
+            }
+        }
+        ASSERT_GT(fanfareCount, 0);
+        ASSERT_GT(calmCount, 0);
+        EXPECT_GE(fanfareSum / fanfareCount - calmSum / calmCount, 12.0);
+        EXPECT_GE(SecondsAt(midi, midi.endTick) - 12.0, 45.0);
     }
 }
 

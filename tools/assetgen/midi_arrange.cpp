@@ -644,8 +644,8 @@ bool ArrangeSong(const SongPlan& plan, ArrangedSong& song, std::string& error) {
         if (!arranger.ArrangeSection(*p.section, p.index, p.pass, p.start, p.bars)) return false;
     }
 
-    // A song that does not loop keeps half a bar for its last chord to ring out.
-    uint32_t songEnd = tick + (plan.loops ? 0 : arranger.barTicks / 2);
+    // Every song loops from its end straight back to its start, the fanfares too, so none ends on a rest.
+    uint32_t songEnd = tick;
     song.tracks.clear();
     MidiTrack conductor;
     MidiAddTrackName(conductor, plan.title);

@@ -52,7 +52,6 @@ struct SectionPlan {
 struct SongPlan {
     const char* file = "";   // "music/<name>.mid"
     const char* title = "";
-    bool loops = true;
     uint32_t seed = 1;
     double bpm = 120.0;
     int32_t beatsPerBar = 4;  // quarter notes a bar

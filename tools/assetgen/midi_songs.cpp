@@ -41,12 +41,14 @@ const SongPlan SongPlans[] = {
                    .melody = "e e' b c e_ e' b' c", .parts = "NHTBDF", .dynamics = 4}},
      .order = "IABA"},
 
-    // Result after a mission: a short brass fanfare with a timpani roll under the last chord.
-    {.file = "music/sol_fanfare009.mid", .title = "Mission Complete", .loops = false, .seed = 9, .bpm = 116,
+    // Result after a mission: a brass fanfare with a timpani roll under its last chord, then a calm horn
+    // song over strings that keeps the result screen company; a snare roll at its end leads back into the
+    // fanfare when the song comes round again.
+    {.file = "music/sol_fanfare009.mid", .title = "Mission Complete", .seed = 9, .bpm = 116,
      .tonic = KeyBb, .mode = Mode::Major,
      .melody = {.program = Trumpet, .volume = 106, .pan = 64, .reverb = 50, .low = 58, .high = 86, .gate = 86},
-     .counter = {.program = FrenchHorn, .volume = 70, .pan = 48, .reverb = 50, .low = 53, .high = 79, .gate = 86},
-     .harmony = {.program = Strings, .volume = 34, .pan = 80, .reverb = 60, .low = 53, .high = 74, .gate = 100,
+     .counter = {.program = FrenchHorn, .volume = 88, .pan = 48, .reverb = 60, .low = 53, .high = 79, .gate = 94},
+     .harmony = {.program = Strings, .volume = 64, .pan = 80, .reverb = 60, .low = 53, .high = 74, .gate = 100,
                  .pattern = "x-------x-------"},
      .texture = {.program = Timpani, .volume = 100, .reverb = 40, .low = 41, .high = 55, .gate = 90,
                  .kind = PatternKind::BassLine, .pattern = "R.......r...r.r."},
@@ -59,11 +61,26 @@ const SongPlan SongPlans[] = {
                    .parts = "MLHTBDK"},
                   {.name = 'E', .chords = "Bb", .melody = "=Bb5:16", .parts = "MLHTBdK", .dynamics = 6,
                    .harmonyPattern = "X---------------", .texturePattern = "Rrrrrrrrrrrrrrrr",
-                   .bassPattern = "R---------------", .drumStyle = DrumsFanfareRoll}},
-     .order = "FE"},
+                   .bassPattern = "R---------------", .drumStyle = DrumsFanfareRoll},
+                  {.name = 'C', .chords = "Bbmaj7 | Gm7 | Ebmaj7 | F7sus4 F7 | Bbmaj7 | Dm7 Gm7 | Cm7 | F7sus4 F7",
+                   .melody = "=D5:6 C5:2 Bb4:4 F4:4 G4:8 Bb4:4 D5:4 Eb5:6 D5:2 C5:4 Bb4:4 C5:12 A4:4 "
+                             "Bb4:6 C5:2 D5:4 F5:4 F5:4 D5:4 D5:4 Bb4:4 C5:6 Bb4:2 G4:4 Eb5:4 C5:8 A4:4 C5:4",
+                   .parts = "NHBd", .dynamics = -18, .harmonyPattern = "x---------------",
+                   .bassPattern = "r-------f-------", .drumStyle = DrumsSoft},
+                  {.name = 'D', .chords = "Ebmaj7 | F/Eb | Dm7 | Gm7 | Cm7 | F/A | Bb Gm7 | Cm7 F7",
+                   .melody = "=G4:4 Bb4:4 D5:6 C5:2 C5:8 A4:4 F4:4 A4:6 F4:2 D5:8 D5:4 C5:4 Bb4:8 "
+                             "Eb5:6 D5:2 C5:4 G4:4 A4:8 C5:4 F5:4 D5:8 Bb4:4 G4:4 C5:8 A4:8",
+                   .parts = "NHBd", .dynamics = -16, .harmonyPattern = "x-------x-------",
+                   .bassPattern = "r-------r---f---", .drumStyle = DrumsSoft},
+                  {.name = 'R', .chords = "Ebmaj7 | F7sus4 F7", .melody = "=Bb4:8 C5:8 C5:8 A4:8",
+                   .parts = "NHBdF", .dynamics = -10, .harmonyPattern = "x---------------",
+                   .bassPattern = "r-------r-------", .drumStyle = DrumsFanfareRoll}},
+     .order = "FECDCDR"},
 
-    // Result after a SUB GAME stage: a brisker fanfare in dotted rhythm, brass in octaves, glockenspiel sparkle.
-    {.file = "music/sol_fanfare007.mid", .title = "Stage Clear", .loops = false, .seed = 7, .bpm = 132,
+    // Result after a SUB GAME stage: a brisker fanfare in dotted rhythm, brass in octaves, glockenspiel
+    // sparkle; then the brass sings softly over strings and a slow glockenspiel, and a snare roll brings the
+    // fanfare back when the song comes round again.
+    {.file = "music/sol_fanfare007.mid", .title = "Stage Clear", .seed = 7, .bpm = 132,
      .tonic = KeyEb, .mode = Mode::Major,
      .melody = {.program = SynthBrass1, .volume = 104, .pan = 64, .reverb = 45, .low = 63, .high = 88, .gate = 84},
      .counter = {.program = BrassSection, .volume = 88, .pan = 52, .reverb = 45, .low = 51, .high = 76, .gate = 84},
@@ -80,8 +97,21 @@ const SongPlan SongPlans[] = {
                    .parts = "MOHTBDKF"},
                   {.name = 'E', .chords = "Eb", .melody = "=Eb6:16", .parts = "MOHTBdK", .dynamics = 6,
                    .texturePattern = "0120120120120120", .bassPattern = "R---------------",
+                   .drumStyle = DrumsFanfareRoll},
+                  {.name = 'C', .chords = "Ebmaj7 | Cm7 | Abmaj7 | Bb7sus4 Bb7 | Ebmaj7 | Gm7 Cm7 | Fm7 | Bb7sus4 Bb7",
+                   .melody = "=G5:6 F5:2 Eb5:4 Bb4:4 C5:8 Eb5:4 G5:4 Ab5:6 G5:2 F5:4 Eb5:4 F5:12 D5:4 "
+                             "Eb5:6 F5:2 G5:4 Bb5:4 Bb5:4 G5:4 G5:4 Eb5:4 F5:6 Eb5:2 C5:4 Ab5:4 F5:8 D5:4 F5:4",
+                   .parts = "MHTBd", .dynamics = -20, .texturePattern = "0---1---2---1---",
+                   .bassPattern = "r-------f-------", .drumStyle = DrumsSoft},
+                  {.name = 'D', .chords = "Abmaj7 | Bb/Ab | Gm7 | Cm7 | Fm7 | Bb/D | Eb Cm7 | Fm7 Bb7",
+                   .melody = "=C5:4 Eb5:4 G5:6 F5:2 F5:8 D5:4 Bb4:4 D5:6 Bb4:2 G5:8 G5:4 F5:4 Eb5:8 "
+                             "Ab5:6 G5:2 F5:4 C5:4 D5:8 F5:4 Bb5:4 G5:8 Eb5:4 C5:4 F5:8 D5:8",
+                   .parts = "MHTBd", .dynamics = -18, .texturePattern = "0-----1-2-----1-",
+                   .bassPattern = "r-------r---f---", .drumStyle = DrumsSoft},
+                  {.name = 'R', .chords = "Abmaj7 | Bb7sus4 Bb7", .melody = "=Eb5:8 F5:8 F5:8 D5:8",
+                   .parts = "MHBdF", .dynamics = -10, .bassPattern = "r-------r-------",
                    .drumStyle = DrumsFanfareRoll}},
-     .order = "FE"},
+     .order = "FECDCDR"},
 
     // NOVICE missions: a bright, confident rock theme in E.
     {.file = "music/trailblazer.mid", .title = "Trailblazer", .seed = 4, .bpm = 144, .tonic = KeyE,

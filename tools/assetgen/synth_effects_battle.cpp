@@ -7,12 +7,13 @@
 namespace {
 
 // Explosion weights: small enemies, mid-size enemies and the bomb, large craft and boss phases, boss deaths.
-//                                     secs  bright  dull   sweep tau   roar    to     tau   roarL  thump  to    tau   thumpL crack rumble
-constexpr ExplosionShape SmallBlast = {0.32, 5200.0, 700.0, 0.18, 0.06, 1200.0, 500.0, 0.07, 1.2, 190.0, 95.0, 0.04, 0.4, 0.5, 0.0};
-constexpr ExplosionShape BombBlast = {0.42, 4000.0, 600.0, 0.25, 0.09, 900.0, 320.0, 0.1, 1.4, 150.0, 75.0, 0.07, 0.5, 0.6, 0.1};
-constexpr ExplosionShape MediumBlast = {0.75, 3200.0, 500.0, 0.4, 0.16, 800.0, 260.0, 0.18, 1.6, 130.0, 65.0, 0.11, 0.5, 0.6, 0.25};
-constexpr ExplosionShape LargeBlast = {1.35, 2600.0, 420.0, 0.8, 0.32, 650.0, 200.0, 0.35, 1.8, 110.0, 55.0, 0.22, 0.55, 0.7, 0.5};
-constexpr ExplosionShape HugeBlast = {2.1, 2800.0, 380.0, 1.3, 0.55, 600.0, 170.0, 0.6, 2.0, 100.0, 50.0, 0.4, 0.6, 0.8, 0.6};
+//                                       secs | noise: from  to  sweep tau | roar: from to  tau level |
+//                                       thump: from to tau level | crack rumble
+constexpr ExplosionShape SmallBlast  = {0.32, 5200, 700, 0.18, 0.06, 1200, 500, 0.07, 1.2, 190, 95, 0.04, 0.4, 0.5, 0.0};
+constexpr ExplosionShape BombBlast   = {0.42, 4000, 600, 0.25, 0.09, 900, 320, 0.1, 1.4, 150, 75, 0.07, 0.5, 0.6, 0.1};
+constexpr ExplosionShape MediumBlast = {0.75, 3200, 500, 0.4, 0.16, 800, 260, 0.18, 1.6, 130, 65, 0.11, 0.5, 0.6, 0.25};
+constexpr ExplosionShape LargeBlast  = {1.35, 2600, 420, 0.8, 0.32, 650, 200, 0.35, 1.8, 110, 55, 0.22, 0.55, 0.7, 0.5};
+constexpr ExplosionShape HugeBlast   = {2.1, 2800, 380, 1.3, 0.55, 600, 170, 0.6, 2.0, 100, 50, 0.4, 0.6, 0.8, 0.6};
 
 // The ship's shot: a tiny "pew", light enough to repeat eight times a second.
 void RenderShot(std::vector<double>& out, double rate) {
