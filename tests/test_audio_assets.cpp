@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "tools/assetgen/manifest.h"
 #include "tools/assetgen/midi_writer.h"
 #include "tools/audio_report/audio_measure.h"
+#include "tools/audio_report/song_render.h"
 
 namespace {
 
@@ -415,6 +417,31 @@ TEST(Songs, FanfaresOpenLoudThenSettle) {
         EXPECT_GE(SecondsAt(midi, midi.endTick) - 12.0, 45.0);
     }
 }
+
+// Every song, rendered by FluidSynth as the game plays it, stands at one loudness, so that no screen's music
+// sounds softer or louder than the next; the fanfares open louder, their calm sections under it.
+constexpr double MusicLoudness = -20.0;  // LUFS over one pass
+
+class SongLevel : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SongLevel, MatchesEveryOtherSong) {
+    std::string path = (fs::path(TRENOVA_GAME_DIR) / GetParam()).string();
+    RenderedSong song = RenderSong(path, SoundFontPath, 300.0);
+    ASSERT_TRUE(song.ok) << song.error;
+    EXPECT_NEAR(IntegratedLoudness(song.stereo, 2, song.rate), MusicLoudness, 1.0);
+    // The opening is what the player hears each time the screen starts its song.
+    EXPECT_GE(OpeningLoudness(song.stereo, 2, song.rate, 12.0), MusicLoudness - 3.0);
+    float peak = 0.0f;
+    for (float s : song.stereo) peak = std::max(peak, std::fabs(s));
+    EXPECT_LE(ToDecibels(peak), -1.0) << "the mixer would clip it";
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySong, SongLevel, ::testing::ValuesIn(ManifestFiles(AssetKind::Song)),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = fs::path(info.param).stem().string();
+                             for (char& c : name) c = std::isalnum(uint8_t(c)) ? c : '_';
+                             return name;
+                         });
 
 TEST(Songs, NoTwoAlike) {
     std::map<uint32_t, std::string> byTempo;

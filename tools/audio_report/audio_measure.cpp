@@ -190,3 +190,9 @@ double IntegratedLoudness(const std::vector<float>& interleaved, int32_t channel
     double relative = gatedMean(BlockLoudness(absolute) - 10.0);
     return BlockLoudness(relative);
 }
+
+double OpeningLoudness(const std::vector<float>& interleaved, int32_t channels, double rate, double seconds) {
+    size_t samples = std::min(interleaved.size(), size_t(seconds * rate) * size_t(std::max(channels, 0)));
+    std::vector<float> opening(interleaved.begin(), interleaved.begin() + long(samples));
+    return IntegratedLoudness(opening, channels, rate);
+}

@@ -49,3 +49,5 @@ std::array<double, AudioBandCount> BandShares(const std::vector<double>& samples
 // Integrated loudness in LUFS (ITU-R BS.1770: K-weighted, 400 ms blocks, absolute and relative gates) of
 // interleaved samples in -1..1.
 double IntegratedLoudness(const std::vector<float>& interleaved, int32_t channels, double rate);
+// The same over the first `seconds` only (all of it when shorter): what a player hears as a screen starts its song.
+double OpeningLoudness(const std::vector<float>& interleaved, int32_t channels, double rate, double seconds);

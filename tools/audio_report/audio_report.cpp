@@ -21,7 +21,8 @@ constexpr const char* Usage =
     "usage: trenova_audio_report [options]\n"
     "Prints, for every sound effect of the game, its length, peak and RMS level, the share of its energy\n"
     "in each band and its onset (the time it takes to reach 97 % of its peak); and for every song, rendered\n"
-    "through FluidSynth the way the game plays it, its integrated loudness (LUFS), RMS and peak.\n"
+    "through FluidSynth the way the game plays it, its integrated loudness (LUFS) over one pass and over its\n"
+    "first 12 seconds, RMS and peak.\n"
     "  --game DIR        runtime folder holding sound/ and music/ (default: this build's)\n"
     "  --against DIR     another runtime folder: its figures are printed above each row, marked 'before'\n"
     "  --soundfont FILE  General MIDI soundfont (default: the game's)\n"
@@ -80,7 +81,7 @@ void PrintSounds(const Options& options) {
 double PrintSongRow(const std::string& dir, const AssetEntry& entry, const Options& options, const char* mark) {
     RenderedSong song = RenderSong((fs::path(dir) / entry.file).string(), options.soundFont, options.seconds);
     if (!song.ok) {
-        std::printf("| %s%s | %s ||||\n", entry.file, mark, song.error.c_str());
+        std::printf("| %s%s | %s |||||\n", entry.file, mark, song.error.c_str());
         return -200.0;
     }
     double peak = 0.0, sum = 0.0;
@@ -90,15 +91,16 @@ double PrintSongRow(const std::string& dir, const AssetEntry& entry, const Optio
     }
     double rms = song.stereo.empty() ? 0.0 : std::sqrt(sum / double(song.stereo.size()));
     double loudness = IntegratedLoudness(song.stereo, 2, double(song.rate));
-    std::printf("| %s%s | %.1f | %.1f | %.1f | %.1f |\n", entry.file, mark,
-                double(song.stereo.size()) / 2.0 / song.rate, loudness, ToDecibels(rms), ToDecibels(peak));
+    double opening = OpeningLoudness(song.stereo, 2, double(song.rate), 12.0);
+    std::printf("| %s%s | %.1f | %.1f | %.1f | %.1f | %.1f |\n", entry.file, mark,
+                double(song.stereo.size()) / 2.0 / song.rate, loudness, opening, ToDecibels(rms), ToDecibels(peak));
     return loudness;
 }
 
 void PrintSongs(const Options& options) {
     std::printf("## Songs (FluidSynth, %s, gain %.1f, %d Hz)\n\n", options.soundFont.c_str(), double(GameMusicGain),
                 GameMixRate);
-    std::printf("| file | s | LUFS | RMS dBFS | peak dBFS |\n|---|---:|---:|---:|---:|\n");
+    std::printf("| file | s | LUFS | first 12 s LUFS | RMS dBFS | peak dBFS |\n|---|---:|---:|---:|---:|---:|\n");
     double quietest = 0.0, loudest = -200.0;
     for (const AssetEntry* entry : Entries(AssetKind::Song)) {
         if (!options.against.empty()) PrintSongRow(options.against, *entry, options, " (before)");
