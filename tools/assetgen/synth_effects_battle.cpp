@@ -58,12 +58,18 @@ void RenderBombStart(std::vector<double>& out, double rate) {
     }
     AddExplosion(out, rate, 0.22, MediumBlast, 0.8, 802);
     AddEcho(out, rate, 0.19, 0.42, 4);
-    Saturate(out, 1.6);
+    Saturate(out, 2.2);
 }
 
-void RenderBombBlast(std::vector<double>& out, double rate) { AddExplosion(out, rate, 0.0, BombBlast, 1.0, 32); }
-void RenderSmallBlast(std::vector<double>& out, double rate) { AddExplosion(out, rate, 0.0, SmallBlast, 1.0, 13); }
-void RenderMediumBlast(std::vector<double>& out, double rate) { AddExplosion(out, rate, 0.0, MediumBlast, 1.0, 14); }
+// The lighter blasts are driven a little too, so their short roar keeps its punch at their modest peaks.
+void AddLightBlast(std::vector<double>& out, double rate, const ExplosionShape& shape, uint32_t seed) {
+    AddExplosion(out, rate, 0.0, shape, 1.0, seed);
+    Saturate(out, 1.3);
+}
+
+void RenderBombBlast(std::vector<double>& out, double rate) { AddLightBlast(out, rate, BombBlast, 32); }
+void RenderSmallBlast(std::vector<double>& out, double rate) { AddLightBlast(out, rate, SmallBlast, 13); }
+void RenderMediumBlast(std::vector<double>& out, double rate) { AddLightBlast(out, rate, MediumBlast, 14); }
 
 void RenderLargeBlast(std::vector<double>& out, double rate) {
     AddExplosion(out, rate, 0.0, LargeBlast, 1.0, 15);
