@@ -28,7 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* SoundFontPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 // The result screens' songs: a fanfare, then a calm section while the screen waits.
 const std::set<std::string> FanfareFiles = {"music/sol_fanfare009.mid", "music/sol_fanfare007.mid"};
 constexpr int32_t DrumChannel = 9;
@@ -305,7 +304,7 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
         ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
-        ASSERT_EQ(Mix_SetSoundFonts(SoundFontPath), 1);
+        ASSERT_EQ(Mix_SetSoundFonts(GameSoundFont), 1);
     }
     static void TearDownTestSuite() {
         Mix_CloseAudio();
@@ -426,7 +425,7 @@ class SongLevel : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(SongLevel, MatchesEveryOtherSong) {
     std::string path = (fs::path(TRENOVA_GAME_DIR) / GetParam()).string();
-    RenderedSong song = RenderSong(path, SoundFontPath, 300.0);
+    RenderedSong song = RenderSong(path, GameSoundFont, 300.0);
     ASSERT_TRUE(song.ok) << song.error;
     EXPECT_NEAR(IntegratedLoudness(song.stereo, 2, song.rate), MusicLoudness, 1.0);
     // The opening is what the player hears each time the screen starts its song.
