@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/harness/harness.h"
+#include "tools/assetgen/audio_wav.h"
 #include "tools/assetgen/manifest.h"
 #include "tools/assetgen/midi_writer.h"
 #include "tools/audio_report/audio_measure.h"
@@ -211,6 +212,29 @@ TEST(MidiWriter, WritesAFileThatReadsBack) {
     EXPECT_EQ(midi.notes[2].on, 480u);
     EXPECT_EQ(midi.notes[2].off, 960u);
     EXPECT_DOUBLE_EQ(SecondsAt(midi, midi.endTick), 1.6);
+}
+
+TEST(WavWriter, WritesSamplesThatReadBack) {
+    struct Case {
+        int32_t channels, rate;
+    };
+    const Case cases[] = {{1, 44100}, {2, 44100}, {2, 22050}};
+    // Full scale either way is clamped; the rest round to the nearest step.
+    const std::vector<double> samples = {0.0, 0.5, -0.5, 1.0, -1.0, 1.7, -3.0, 0.25};
+    const std::vector<int16_t> expected = {0, 16384, -16384, 32767, -32767, 32767, -32767, 8192};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.channels);
+        WavFile wav = DecodeWav(EncodeWav16(samples, c.rate, c.channels));
+        ASSERT_TRUE(wav.valid);
+        EXPECT_EQ(wav.format, 1u);
+        EXPECT_EQ(wav.channels, uint32_t(c.channels));
+        EXPECT_EQ(wav.rate, uint32_t(c.rate));
+        EXPECT_EQ(wav.bits, 16u);
+        EXPECT_EQ(wav.samples, expected);
+        std::vector<double> first = WavFirstChannel(wav);
+        ASSERT_EQ(first.size(), expected.size() / size_t(c.channels));
+        EXPECT_DOUBLE_EQ(first[1], expected[size_t(c.channels)] / 32768.0);
+    }
 }
 
 TEST(SoundEffects, AreShortLevelledMonoPcm) {

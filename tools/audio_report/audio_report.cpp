@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/assetgen/audio_wav.h"
 #include "tools/assetgen/manifest.h"
 #include "tools/audio_report/audio_measure.h"
 #include "tools/audio_report/song_render.h"
@@ -27,6 +28,7 @@ constexpr const char* Usage =
     "  --against DIR     another runtime folder: its figures are printed above each row, marked 'before'\n"
     "  --soundfont FILE  General MIDI soundfont (default: the game's)\n"
     "  --seconds N       render at most N seconds of each song (default 600)\n"
+    "  --renders DIR     also write each song's render there as <name>.wav, to listen to\n"
     "  --sounds          sound effects only\n"
     "  --songs           songs only\n"
     "  --help            this text\n";
@@ -35,6 +37,7 @@ struct Options {
     std::string game = TRENOVA_GAME_DIR;
     std::string against;
     std::string soundFont = GameSoundFont;
+    std::string renders;
     double seconds = 600.0;
     bool sounds = true, songs = true;
 };
@@ -78,7 +81,9 @@ void PrintSounds(const Options& options) {
 }
 
 // Returns the loudness, or -200 when the song could not be rendered.
-double PrintSongRow(const std::string& dir, const AssetEntry& entry, const Options& options, const char* mark) {
+// Writes the render into rendersDir as well unless it is empty.
+double PrintSongRow(const std::string& dir, const AssetEntry& entry, const Options& options, const char* mark,
+                    const std::string& rendersDir) {
     RenderedSong song = RenderSong((fs::path(dir) / entry.file).string(), options.soundFont, options.seconds);
     if (!song.ok) {
         std::printf("| %s%s | %s |||||\n", entry.file, mark, song.error.c_str());
@@ -90,6 +95,14 @@ double PrintSongRow(const std::string& dir, const AssetEntry& entry, const Optio
         sum += double(s) * double(s);
     }
     double rms = song.stereo.empty() ? 0.0 : std::sqrt(sum / double(song.stereo.size()));
+    if (!rendersDir.empty()) {
+        fs::path out = fs::path(rendersDir) / (fs::path(entry.file).stem().string() + ".wav");
+        std::vector<double> samples(song.stereo.begin(), song.stereo.end());
+        std::vector<uint8_t> bytes = EncodeWav16(samples, song.rate, 2);
+        std::ofstream file(out, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!file) std::fprintf(stderr, "trenova_audio_report: cannot write %s\n", out.string().c_str());
+    }
     double loudness = IntegratedLoudness(song.stereo, 2, double(song.rate));
     double opening = OpeningLoudness(song.stereo, 2, double(song.rate), 12.0);
     std::printf("| %s%s | %.1f | %.1f | %.1f | %.1f | %.1f |\n", entry.file, mark,
@@ -103,8 +116,8 @@ void PrintSongs(const Options& options) {
     std::printf("| file | s | LUFS | first 12 s LUFS | RMS dBFS | peak dBFS |\n|---|---:|---:|---:|---:|---:|\n");
     double quietest = 0.0, loudest = -200.0;
     for (const AssetEntry* entry : Entries(AssetKind::Song)) {
-        if (!options.against.empty()) PrintSongRow(options.against, *entry, options, " (before)");
-        double loudness = PrintSongRow(options.game, *entry, options, "");
+        if (!options.against.empty()) PrintSongRow(options.against, *entry, options, " (before)", "");
+        double loudness = PrintSongRow(options.game, *entry, options, "", options.renders);
         if (loudness <= -200.0) continue;
         quietest = std::min(quietest, loudness);
         loudest = std::max(loudest, loudness);
@@ -121,6 +134,7 @@ bool ReadOptions(int argc, char** argv, Options& options) {
         else if (arg == "--against" && hasValue) options.against = argv[++i];
         else if (arg == "--soundfont" && hasValue) options.soundFont = argv[++i];
         else if (arg == "--seconds" && hasValue) options.seconds = std::atof(argv[++i]);
+        else if (arg == "--renders" && hasValue) options.renders = argv[++i];
         else if (arg == "--sounds") options.songs = false;
         else if (arg == "--songs") options.sounds = false;
         else return false;
