@@ -552,13 +552,31 @@ void ResultBlock(cairo_t* cr, int32_t k) {
     cairo_restore(cr);
 }
 
+// The result's line pieces carry their line on the tile's outer edge (left, right, top, bottom), so that
+// every line the screen draws lies on the 32-pixel cell grid of the RESULT panel: the panel's own border
+// is its outer edge, and the frame's rails cross the panel only on its cell boundaries (x 160 and 192,
+// y 64 and 320), between the title's letters and under the panel's glass, and box the medal (x 352 to
+// 608, y 64 to 320) and the MISSION CLEAR block exactly.
+void ResultLine(cairo_t* cr, int32_t side) {
+    // side 0 left, 1 right, 2 top, 3 bottom.
+    const double alpha[3] = {1.0, 0.35, 0.12};
+    for (int32_t k = 0; k < 3; k += 1) {
+        double at = side % 2 == 0 ? k : 15 - k;
+        Rgb c = k == 0 ? Mix(pal::Cyan, pal::White, 0.35) : pal::Cyan;
+        if (side < 2) Rect(cr, at, 0, 1, 16, c, alpha[k]);
+        else Rect(cr, 0, at, 16, 1, c, alpha[k]);
+    }
+}
+
 void PaintResult(Canvas& c) {
     ForEachTile(c, [](cairo_t* cr, int32_t i, double, double) {
         if (i == 0) {
-            Rect(cr, 0, 0, 16, 16, Hex(0x06142a));
-            Rect(cr, 0, 0, 16, 1, Hex(0x0c2440));
+            // The panel's glass: dark enough that a rail under it shows as a faint cell line.
+            Rect(cr, 0, 0, 16, 16, Hex(0x030a16));
+            Rect(cr, 0, 0, 1, 1, Hex(0x123a58));
+            for (int32_t y = 1; y < 16; y += 2) Rect(cr, 0, y, 16, 1, Hex(0x07162a), 0.6);
         } else if (i <= 4) {
-            EdgeLine(cr, i - 1, pal::Cyan);
+            ResultLine(cr, i - 1);
         } else {
             ResultBlock(cr, i - 5);
         }
