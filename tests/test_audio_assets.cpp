@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "tests/harness/harness.h"
-#include "tools/assetgen/manifest.h"
+#include "assets/manifest.h"
 #include "tools/assetgen/midi_writer.h"
 
 namespace {

@@ -754,7 +754,12 @@ void PaintOptionTile(Canvas& c) {
                 Rect(cr, 0, 1, 16, 1, pal::Cyan, 0.9);
                 Rect(cr, 0, 2, 16, 2, pal::Cyan, 0.3);
                 break;
-            case 5: Triangle(cr, 8, 8, 5, Pi, Hex(0xffd060)); break;
+            case 5:
+                // The row mark stands on the key's name: a faint glow with an underline, so the
+                // name shows through it.
+                Rect(cr, 1, 0, 14, 16, Hex(0xffd060), 0.18);
+                Rect(cr, 1, 14, 14, 1.5, Hex(0xffd060), 0.95);
+                break;
             case 6: Light(cr, 8, 8, 1.6, pal::Cyan); break;
             case 7: WindowFill(cr); break;
             case 8:
