@@ -785,9 +785,12 @@ void PaintOptionTile(Canvas& c) {
     });
 }
 
+// The ring lies behind the pad column's numbers (screen x 462 to 622, y 288 to 448), so it is drawn at
+// half strength: a decoration the numbers read over.
 void PaintOptionRing(Canvas& c) {
     cairo_t* cr = c.cr;
     double r = c.width / 2.0;
+    cairo_push_group(cr);
     auto ring = [&](cairo_t* g) {
         cairo_arc(g, r, r, r - 4, 0, 2 * Pi);
         GlowStroke(g, pal::Cyan, 1.5, 0.0);
@@ -802,6 +805,8 @@ void PaintOptionRing(Canvas& c) {
              r + r1 * std::sin(a));
     }
     SoftDot(cr, r, r, r * 0.5, pal::Cyan, 0.15);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.45);
 }
 
 // ---- Dictionary -------------------------------------------------------------------------------------------
