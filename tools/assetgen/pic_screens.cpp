@@ -331,6 +331,8 @@ void PaintStageSelectTile(Canvas& c) {
             // The ship arrows sit in the top half of their tiles, on the inner side, beside the icons:
             // the sub-menu's window covers the lower half and the briefing face ends at the right one's
             // middle column.
+            cairo_rectangle(cr, i == 5 ? 8 : 0, 0, 8, 8);
+            cairo_clip(cr);
             Triangle(cr, i == 5 ? 13 : 3, 4, 3, i == 5 ? Pi : 0, pal::Cyan);
         } else if (i == 7) {
             WindowFill(cr);
@@ -365,6 +367,8 @@ void PaintSimType(Canvas& c) {
         bool lit = i < 2;
         Rgb col = lit ? ShipColor(type) : Hex(0x4a5668);
         double x = type == 0 ? 9 : 1, y = 0, bw = 22, bh = 16;
+        cairo_rectangle(cr, 0, 0, 32, 16);
+        cairo_clip(cr);
         Rect(cr, x, y, bw, bh, lit ? Scale(col, 0.22) : Hex(0x080c14));
         if (lit) {
             auto frame = [&](cairo_t* g) {
