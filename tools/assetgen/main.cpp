@@ -10,7 +10,11 @@
 #include "tools/assetgen/pictures.h"
 
 int main(int argc, char** argv) {
-    if (argc >= 7 && std::strcmp(argv[1], "--montage") == 0) {
+    if (argc >= 2 && std::strcmp(argv[1], "--montage") == 0) {
+        if (argc < 7) {
+            std::fprintf(stderr, "usage: assetgen --montage <png> <columns> <width> <height> <screenshot.png>...\n");
+            return 2;
+        }
         std::vector<std::string> pictures(argv + 6, argv + argc);
         bool ok = WriteMontage(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), pictures);
         if (!ok) std::fprintf(stderr, "assetgen: montage failed\n");
