@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/assetgen/manifest.h"
+#include "assets/manifest.h"
 #include "tools/audio_report/audio_measure.h"
 #include "tools/audio_report/song_render.h"
 
