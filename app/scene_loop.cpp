@@ -1,7 +1,7 @@
 #include "app/scene_loop.h"
 #include "app/connect_layers.h"
 
-#include "core/input.h"
+#include "core/buttons.h"
 #include "core/save_record.h"
 #include "core/shared_state.h"
 #include "core/songs.h"

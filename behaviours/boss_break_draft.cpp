@@ -81,8 +81,8 @@ void FireNarrowFans(int32_t g) { FireTurningFans(g, 7, -34, 2.2); }
 
 void FireSideGunTriples(int32_t g) {
     if (g % 120 == 60) {
-        AimQ() = AimFromMuzzle(BossBody, LeftGun);
-        AimO() = AimFromMuzzle(BossBody, RightGun);
+        AimQ() = AimFrom(BossBody, LeftGun);
+        AimO() = AimFrom(BossBody, RightGun);
     }
     FireSpread(BossBody, LeftGun, AimQ(), {0, 8, -8}, 2.4, 16);
     FireSpread(BossBody, RightGun, AimO(), {0, 8, -8}, 2.4, 16);
@@ -113,7 +113,7 @@ void FireGunStreams(int32_t) {
 }
 
 void FirePulseTriple(Muzzle gun) {
-    FireSpread(BossBody, gun, AimFromMuzzle(BossBody, gun), {0, 2, -2}, 3.8, 6, PulseSpeed);
+    FireSpread(BossBody, gun, AimFrom(BossBody, gun), {0, 2, -2}, 3.8, 6, PulseSpeed);
 }
 void FireCentrePulses(int32_t) { FirePulseTriple(Centre); }
 void FireLeftWingPulses(int32_t) { FirePulseTriple(LeftWing); }
@@ -177,7 +177,7 @@ void RunDodge() {
 
 // ---- Phase 3: the last spray, at every level -----------------------------------------------
 
-void StartSpiral(int32_t) { SprayM() = AimFromMuzzle(BossBody, Centre); }
+void StartSpiral(int32_t) { SprayM() = AimFrom(BossBody, Centre); }
 
 // A spiral of four steps a frame, clockwise when the first aim pointed right of straight down.
 void FireSpiral(int32_t c) {
@@ -186,7 +186,7 @@ void FireSpiral(int32_t c) {
 }
 
 void FireAimedLine(int32_t) {
-    const int32_t a = AimFromMuzzle(BossBody, Centre);
+    const int32_t a = AimFrom(BossBody, Centre);
     FireFromMuzzle(BossBody, Centre, 2.2, a, 13);
     FireFromMuzzle(BossBody, LeftWing, 2.2, a - 16, 13);
     FireFromMuzzle(BossBody, RightWing, 2.2, a + 16, 13);
@@ -196,7 +196,7 @@ void FireAimedLine(int32_t) {
 
 // The second turning spray starts where the player is when the sprays begin, as the first
 // started where the player was when the dodge ended.
-void StartCounterSpray(int32_t) { AimQ() = AimFromMuzzle(BossBody, Centre); }
+void StartCounterSpray(int32_t) { AimQ() = AimFrom(BossBody, Centre); }
 
 // Two sprays that turn against each other, 8 steps every 3 frames.
 void FireCounterSprays(int32_t) {

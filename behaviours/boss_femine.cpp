@@ -331,7 +331,7 @@ void FireFarRing(int32_t) { FireRingFrom(PlayerOnRight() ? RightGun() : LeftGun(
 
 constexpr int32_t FiveWay[] = {0, 8, -8, 32, -32};
 void FireFiveWay(const EnemyRecord& gun) {
-    FireSpread(gun, GunMuzzle, AimFromMuzzle(gun, GunMuzzle), FiveWay, 5, 2.2, 1);
+    FireSpread(gun, GunMuzzle, AimFrom(gun, GunMuzzle), FiveWay, 5, 2.2, 1);
 }
 void FireFiveWayRight(int32_t) { FireFiveWay(RightGun()); }
 void FireFiveWayLeft(int32_t) { FireFiveWay(LeftGun()); }
@@ -359,7 +359,7 @@ void LaunchBits(int32_t a) {
             continue;
         }
         const EnemyRecord& gun = Gun(launch.side);
-        const int32_t angle = launch.angle == AimedBit ? AimFromMuzzle(gun, GunMuzzle) : launch.angle;
+        const int32_t angle = launch.angle == AimedBit ? AimFrom(gun, GunMuzzle) : launch.angle;
         SpawnEnemy(FemineBit, launch.level, angle, WholeX(gun) + GunMuzzle.dx, WholeY(gun) + GunMuzzle.dy);
     }
 }
@@ -380,7 +380,7 @@ void FireBox(const EnemyRecord& gun, int32_t angle) {
 
 void FireAimedBox() {
     const EnemyRecord& gun = Gun(Side());
-    StoredBoxAim() = AimFromMuzzle(gun, GunMuzzle);
+    StoredBoxAim() = AimFrom(gun, GunMuzzle);
     FireBox(gun, StoredBoxAim());
 }
 void FireBoxOnPlayerSide(int32_t) {

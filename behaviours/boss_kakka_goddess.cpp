@@ -42,7 +42,7 @@ void ShootFan(Muzzle gun, int32_t count, int32_t first, int32_t step, double spe
     }
 }
 
-int32_t Aim(Muzzle gun) { return AimFromMuzzle(BossBody, gun); }
+int32_t Aim(Muzzle gun) { return AimFrom(BossBody, gun); }
 
 // A new stored angle closer than `gap` steps to its neighbour's (the difference taken the short
 // way round) is pushed `gap` steps further from it; an equal one goes the lower way.

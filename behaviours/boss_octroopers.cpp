@@ -295,7 +295,7 @@ constexpr Muzzle KiteMuzzles[4] = {K1, K2, K3, K4};
 
 void StoreKiteAims(int32_t) {
     for (int32_t g = 0; g < 4; ++g) {
-        *StoredKiteAims[g] = AimFromMuzzle(Kite(), KiteMuzzles[g]);
+        *StoredKiteAims[g] = AimFrom(Kite(), KiteMuzzles[g]);
     }
 }
 

@@ -16,7 +16,6 @@
 #include "engine/player_ship.h"
 #include "stages/operator_messages.h"
 
-int8_t ProtoBeatLowHpMessageDone = 0;
 
 namespace {
 
@@ -115,16 +114,16 @@ constexpr RingTurn RingTurns[] = {
 };
 
 void TakeRingAims(int32_t) {
-    RingA1() = AimFromMuzzle(BossBody, Nose);
+    RingA1() = AimFrom(BossBody, Nose);
     RingA2() = RingA1() + 8;
     Side() = BossBody.x <= EnemyPlayerX ? 1 : 0;
 }
 
-void FirstRing(int32_t) { FireFanFromMuzzle(BossBody, Nose, 16, RingA1(), 16, 2.4, 14); }
+void FirstRing(int32_t) { FireFan(BossBody, Nose, 16, RingA1(), 16, 2.4, 14); }
 
 // The second ring, then both turn.
 void SecondRing(int32_t c) {
-    FireFanFromMuzzle(BossBody, Nose, 16, RingA2(), 16, 2.4, 16);
+    FireFan(BossBody, Nose, 16, RingA2(), 16, 2.4, 16);
     for (const RingTurn& turn : RingTurns) {
         if (c <= turn.until) {
             RingA1() = ReduceAngle(RingA1() + (Side() == 1 ? turn.a1Right : turn.a1Left));
@@ -134,10 +133,10 @@ void SecondRing(int32_t c) {
     }
 }
 
-void AimLeftWing(int32_t) { RingA1() = AimFromMuzzle(BossBody, WingL); }
-void AimRightWing(int32_t) { RingA2() = AimFromMuzzle(BossBody, WingR); }
-void LeftWingFan(int32_t) { FireFanFromMuzzle(BossBody, WingL, 11, RingA1() - 30, 6, 2.2, 16); }
-void RightWingFan(int32_t) { FireFanFromMuzzle(BossBody, WingR, 11, RingA2() - 30, 6, 2.2, 16); }
+void AimLeftWing(int32_t) { RingA1() = AimFrom(BossBody, WingL); }
+void AimRightWing(int32_t) { RingA2() = AimFrom(BossBody, WingR); }
+void LeftWingFan(int32_t) { FireFan(BossBody, WingL, 11, RingA1() - 30, 6, 2.2, 16); }
+void RightWingFan(int32_t) { FireFan(BossBody, WingR, 11, RingA2() - 30, 6, 2.2, 16); }
 
 void ResetSweep(int32_t) { RingA1() = 0; }
 
@@ -150,7 +149,7 @@ void WingSweep(int32_t) {
 
 void WingAimedFans(int32_t) {
     for (const Muzzle& wing : {WingL, WingR}) {
-        FireSpread(BossBody, wing, AimFromMuzzle(BossBody, wing), {0, -12, 12, -24, 24}, 2.4, 6);
+        FireSpread(BossBody, wing, AimFrom(BossBody, wing), {0, -12, 12, -24, 24}, 2.4, 6);
     }
 }
 
@@ -163,8 +162,8 @@ void StartCrosses(int32_t) {
 }
 
 void Crosses(int32_t c) {
-    FireFanFromMuzzle(BossBody, WingL, 4, RingA1(), 64, 2.0, 2);
-    FireFanFromMuzzle(BossBody, WingR, 4, Side(), 64, 2.0, 2);
+    FireFan(BossBody, WingL, 4, RingA1(), 64, 2.0, 2);
+    FireFan(BossBody, WingR, 4, Side(), 64, 2.0, 2);
     RingA1() = ReduceAngle(RingA1() + RateR1());
     Side() = ReduceAngle(Side() + RateR2());
     if (c > 1109) {
@@ -174,7 +173,7 @@ void Crosses(int32_t c) {
 }
 
 void TailShots(int32_t c) {
-    if (c % 30 == 0) FighterAim() = AimFromMuzzle(BossBody, Tail);
+    if (c % 30 == 0) FighterAim() = AimFrom(BossBody, Tail);
     FireFromMuzzle(BossBody, Tail, 2.5, FighterAim(), 16);
 }
 
@@ -403,7 +402,7 @@ void BottomWall(int32_t) {
 constexpr Muzzle Sting{0, 52};
 constexpr Muzzle Head{0, -34};
 
-void StingRing(int32_t) { FireFanFromMuzzle(BossBody, Sting, 16, 0, 16, 1.8, 18); }
+void StingRing(int32_t) { FireFan(BossBody, Sting, 16, 0, 16, 1.8, 18); }
 
 // A wing at orbit angle theta fires two bullets along theta, 3 units to either side of its point.
 void TwinStream(int32_t p) {
@@ -484,12 +483,12 @@ void WingCrosses(int32_t c) {
 }
 
 void HeadFan(int32_t) {
-    FireFanFromMuzzle(BossBody, Head, 9, AimFromMuzzle(BossBody, Head) - 48, 16, 1.9, 7);
+    FireFan(BossBody, Head, 9, AimFrom(BossBody, Head) - 48, 16, 1.9, 7);
 }
 
 // The aim is taken at c mod 48 = 0 and held for five shots.
 void StingBursts(int32_t c) {
-    if (c % 48 == 0) BeeAimB() = AimFromMuzzle(BossBody, Sting);
+    if (c % 48 == 0) BeeAimB() = AimFrom(BossBody, Sting);
     if (c % 48 < 30) FireFromMuzzle(BossBody, Sting, 1.8, BeeAimB(), 18);
 }
 

@@ -8,6 +8,3 @@ enum ProtoBeatPhase : int32_t {
     ProtoBeatChange = 2,
     ProtoBeatBee = 3,
 };
-
-// 1 once the low-HP message of this Proto Beat has been started; cleared as it enters.
-extern int8_t ProtoBeatLowHpMessageDone;

@@ -122,7 +122,7 @@ void RunCycleEvents(int32_t e, int32_t c) {
 // A lower gun: its aim stored at the first of three shots 10 frames apart.
 void FireLowerGun(int32_t m, Muzzle gun) {
     if (m % 90 == 0) {
-        LowerAim() = AimFromMuzzle(Ship(), gun);
+        LowerAim() = AimFrom(Ship(), gun);
     }
     FireFromMuzzle(Ship(), gun, 1.6, LowerAim(), 13);
 }
@@ -132,7 +132,7 @@ constexpr Muzzle BowRing[9] = {{0, -44},  {0, -24},  {0, -64},  {-20, -44}, {20,
                                {-14, -30}, {14, -30}, {-14, -58}, {14, -58}};
 
 void FireBowRing() {
-    const int32_t aim = AimFromMuzzle(Ship(), Bow);
+    const int32_t aim = AimFrom(Ship(), Bow);
     for (const Muzzle& at : BowRing) {
         FireFromMuzzle(Ship(), at, 2.3, aim, 6);
     }
@@ -151,7 +151,7 @@ constexpr DeckShot DeckVolley[8] = {
 
 void FireDeckVolley(int32_t c) {
     if (c % 120 == 0) {
-        StoredAim() = AimFromMuzzle(Ship(), Bow);
+        StoredAim() = AimFrom(Ship(), Bow);
     }
     if (c % 120 < 60 && c % 6 == 0) {
         for (const DeckShot& shot : DeckVolley) {
@@ -166,9 +166,9 @@ constexpr int32_t TurningFan[10] = {-8, -4, 0, 4, 8, 120, 124, 128, 132, 136};
 // Their angle r is taken at 900 and again, a quarter turn on, at 1140 (neither a volley frame).
 void AimTurningFans(int32_t c) {
     if (c == 900) {
-        StoredAim() = AimFromMuzzle(Ship(), Bow);
+        StoredAim() = AimFrom(Ship(), Bow);
     } else if (c == 1140) {
-        StoredAim() = AimFromMuzzle(Ship(), Bow) + 64;
+        StoredAim() = AimFrom(Ship(), Bow) + 64;
     }
 }
 
@@ -199,7 +199,7 @@ void FireTrios(int32_t c) {
             continue;
         }
         for (const Muzzle& gun : Side() == 0 ? window.side0 : window.side1) {
-            FireSpread(Ship(), gun, AimFromMuzzle(Ship(), gun), Trio, 3, TrioSpeed(), 14);
+            FireSpread(Ship(), gun, AimFrom(Ship(), gun), Trio, 3, TrioSpeed(), 14);
         }
         TrioSpeed() += 0.3;
     }

@@ -43,7 +43,7 @@ constexpr VolleyShot Bundle[] = {
     {2.1, 6, 2}, {2.1, -6, 2},
 };
 void FireBundle(int32_t) {
-    StoredAim() = AimFromMuzzle(BossBody, Gun);
+    StoredAim() = AimFrom(BossBody, Gun);
     FireVolley(BossBody, Gun, StoredAim(), Bundle, 9);
 }
 
@@ -74,7 +74,7 @@ void FireTwin(int32_t heading) {
 void RunTwinBeat(int32_t a, bool sideTwins) {
     const int32_t h = a % 60;
     if (h == 20) {
-        StoredAim() = AimFromMuzzle(BossBody, Gun);
+        StoredAim() = AimFrom(BossBody, Gun);
     }
     if (h < 30 || a % 3 != 0) {
         return;

@@ -122,20 +122,20 @@ void FireEveryGun(int32_t c) {
     if (RightArmPresent()) FireAimedQuickening(RightArm, c, 260);
 }
 
-void StoreBurstAim(int32_t) { BossBody.work2 = AimFromMuzzle(BossBody, Centre); }
+void StoreBurstAim(int32_t) { BossBody.work2 = AimFrom(BossBody, Centre); }
 
 void FireBurst(int32_t c) {
     if (c % 60 <= 24) FireFromMuzzle(BossBody, Centre, 2.2, BossBody.work2, 0);
 }
 
 void FireSideFan(Muzzle gun) {
-    FireFanFromMuzzle(BossBody, gun, 5, AimFromMuzzle(BossBody, gun) - 48, 24, 1.8, 7);
+    FireFan(BossBody, gun, 5, AimFrom(BossBody, gun) - 48, 24, 1.8, 7);
 }
 void FireRightSideFan(int32_t) { FireSideFan(RightSide); }
 void FireLeftSideFan(int32_t) { FireSideFan(LeftSide); }
 
 void FireArmFan(Muzzle gun) {
-    FireFanFromMuzzle(BossBody, gun, 9, AimFromMuzzle(BossBody, gun) - 12, 3, 1.5, 1);
+    FireFan(BossBody, gun, 9, AimFrom(BossBody, gun) - 12, 3, 1.5, 1);
 }
 void FireLeftArmFan(int32_t) {
     if (LeftArmPresent()) FireArmFan(LeftArm);
@@ -150,8 +150,8 @@ EnemyRecord& LeftStream() { return BossParts[0]; }
 EnemyRecord& RightStream() { return BossParts[1]; }
 
 void SetSweeps(int32_t) {
-    LeftStream().auxB = AimFromMuzzle(BossBody, LeftSide) + 48;
-    RightStream().auxB = AimFromMuzzle(BossBody, RightSide) - 48;
+    LeftStream().auxB = AimFrom(BossBody, LeftSide) + 48;
+    RightStream().auxB = AimFrom(BossBody, RightSide) - 48;
     LeftStream().auxA = (80 - LeftStream().auxB) / 60;
     RightStream().auxA = (48 - RightStream().auxB) / 60;
 }
@@ -254,9 +254,9 @@ void FireSprayShot(int32_t speedSteps, double baseSpeed) {
 void FireSlowFans(int32_t age) {
     const int32_t beat = (age + 60) % 240;
     if (beat == 120) {
-        FireFanFromMuzzle(BossBody, Centre, 7, 16, 16, 0.8, 7);
+        FireFan(BossBody, Centre, 7, 16, 16, 0.8, 7);
     } else if (beat == 0) {
-        FireFanFromMuzzle(BossBody, Centre, 8, 8, 16, 0.8, 7);
+        FireFan(BossBody, Centre, 8, 8, 16, 0.8, 7);
     }
 }
 
@@ -275,7 +275,7 @@ void FireGappedHalfRing(bool first) {
 void FireHalfRings(int32_t age) {
     const int32_t beat = (age + 30) % 60;
     if (beat == 0) {
-        BossParts[0].auxB = AimFromMuzzle(BossBody, Centre) - 64;
+        BossParts[0].auxB = AimFrom(BossBody, Centre) - 64;
         FireGappedHalfRing(true);
     } else if (beat == 30) {
         FireGappedHalfRing(false);

@@ -115,7 +115,7 @@ void FirePodString(EnemyRecord& unit, const PodString& string) {
         return;
     }
     if (c == 0) {
-        unit.work0 = string.aimFromGun ? AimFromMuzzle(unit, PodStringGun) : AimFrom(unit.x, unit.y);
+        unit.work0 = string.aimFromGun ? AimFrom(unit, PodStringGun) : AimFrom(unit.x, unit.y);
     }
     FireFromMuzzle(unit, PodStringGun, 2.3, unit.work0, 9, DipAndRecover);
 }

@@ -11,22 +11,12 @@ int32_t WholeY(const EnemyRecord& unit) {
     return static_cast<int32_t>(unit.y);
 }
 
-FieldPoint WholePosition(const EnemyRecord& unit) {
-    return {WholeX(unit), WholeY(unit)};
-}
-
-FieldPoint Along(FieldPoint from, int32_t radius, int32_t angle) {
-    const int32_t a = ReduceAngle(angle);
-    return {from.x + static_cast<int32_t>(radius * EnemyCos[a]),
-            from.y + static_cast<int32_t>(radius * EnemySin[a])};
-}
-
 FieldPoint AlongFromExact(const EnemyRecord& unit, double radius, int32_t angle) {
     const int32_t a = ReduceAngle(angle);
     return {static_cast<int32_t>(unit.x + radius * EnemyCos[a]), static_cast<int32_t>(unit.y + radius * EnemySin[a])};
 }
 
-int32_t AimFromMuzzle(const EnemyRecord& unit, Muzzle gun) {
+int32_t AimFrom(const EnemyRecord& unit, Muzzle gun) {
     return AimFrom(unit.x + gun.dx, unit.y + gun.dy);
 }
 
@@ -36,13 +26,13 @@ void FireFromMuzzle(const EnemyRecord& unit, Muzzle gun, double speed, int32_t a
 }
 
 int32_t FireAimedFromMuzzle(const EnemyRecord& unit, Muzzle gun, double speed, int32_t graphic) {
-    const int32_t aim = AimFromMuzzle(unit, gun);
+    const int32_t aim = AimFrom(unit, gun);
     FireFromMuzzle(unit, gun, speed, aim, graphic);
     return aim;
 }
 
-void FireFanFromMuzzle(const EnemyRecord& unit, Muzzle gun, int32_t count, int32_t first,
-                       int32_t step, double speed, int32_t graphic) {
+void FireFan(const EnemyRecord& unit, Muzzle gun, int32_t count, int32_t first, int32_t step,
+             double speed, int32_t graphic) {
     FireFan(WholeX(unit) + gun.dx, WholeY(unit) + gun.dy, count, first, step, speed, graphic,
             Straight);
 }

@@ -17,27 +17,20 @@ struct Muzzle {
 int32_t WholeX(const EnemyRecord& unit);
 int32_t WholeY(const EnemyRecord& unit);
 
-// A point in whole field units.
-struct FieldPoint {
-    int32_t x;
-    int32_t y;
-};
-FieldPoint WholePosition(const EnemyRecord& unit);
-// The point `radius` units along an angle from `from`, each product truncated before it is added.
-FieldPoint Along(FieldPoint from, int32_t radius, int32_t angle);
 // The point `radius` units along an angle from the unit's exact position, the sum truncated.
 FieldPoint AlongFromExact(const EnemyRecord& unit, double radius, int32_t angle);
 
-// The angle to the player from the gun's exact (untruncated) point.
-int32_t AimFromMuzzle(const EnemyRecord& unit, Muzzle gun);
+// The angle to the player from the gun's exact (untruncated) point: AimFrom at the unit's
+// position plus the gun's place.
+int32_t AimFrom(const EnemyRecord& unit, Muzzle gun);
 
 void FireFromMuzzle(const EnemyRecord& unit, Muzzle gun, double speed, int32_t angle,
                     int32_t graphic, int32_t modifier = Straight);
 // A shot aimed from the gun itself; returns the aim so that later shots can reuse it.
 int32_t FireAimedFromMuzzle(const EnemyRecord& unit, Muzzle gun, double speed, int32_t graphic);
-// `count` bullets from the gun at first, first + step, ... in that order.
-void FireFanFromMuzzle(const EnemyRecord& unit, Muzzle gun, int32_t count, int32_t first,
-                       int32_t step, double speed, int32_t graphic);
+// FireFan from the gun: `count` bullets at first, first + step, ... in that order.
+void FireFan(const EnemyRecord& unit, Muzzle gun, int32_t count, int32_t first, int32_t step,
+             double speed, int32_t graphic);
 // One shot at centre + each offset, in the order given.
 void FireSpread(const EnemyRecord& unit, Muzzle gun, int32_t centre, const int32_t* offsets,
                 int32_t count, double speed, int32_t graphic, int32_t modifier = Straight);

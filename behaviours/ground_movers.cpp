@@ -17,7 +17,7 @@ struct FloatShot {
 constexpr FloatShot FloatShots[5] = {{0, 0.0}, {24, 1.8}, {18, 1.4}, {12, 1.2}, {9, 1.2}};
 
 int32_t FloatRotor(const EnemyRecord& unit) {
-    return (AimFromMuzzle(unit, HeavensFloatGun) + 4) / 8;
+    return (AimFrom(unit, HeavensFloatGun) + 4) / 8;
 }
 
 void FireHeavensFloat(EnemyRecord& unit, int32_t aim) {
@@ -68,7 +68,7 @@ void UpdateHeavensFloat(int32_t slot) {
         unit.work0 = WholeX(unit) + 240;
         unit.work2 = FloatRotor(unit);
     }
-    const int32_t aim = AimFromMuzzle(unit, HeavensFloatGun);
+    const int32_t aim = AimFrom(unit, HeavensFloatGun);
     // The creepers edge toward the player, turning every third frame.
     if (creeper && unit.age % 3 == 0) {
         SetVelocityAlong(unit, 0.8, aim);
@@ -91,7 +91,7 @@ void UpdateCyberDiver(int32_t slot) {
         unit.work2 = 1;
         SetVelocity(unit, 0.0, 0.0);
         const int32_t heading =
-            unit.pattern == 32 ? AimFromMuzzle(unit, CyberDiverGun) : ReduceAngle(8 * unit.pattern);
+            unit.pattern == 32 ? AimFrom(unit, CyberDiverGun) : ReduceAngle(8 * unit.pattern);
         unit.work0 = heading;
         unit.work1 = heading;
     }

@@ -194,7 +194,7 @@ void FireMultiplaneRear(const EnemyRecord& unit, int32_t sinceEntry) {
         return;
     }
     for (const Muzzle gun : MultiplaneRearGuns) {
-        FireFanFromMuzzle(unit, gun, fan->count, fan->first, 16, fan->speed, fan->graphic);
+        FireFan(unit, gun, fan->count, fan->first, 16, fan->speed, fan->graphic);
     }
 }
 
@@ -211,11 +211,11 @@ void FireWreck(const EnemyRecord& unit) {
         return;
     }
     const double speed = unit.auxB;
-    const int32_t noseAim = AimFromMuzzle(unit, WreckNose);
+    const int32_t noseAim = AimFrom(unit, WreckNose);
     if (level == 4) {
         FireSpread(unit, WreckNose, noseAim, {0, 12, -12, 24, -24}, speed, 7);
         for (const Muzzle gun : WreckWingGuns) {
-            FireSpread(unit, gun, AimFromMuzzle(unit, gun), {0, 12, -12, 24, -24}, speed, 7);
+            FireSpread(unit, gun, AimFrom(unit, gun), {0, 12, -12, 24, -24}, speed, 7);
         }
         return;
     }
@@ -251,7 +251,7 @@ void UpdateFreightEdda(int32_t slot) {
     unit.vy = unit.vy >= 0.6 ? unit.vy - 0.1 : 0.5;
     unit.work0 = (unit.work0 + 1) % 120;
     if (unit.work0 == 18) {
-        unit.work1 = AimFromMuzzle(unit, FreightEddaNose);
+        unit.work1 = AimFrom(unit, FreightEddaNose);
     }
     if (unit.work0 == 18 || unit.work0 == 30 || unit.work0 == 42) {
         FireFromMuzzle(unit, FreightEddaNose, 2.0, unit.work1, 9);

@@ -240,7 +240,7 @@ void SetVectorDash(EnemyRecord& unit, int32_t kind, int32_t gunSet) {
 void MoveVector(EnemyRecord& unit) {
     const int32_t age = unit.age;
     if (age == 0) {
-        unit.work2 = AimFromMuzzle(unit, VectorNose);
+        unit.work2 = AimFrom(unit, VectorNose);
         if (unit.pattern == 0) {
             SetVectorDash(unit, 0, 0);
         } else if (unit.pattern == 1) {
@@ -294,7 +294,7 @@ void FireVector(EnemyRecord& unit) {
         return;
     }
     if (phase == 30) {
-        unit.work2 = AimFromMuzzle(unit, VectorNose);
+        unit.work2 = AimFrom(unit, VectorNose);
     }
     if (fifth) {
         const int32_t k = volley.fanSpread;
@@ -362,11 +362,11 @@ void FireSphereBeat(const EnemyRecord& unit) {
         return;
     }
     if (unit.level == 1 && (age - 40) % 54 == 0) {
-        const int32_t aim = AimFromMuzzle(unit, SphereBeatNose);
+        const int32_t aim = AimFrom(unit, SphereBeatNose);
         FireSpread(unit, SphereBeatNose, aim, {-2, -1, 0, 1, 2}, 1.6, 10);
     }
     if (unit.level >= 2 && (age - 40) % 42 == 0) {
-        const int32_t aim = AimFromMuzzle(unit, SphereBeatNose);
+        const int32_t aim = AimFrom(unit, SphereBeatNose);
         FireSpread(unit, SphereBeatNose, aim, {-8, -6, -4, -2, 0, 2, 4, 6, 8}, 1.6, 10);
     }
     if (unit.level == 4 && age <= 63 && age % 3 == 0) {

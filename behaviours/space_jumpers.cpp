@@ -72,8 +72,8 @@ void FireMidpointPair(const EnemyRecord& unit, const MidpointPairs& pairs) {
 constexpr Muzzle FemaleGuns[2] = {{-9, 7}, {9, 7}};
 
 void AimFemaleGuns(EnemyRecord& unit) {
-    unit.work0 = AimFromMuzzle(unit, FemaleGuns[0]);
-    unit.work1 = AimFromMuzzle(unit, FemaleGuns[1]);
+    unit.work0 = AimFrom(unit, FemaleGuns[0]);
+    unit.work1 = AimFrom(unit, FemaleGuns[1]);
 }
 
 // Level 4: the two six-shot fans close in by 8 a volley.
@@ -115,8 +115,8 @@ void FireFunctionFemale(EnemyRecord& unit) {
     }
     if (a % 6 == 0 && (a + 48) % 72 <= 58) {
         const int32_t shift = FemaleFanShift(a % 72);
-        FireFanFromMuzzle(unit, FemaleGuns[0], 6, unit.work0 + shift, 8, 2.2, 3);
-        FireFanFromMuzzle(unit, FemaleGuns[1], 6, unit.work1 - shift, -8, 2.2, 3);
+        FireFan(unit, FemaleGuns[0], 6, unit.work0 + shift, 8, 2.2, 3);
+        FireFan(unit, FemaleGuns[1], 6, unit.work1 - shift, -8, 2.2, 3);
     }
     FireMidpointPair(unit, FemaleMidpointPairs[1]);
 }
@@ -173,7 +173,7 @@ void FireFunctionMale(EnemyRecord& unit) {
                 continue;
             }
             if (s == 0) {
-                unit.work1 = AimFromMuzzle(unit, MaleNose);
+                unit.work1 = AimFrom(unit, MaleNose);
             }
             FireSpread(unit, MaleNose, unit.work1, spreads[s].offsets, spreads[s].count, 2.0, 2);
         }
@@ -186,7 +186,7 @@ void FireFunctionMale(EnemyRecord& unit) {
     }
     const int32_t cycle = (a + 48) % 72;
     if (cycle == 0) {
-        unit.work1 = AimFromMuzzle(unit, MaleNose);
+        unit.work1 = AimFrom(unit, MaleNose);
         unit.work0 = 0;
     }
     unit.work0 = MaleFanSwing(a % 72, unit.work0);
@@ -240,7 +240,7 @@ constexpr NeutralSweep NeutralSweeps[3] = {{110, 16, -1}, {160, -8, 1}, {210, 8,
 void FireNeutralStream(EnemyRecord& unit) {
     const int32_t age = unit.age;
     if (age == 60) {
-        unit.work1 = AimFromMuzzle(unit, {0, 17});
+        unit.work1 = AimFrom(unit, {0, 17});
         unit.work2 = unit.work1 < 65 || unit.work1 > 195 ? 1 : 0;
     }
     const int32_t sense = unit.work2 == 1 ? 1 : -1;
@@ -320,7 +320,7 @@ void UpdateMalfunctionNeutral(int32_t slot) {
         FireNeutralStream(unit);
     }
     if ((unit.level == 3 || unit.level == 4) && age == 280) {
-        unit.work2 = AimFromMuzzle(unit, NeutralGun);
+        unit.work2 = AimFrom(unit, NeutralGun);
         FireBrokenFan(unit, unit.work2 - 64, 128, 7);
     }
 }
@@ -342,7 +342,7 @@ void UpdateMalfunctionNeutralPart(int32_t slot) {
         // The gun swings from straight up to 16 short of the player over 30 frames, side 0
         // turning with growing angles and side 1 the other way.
         unit.vy = 0.0;
-        const int32_t aim = AimFromMuzzle(unit, NeutralGun);
+        const int32_t aim = AimFrom(unit, NeutralGun);
         if (side == 0) {
             unit.auxA = ReduceAngle(aim - 208) / 30.0;
         } else {
@@ -364,7 +364,7 @@ void UpdateMalfunctionNeutralPart(int32_t slot) {
         }
     }
     if ((unit.level == 3 || unit.level == 4) && age == 280) {
-        unit.work0 = AimFromMuzzle(unit, NeutralGun);
+        unit.work0 = AimFrom(unit, NeutralGun);
         FireBrokenFan(unit, unit.work0 - 56, 112, 6);
     }
 }

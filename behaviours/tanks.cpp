@@ -224,7 +224,7 @@ void FireArkSoldier(EnemyRecord& unit) {
     if (!volleyNow) {
         return;
     }
-    unit.work1 = AimFromMuzzle(unit, ArkSoldierGun);
+    unit.work1 = AimFrom(unit, ArkSoldierGun);
     const int32_t aim = unit.work1;
     FireVolley(unit, ArkSoldierGun, aim, ArkSoldierBaseVolley, 12);
     if (level == 2) {
@@ -380,7 +380,7 @@ void UpdateArkSoldierTurret(int32_t slot) {
     }
     if (c == 24) {
         unit.work1 = TurretDirection(AimFrom(unit.x, unit.y));
-        unit.auxB = AimFromMuzzle(unit, TurretMuzzles[unit.work1]);
+        unit.auxB = AimFrom(unit, TurretMuzzles[unit.work1]);
     }
     if (c == 24 || c == 30 || c == 36 || c == 42) {
         FireFromMuzzle(unit, TurretMuzzles[unit.work1], 1.8, static_cast<int32_t>(unit.auxB), 16);

@@ -32,7 +32,7 @@ Muzzle SinglePointerBarrel(const EnemyRecord& unit) {
 int32_t TurnSinglePointer(EnemyRecord& unit) {
     unit.work0 = AimFrom(unit.x, unit.y - 3);
     unit.auxB = EighthOfAngle(unit.work0);
-    return AimFromMuzzle(unit, SinglePointerBarrel(unit));
+    return AimFrom(unit, SinglePointerBarrel(unit));
 }
 
 // ---- DoublePointer ---------------------------------------------------------------------------

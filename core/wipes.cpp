@@ -1,5 +1,6 @@
 #include "core/wipes.h"
 
+#include "core/pictures.h"
 #include "platform/graphics.h"
 
 int32_t WipeInTimer;
@@ -21,8 +22,8 @@ void DrawWipeColumn(int32_t x, int32_t picture) {
 }  // namespace
 
 void LoadWipePictures() {
-    WipeInPicture = GraphicsLoadImage("picture/fadein.png", 0);
-    WipeOutPicture = GraphicsLoadImage("picture/fadeout.png", 0);
+    WipeInPicture = LoadPicture(PictureFadein);
+    WipeOutPicture = LoadPicture(PictureFadeout);
 }
 
 void DrawWipeIn() { DrawWipeColumn(542 - 32 * WipeInTimer, WipeInPicture); }

@@ -1,14 +1,10 @@
 #include "engine/background.h"
 
+#include "core/pictures.h"
 #include "platform/graphics.h"
 
-int32_t BackgroundLayout = 0;
-double VerticalScrollSpeed = 0.0;
-double HorizontalScrollSpeed = 0.0;
-double ScrollPhaseX = 0.0;
-double ScrollPhaseY = 0.0;
+GroundScrollRecord GroundScroll = {};
 int32_t BackgroundViewX = 16;
-int32_t BackgroundOverlay = 0;
 int32_t ScrollPictures[ScrollPictureCount];
 
 namespace {
@@ -211,7 +207,7 @@ double WrapPhase(double phase) {
 }  // namespace
 
 void LoadScrollPictures() {
-    GraphicsLoadImageTiles("picture/scroll.png", ScrollPictureCount, 10, 7, 16, 16, ScrollPictures, 0);
+    LoadPictureTiles(PictureScroll, ScrollPictures);
 }
 
 void ReleaseScrollPictures() {

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "core/pictures.h"
 #include "core/save_record.h"
 #include "core/shared_state.h"
 #include "engine/effects.h"
@@ -15,28 +16,23 @@
 EnemyRecord BossBody;
 FatalFemineHistory FatalFeminePositionHistory;
 EnemyRecord BossParts[BossPartCount];
-int32_t BossActive = 0;
+BossFieldRecord BossField = {};
 int32_t BossPictures[LastBossNumber + 1][BossPictureFiles][BossPictureTiles];
 
 namespace {
 
-// One picture file of a boss: count 0 means a whole picture, else its tiling.
-struct BossPictureFile {
-    const char* file;
-    int32_t count, columns, rows, tileWidth, tileHeight;
-};
-constexpr BossPictureFile NoFile = {nullptr, 0, 0, 0, 0, 0};
-constexpr BossPictureFile BossPictureFilesOf[LastBossNumber + 1][BossPictureFiles] = {
-    {NoFile, NoFile},
-    {NoFile, NoFile},
-    {{"picture/xerant.png", 0, 0, 0, 0, 0}, {"picture/xparts.png", 6, 3, 2, 64, 64}},
-    {{"picture/octrooper1.png", 6, 3, 2, 80, 48}, {"picture/octrooper2.png", 2, 2, 1, 96, 80}},
-    {{"picture/femine1.png", 0, 0, 0, 0, 0}, {"picture/femine2.png", 2, 2, 1, 48, 80}},
-    {{"picture/kakka_main.png", 0, 0, 0, 0, 0}, {"picture/kakka_parts.png", 16, 4, 4, 96, 96}},
-    {{"picture/surprise.png", 0, 0, 0, 0, 0}, NoFile},
-    {{"picture/reileta.png", 2, 2, 1, 176, 208}, NoFile},
-    {{"picture/breakDraft1.png", 2, 2, 1, 240, 104}, {"picture/breakDraft2.png", 0, 0, 0, 0, 0}},
-    {{"picture/protoBeat1.png", 8, 4, 2, 128, 128}, {"picture/protoBeat2.png", 4, 4, 1, 48, 48}},
+// The picture files of each boss, whole or tiled as the manifest says.
+constexpr PictureId BossPictureFilesOf[LastBossNumber + 1][BossPictureFiles] = {
+    {NoPicture, NoPicture},
+    {NoPicture, NoPicture},
+    {PictureXerant, PictureXparts},
+    {PictureOctrooper1, PictureOctrooper2},
+    {PictureFemine1, PictureFemine2},
+    {PictureKakkaMain, PictureKakkaParts},
+    {PictureSurprise, NoPicture},
+    {PictureReileta, NoPicture},
+    {PictureBreakDraft1, PictureBreakDraft2},
+    {PictureProtoBeat1, PictureProtoBeat2},
 };
 
 struct BossPartStart {
@@ -109,18 +105,7 @@ void DeleteBossPictures(int32_t boss) {
 void LoadBossPictures(int32_t boss) {
     // A boss met twice in a stage loads again; its earlier handles go first.
     DeleteBossPictures(boss);
-    for (int32_t f = 0; f < BossPictureFiles; ++f) {
-        const BossPictureFile& file = BossPictureFilesOf[boss][f];
-        if (file.file == nullptr) {
-            continue;
-        }
-        if (file.count == 0) {
-            BossPictures[boss][f][0] = GraphicsLoadImage(file.file, 0);
-        } else {
-            GraphicsLoadImageTiles(file.file, file.count, file.columns, file.rows, file.tileWidth,
-                                   file.tileHeight, BossPictures[boss][f], 0);
-        }
-    }
+    LoadBossPictureFiles(boss, BossPictures[boss]);
 }
 
 void ResetBossRecord(EnemyRecord& record, int32_t boss, int32_t level, int32_t variant) {
@@ -258,6 +243,20 @@ void UpdateBoss() {
     ApplyBossDamage();
     if (BossBody.hp < 1) {
         EndBoss();
+    }
+}
+
+UnitWorth BossSpawnWorth(int32_t boss) {
+    if (!IsBossNumber(boss)) return {};
+    const BossStats& stats = BossStatsTable[boss];
+    return {stats.hp, stats.baseScore, stats.rasFull, stats.rasTimer};
+}
+
+void LoadBossPictureFiles(int32_t boss, int32_t handles[BossPictureFiles][BossPictureTiles]) {
+    if (!IsBossNumber(boss)) return;
+    for (int32_t f = 0; f < BossPictureFiles; ++f) {
+        const PictureId file = BossPictureFilesOf[boss][f];
+        if (file != NoPicture) LoadPictureTiles(file, handles[f]);
     }
 }
 

@@ -25,8 +25,15 @@ extern EnemyRecord BossBody;
 // Extra boxes or moving pieces; their damage goes to the body. Their work fields carry marks:
 // BossParts[0].work0/work1 the lost arms of boss 2, BossParts[1].work0 a bomb hit on boss 4.
 extern EnemyRecord BossParts[BossPartCount];
-// 1 from SpawnBoss until the boss dies or its behaviour ends it.
-extern int32_t BossActive;
+struct BossFieldRecord {
+    // 1 from SpawnBoss until the boss dies or its behaviour ends it.
+    int32_t BossActive;
+    // 1 once the low-HP message of this Proto Beat has been started; cleared as it enters.
+    int8_t ProtoBeatLowHpMessageDone;
+};
+extern BossFieldRecord BossField;
+inline int32_t& BossActive = BossField.BossActive;
+inline int8_t& ProtoBeatLowHpMessageDone = BossField.ProtoBeatLowHpMessageDone;
 
 // Picture handles of each boss: its first and second file, a whole picture in tile 0.
 constexpr int32_t BossPictureFiles = 2;
@@ -37,6 +44,10 @@ extern int32_t BossPictures[LastBossNumber + 1][BossPictureFiles][BossPictureTil
 // ScriptBossAlive).
 int32_t SpawnBoss(int32_t boss, int32_t level, int32_t variant);
 void UpdateBoss();
+// The boss's worth as SpawnBoss writes it; all 0 for a number that is no boss.
+UnitWorth BossSpawnWorth(int32_t boss);
+// Loads a boss's picture files into `handles` (a whole picture in tile 0 of its file).
+void LoadBossPictureFiles(int32_t boss, int32_t handles[BossPictureFiles][BossPictureTiles]);
 // Deletes every boss picture of every boss.
 void ReleaseBossPictures();
 

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "core/pictures.h"
 #include "core/sound_table.h"
 #include "engine/angles.h"
 #include "engine/background.h"
@@ -12,7 +13,7 @@
 #include "platform/graphics.h"
 
 EffectSlot EffectPool[EffectSlotCount];
-int32_t LiveEffectCount = 0;
+EffectFieldRecord EffectField = {};
 
 const int32_t RevengeOffsetX[RevengeSourceCount] = {24, 4, 17, 36, 0, 15, 40, 29, 7, 39, 19, 47, 9, 14, 35};
 const int32_t RevengeOffsetY[RevengeSourceCount] = {8, 16, 1, 29, 48, 6, 14, 38, 42, 11, 3, 26, 13, 44, 20};
@@ -484,14 +485,11 @@ void DrawPopUp(const EffectSlot& e) {
 }  // namespace
 
 void InitEffects() {
-    GraphicsLoadImageTiles("picture/explosions.png", ExplosionPicturesSmallCount, 6, 1, 48, 48,
-                           ExplosionPicturesSmall, 0);
-    GraphicsLoadImageTiles("picture/explosionm.png", ExplosionPicturesMediumCount, 7, 1, 112, 80,
-                           ExplosionPicturesMedium, 0);
-    GraphicsLoadImageTiles("picture/explosionl.png", ExplosionPicturesLargeCount, 5, 2, 240, 160,
-                           ExplosionPicturesLarge, 0);
-    GraphicsLoadImageTiles("picture/expbroken.png", WreckPictureCount, 5, 5, 120, 120, WreckPictures, 0);
-    FlashPicture = GraphicsLoadImage("picture/explosiontile.png", 0);
+    LoadPictureTiles(PictureExplosions, ExplosionPicturesSmall);
+    LoadPictureTiles(PictureExplosionm, ExplosionPicturesMedium);
+    LoadPictureTiles(PictureExplosionl, ExplosionPicturesLarge);
+    LoadPictureTiles(PictureExpbroken, WreckPictures);
+    FlashPicture = LoadPicture(PictureExplosiontile);
     LiveEffectCount = 0;
     for (EffectSlot& e : EffectPool) {
         e = EffectSlot{};

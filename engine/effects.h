@@ -18,8 +18,12 @@ struct EffectSlot {
 };
 
 extern EffectSlot EffectPool[EffectSlotCount];
-// Active effects met by the last update (frame pacing reads it).
-extern int32_t LiveEffectCount;
+struct EffectFieldRecord {
+    // Active effects met by the last update (frame pacing reads it).
+    int32_t LiveEffectCount;
+};
+extern EffectFieldRecord EffectField;
+inline int32_t& LiveEffectCount = EffectField.LiveEffectCount;
 
 extern const int32_t RevengeOffsetX[RevengeSourceCount];
 extern const int32_t RevengeOffsetY[RevengeSourceCount];

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "core/pictures.h"
 #include "core/save_record.h"
 #include "core/shared_state.h"
 #include "core/sound_table.h"
@@ -17,10 +18,7 @@
 #include "platform/graphics.h"
 
 EnemyRecord EnemyPool[EnemySlotCount];
-int32_t LiveEnemyCount = 0;
-int32_t EnemyStageNumber = 0;
-int32_t EnemyPlayerX = 0;
-int32_t EnemyPlayerY = 0;
+EnemyFieldRecord EnemyField = {};
 int32_t EnemyViewX = 0;
 double EnemyCos[AngleSteps];
 double EnemySin[AngleSteps];
@@ -125,6 +123,17 @@ constexpr int32_t DeathExplosion[EnemyTypeCount] = {
 
 double FrameGroundDx = 0.0;
 double FrameGroundDy = 0.0;
+
+}  // namespace
+
+FieldPoint WholePosition(const EnemyRecord& unit) { return {Whole(unit.x), Whole(unit.y)}; }
+
+FieldPoint Along(FieldPoint from, int32_t radius, int32_t angle) {
+    const int32_t a = ReduceAngle(angle);
+    return {from.x + Whole(radius * EnemyCos[a]), from.y + Whole(radius * EnemySin[a])};
+}
+
+namespace {
 
 bool TypeHasStats(int32_t type) {
     return type >= 1 && type < EnemyTypeCount && EnemyTypeStats[type].exists == 1;
@@ -275,13 +284,13 @@ void LoseTyrantZeroArm(const EnemyRecord& arm, int32_t x, int32_t y) {
 }
 
 // Continues the dead unit in place as its wreck or second form.
-void Become(EnemyRecord& unit, int32_t type, int32_t hp, int32_t baseScore, int32_t rasFull, int32_t rasTimer) {
+void Become(EnemyRecord& unit, int32_t type, const UnitWorth& worth) {
     unit.active = 1;
     unit.type = type;
-    unit.hp = hp;
-    unit.baseScore = baseScore;
-    unit.rasFull = rasFull;
-    unit.rasTimer = rasTimer;
+    unit.hp = worth.hp;
+    unit.baseScore = worth.baseScore;
+    unit.rasFull = worth.rasFull;
+    unit.rasTimer = worth.rasTimer;
 }
 
 int32_t ExplosionKindOf(const EnemyRecord& unit) {
@@ -307,22 +316,22 @@ void DeathAftermath(EnemyRecord& unit, int32_t percent) {
     SpawnExplosion(ExplosionKindOf(unit), percent, x, y);
     switch (unit.type) {
         case Tank:
-            Become(unit, TankWreck, 6, 80, 60, 90);
+            Become(unit, TankWreck, TankWreckOfTank);
             break;
         case Tank35:
-            Become(unit, TankWreck, 6, 100, 60, 90);
+            Become(unit, TankWreck, TankWreckOfTank35);
             break;
         case SinglePointer:
-            Become(unit, SinglePointerWreck, 6, 100, 60, 90);
+            Become(unit, SinglePointerWreck, SinglePointerWreckWorth);
             break;
         case Multiplane:
-            Become(unit, MultiplaneSecondForm, 95, 2100, 90, 150);
+            Become(unit, MultiplaneSecondForm, MultiplaneSecondFormWorth);
             unit.age = 0;
             unit.halfWidth = 9;
             unit.halfHeight = 29;
             break;
         case FermOrca:
-            Become(unit, FermOrcaSecondForm, 600, 2700, 180, 360);
+            Become(unit, FermOrcaSecondForm, FermOrcaSecondFormWorth);
             unit.age = 0;
             break;
         case FreightEdda:
@@ -397,10 +406,10 @@ void UpdateEnemySlot(int32_t slot) {
 }  // namespace
 
 void InitEnemies() {
-    GraphicsLoadImageTiles("picture/enemys.png", EnemyPicturesSmallCount, 10, 12, 32, 32, EnemyPicturesSmall, 0);
-    GraphicsLoadImageTiles("picture/enemym.png", EnemyPicturesMediumCount, 5, 9, 80, 64, EnemyPicturesMedium, 0);
-    GraphicsLoadImageTiles("picture/enemyl.png", EnemyPicturesLargeCount, 4, 2, 120, 120, EnemyPicturesLarge, 0);
-    GraphicsLoadImageTiles("picture/bosshp.png", BossHpPictureCount, 5, 1, 16, 8, BossHpPictures, 0);
+    LoadPictureTiles(PictureEnemys, EnemyPicturesSmall);
+    LoadPictureTiles(PictureEnemym, EnemyPicturesMedium);
+    LoadPictureTiles(PictureEnemyl, EnemyPicturesLarge);
+    LoadPictureTiles(PictureBosshp, BossHpPictures);
     LiveEnemyCount = 0;
     FreeAllSlots();
     FillAngleTables(EnemyCos, EnemySin);
@@ -500,6 +509,12 @@ bool Touches(const EnemyRecord& unit, int32_t px, int32_t py) {
 }
 
 }  // namespace
+
+UnitWorth SpawnWorth(int32_t type) {
+    if (type < 0 || type >= EnemyTypeCount) return {};
+    const EnemyTypeStatsRow& row = EnemyTypeStats[type];
+    return {row.hp, row.baseScore, row.rasFull, row.rasTimer};
+}
 
 double RasFactor(int32_t rasTimer, int32_t rasFull) {
     if (rasTimer > rasFull) {

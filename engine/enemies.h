@@ -103,19 +103,55 @@ struct EnemyTypeStatsRow {
 };
 extern const EnemyTypeStatsRow EnemyTypeStats[EnemyTypeCount];
 
+// What a unit is worth and how long it takes to destroy: its hit points, base score and RAS
+// full value and timer.
+struct UnitWorth {
+    int32_t hp;
+    int32_t baseScore;
+    int32_t rasFull;
+    int32_t rasTimer;
+};
+// A type's worth as SpawnEnemy writes it.
+UnitWorth SpawnWorth(int32_t type);
+
+// What a destroyed unit goes on with, in its place, as its wreck or second form. The Tank35
+// leaves the same wreck as the Tank, worth more.
+constexpr UnitWorth TankWreckOfTank = {6, 80, 60, 90};
+constexpr UnitWorth TankWreckOfTank35 = {6, 100, 60, 90};
+constexpr UnitWorth SinglePointerWreckWorth = {6, 100, 60, 90};
+constexpr UnitWorth MultiplaneSecondFormWorth = {95, 2100, 90, 150};
+constexpr UnitWorth FermOrcaSecondFormWorth = {600, 2700, 180, 360};
+
 extern EnemyRecord EnemyPool[EnemySlotCount];
-// Active slots met by the last UpdateEnemies (frame pacing reads it).
-extern int32_t LiveEnemyCount;
-// The CurrentStage of this stage (the mission-12 rule reads it).
-extern int32_t EnemyStageNumber;
-// The player's position in whole units, copied at the start of every enemy update; every
-// behaviour aims at it.
-extern int32_t EnemyPlayerX;
-extern int32_t EnemyPlayerY;
+struct EnemyFieldRecord {
+    // Active slots met by the last UpdateEnemies (frame pacing reads it).
+    int32_t LiveEnemyCount;
+    // The CurrentStage of this stage (the mission-12 rule reads it).
+    int32_t EnemyStageNumber;
+    // The player's position in whole units, copied at the start of every enemy update; every
+    // behaviour aims at it.
+    int32_t EnemyPlayerX;
+    int32_t EnemyPlayerY;
+};
+extern EnemyFieldRecord EnemyField;
+inline int32_t& LiveEnemyCount = EnemyField.LiveEnemyCount;
+inline int32_t& EnemyStageNumber = EnemyField.EnemyStageNumber;
+inline int32_t& EnemyPlayerX = EnemyField.EnemyPlayerX;
+inline int32_t& EnemyPlayerY = EnemyField.EnemyPlayerY;
 // The enemy module's copy of ViewX, taken at the start of every enemy update and used to draw.
 extern int32_t EnemyViewX;
 extern double EnemyCos[AngleSteps];
 extern double EnemySin[AngleSteps];
+
+// A point in whole field units.
+struct FieldPoint {
+    int32_t x;
+    int32_t y;
+};
+// The unit's position in whole units, truncated toward zero: where its shots and pictures start.
+FieldPoint WholePosition(const EnemyRecord& unit);
+// The point `radius` units along an angle from `from`, each product truncated before it is added.
+FieldPoint Along(FieldPoint from, int32_t radius, int32_t angle);
 
 extern int32_t EnemyPicturesSmall[EnemyPicturesSmallCount];
 extern int32_t EnemyPicturesMedium[EnemyPicturesMediumCount];

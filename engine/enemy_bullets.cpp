@@ -3,6 +3,7 @@
 #include <bit>
 #include <cassert>
 
+#include "core/pictures.h"
 #include "engine/background.h"
 #include "engine/field.h"
 #include "engine/player_ship.h"
@@ -11,9 +12,7 @@
 
 BulletSlot BulletPool[BulletSlotCount];
 uint64_t BulletSlotsTaken[BulletSlotWords];
-int32_t LiveBulletCount = 0;
-int32_t BulletCancel = 0;
-int32_t BulletSpawnLock = 0;
+BulletFieldRecord BulletField = {};
 double BulletCos[AngleSteps];
 double BulletSin[AngleSteps];
 int32_t BulletPictures[BulletPictureCount];
@@ -491,7 +490,7 @@ void InitBullets() {
     BulletSpawnLock = 0;
     BulletCancel = 0;
     LiveBulletCount = 0;
-    GraphicsLoadImageTiles("picture/bullet.png", BulletPictureCount, 8, 10, 16, 16, BulletPictures, 0);
+    LoadPictureTiles(PictureBullet, BulletPictures);
     FreeAllBullets();
     FillAngleTables(BulletCos, BulletSin);
 }

@@ -71,12 +71,18 @@ extern BulletSlot BulletPool[BulletSlotCount];
 // together through SetBulletState.
 constexpr int32_t BulletSlotWords = BulletSlotCount / 64;
 extern uint64_t BulletSlotsTaken[BulletSlotWords];
-// Live slots met by the last UpdateBullets (frame pacing reads it).
-extern int32_t LiveBulletCount;
-// While 1, every live bullet turns into its vanishing state (30 points each once it has flown).
-extern int32_t BulletCancel;
-// While non-zero, both spawners do nothing (the player is down).
-extern int32_t BulletSpawnLock;
+struct BulletFieldRecord {
+    // Live slots met by the last UpdateBullets (frame pacing reads it).
+    int32_t LiveBulletCount;
+    // While 1, every live bullet turns into its vanishing state (30 points each once it has flown).
+    int32_t BulletCancel;
+    // While non-zero, both spawners do nothing (the player is down).
+    int32_t BulletSpawnLock;
+};
+extern BulletFieldRecord BulletField;
+inline int32_t& LiveBulletCount = BulletField.LiveBulletCount;
+inline int32_t& BulletCancel = BulletField.BulletCancel;
+inline int32_t& BulletSpawnLock = BulletField.BulletSpawnLock;
 extern double BulletCos[AngleSteps];
 extern double BulletSin[AngleSteps];
 extern int32_t BulletPictures[BulletPictureCount];

@@ -36,19 +36,10 @@ void DrawField(int32_t handle, int32_t fx, int32_t fy, double rotation = 0.0) {
     Draw(handle, ScreenX(fx), ScreenY(fy), rotation);
 }
 
-struct Point {
-    int32_t x, y;
-};
-Point At(const EnemyRecord& unit) { return {Whole(unit.x), Whole(unit.y)}; }
-// The field point d units along angle a from the unit, each part truncated on its own.
-Point Along(Point from, int32_t d, int32_t angle) {
-    const int32_t a = ReduceAngle(angle);
-    return {from.x + Whole(d * EnemyCos[a]), from.y + Whole(d * EnemySin[a])};
-}
-void DrawPoint(int32_t handle, Point p, int32_t dyPixels = 0) { Draw(handle, ScreenX(p.x), ScreenY(p.y) + dyPixels); }
+void DrawPoint(int32_t handle, FieldPoint p, int32_t dyPixels = 0) { Draw(handle, ScreenX(p.x), ScreenY(p.y) + dyPixels); }
 
 // A unit at `p` drawn with an offset in screen pixels.
-void DrawOffset(int32_t handle, Point p, int32_t dx, int32_t dy, double rotation = 0.0) {
+void DrawOffset(int32_t handle, FieldPoint p, int32_t dx, int32_t dy, double rotation = 0.0) {
     Draw(handle, ScreenX(p.x) + dx, ScreenY(p.y) + dy, rotation);
 }
 
@@ -66,7 +57,7 @@ constexpr int32_t Parked = 8;
 
 void DrawTankBody(const EnemyRecord& unit, const TrackFrames (&bodies)[4]) {
     if (unit.pattern == Parked) {
-        DrawPoint(S(bodies[0].a), At(unit));
+        DrawPoint(S(bodies[0].a), WholePosition(unit));
         return;
     }
     if (unit.pattern < 0 || unit.pattern > 7) {
@@ -74,7 +65,7 @@ void DrawTankBody(const EnemyRecord& unit, const TrackFrames (&bodies)[4]) {
         return;
     }
     const TrackFrames& frames = bodies[unit.pattern % 4];
-    DrawPoint(S(FirstHalf(unit.age, 16) ? frames.a : frames.b), At(unit));
+    DrawPoint(S(FirstHalf(unit.age, 16) ? frames.a : frames.b), WholePosition(unit));
 }
 
 void DrawTankTurret(const EnemyRecord& unit) {
@@ -84,12 +75,12 @@ void DrawTankTurret(const EnemyRecord& unit) {
     } else if (unit.pattern == 3 || unit.pattern == 7) {
         base = 19;
     }
-    DrawPoint(S(base), At(unit));
-    DrawPoint(S(39), Along(At(unit), 8, 32 * unit.work1), -4);
+    DrawPoint(S(base), WholePosition(unit));
+    DrawPoint(S(39), Along(WholePosition(unit), 8, 32 * unit.work1), -4);
 }
 
 void DrawCyberDiver(const EnemyRecord& unit) {
-    const Point p = At(unit);
+    const FieldPoint p = WholePosition(unit);
     const int32_t age = unit.age;
     if (age >= 12 && age <= 23) {
         DrawField(S(73), p.x, p.y + 2 * (24 - age));
@@ -104,12 +95,12 @@ void DrawCyberDiver(const EnemyRecord& unit) {
 }
 
 void DrawStation(const EnemyRecord& unit) {
-    const Point p = At(unit);
+    const FieldPoint p = WholePosition(unit);
     DrawField(L(2), p.x, p.y - 20);
     DrawField(L(3), p.x, p.y + 100);
     const int32_t angles[3] = {unit.work0, unit.work0 + 85, unit.work0 + 170};
     for (int32_t a : angles) {
-        const Point turret = Along({p.x, p.y - 16}, 30, a);
+        const FieldPoint turret = Along({p.x, p.y - 16}, 30, a);
         DrawPoint(M(29), turret);
         for (int32_t b : angles) {
             DrawPoint(S(88), Along(turret, 13, b));
@@ -118,12 +109,12 @@ void DrawStation(const EnemyRecord& unit) {
 }
 
 void DrawQuadPointer(const EnemyRecord& unit) {
-    const Point p = At(unit);
+    const FieldPoint p = WholePosition(unit);
     DrawPoint(M(26), p);
-    const Point p1 = Along(p, 30, unit.work1 + 224);
-    const Point p2 = Along(p, 30, unit.work0 + 80);
-    const Point q = {(p1.x + p2.x) / 2, (p1.y + p2.y) / 2};
-    const Point guns[5] = {p1, q, p2, Along(p, 30, unit.work1), Along(p, 30, unit.work0 + 48)};
+    const FieldPoint p1 = Along(p, 30, unit.work1 + 224);
+    const FieldPoint p2 = Along(p, 30, unit.work0 + 80);
+    const FieldPoint q = {(p1.x + p2.x) / 2, (p1.y + p2.y) / 2};
+    const FieldPoint guns[5] = {p1, q, p2, Along(p, 30, unit.work1), Along(p, 30, unit.work0 + 48)};
     constexpr int32_t Lower[5] = {49, 49, 49, 47, 47};
     constexpr int32_t Upper[5] = {48, 48, 48, 47, 47};
     for (int32_t i = 0; i < 5; ++i) {
@@ -142,7 +133,7 @@ void DrawPetals(int32_t cx, int32_t cy, int32_t open) {
 }
 
 void DrawFlowerSeed(const EnemyRecord& unit) {
-    const Point p = At(unit);
+    const FieldPoint p = WholePosition(unit);
     if (unit.age <= 59) {
         // The flower drops in from above onto its seed.
         DrawPoint(S(96), p);
@@ -157,7 +148,7 @@ void DrawFlowerSeed(const EnemyRecord& unit) {
 }
 
 void DrawGroundUnit(const EnemyRecord& unit) {
-    const Point p = At(unit);
+    const FieldPoint p = WholePosition(unit);
     switch (unit.type) {
         case Tank:
             DrawTankBody(unit, TankBodies);
@@ -232,7 +223,7 @@ void DrawGroundUnit(const EnemyRecord& unit) {
 // ---- Air units ----
 
 void DrawSatellite(const EnemyRecord& unit) {
-    const Point p = At(unit);
+    const FieldPoint p = WholePosition(unit);
     const int32_t lean = Whole(unit.vx);
     // Tiles for a negative, zero and positive drift.
     const int32_t side = lean < 0 ? 0 : lean == 0 ? 1 : 2;
@@ -248,7 +239,7 @@ void DrawSatellite(const EnemyRecord& unit) {
 }
 
 void DrawFunction(const EnemyRecord& unit, int32_t closed, int32_t glow, int32_t open) {
-    const Point p = At(unit);
+    const FieldPoint p = WholePosition(unit);
     if (unit.age <= 23) {
         if (unit.age % 2 == 0) {
             DrawPoint(M(closed), p);
@@ -267,7 +258,7 @@ void DrawFunction(const EnemyRecord& unit, int32_t closed, int32_t glow, int32_t
 }
 
 void DrawGrownSeed(const EnemyRecord& unit) {
-    const Point p = At(unit);
+    const FieldPoint p = WholePosition(unit);
     DrawPoint(M(22), p);
     if (unit.work0 <= 7) {
         DrawPoint(S(80 + unit.work0 / 2), Along(p, 30, 16 * unit.work0));
@@ -279,7 +270,7 @@ void DrawGrownSeed(const EnemyRecord& unit) {
 }
 
 void DrawStreamer(const EnemyRecord& unit) {
-    const Point p = At(unit);
+    const FieldPoint p = WholePosition(unit);
     DrawPoint(S(98), p);
     DrawPoint(S(88), Along(p, 16, unit.work0));
     DrawPoint(S(99), Along(p, 24, unit.work0 + 85));
@@ -290,7 +281,7 @@ void DrawStreamer(const EnemyRecord& unit) {
 }
 
 void DrawPeaceBringer(const EnemyRecord& unit) {
-    const Point p = At(unit);
+    const FieldPoint p = WholePosition(unit);
     int32_t body = 105, flameA = 111, flameB = 112;
     if (unit.vx >= 1) {
         body = 106;
@@ -319,7 +310,7 @@ int32_t SphereBeatTile(int32_t age) {
 }
 
 void DrawAirUnit(const EnemyRecord& unit) {
-    const Point p = At(unit);
+    const FieldPoint p = WholePosition(unit);
     const int32_t age = unit.age;
     switch (unit.type) {
         case Satellite:
@@ -509,7 +500,7 @@ void DrawLayer(int32_t isGround, void (*drawUnit)(const EnemyRecord&)) {
 // ---- Bosses ----
 
 void DrawTyrantZero() {
-    const Point p = At(BossBody);
+    const FieldPoint p = WholePosition(BossBody);
     const int32_t age = BossBody.age;
     const int32_t phase = (age % 18) / 6;
     // Left and right arm and side-piece tiles by animation phase.
@@ -535,11 +526,11 @@ void DrawTyrantZero() {
 }
 
 void DrawOctroopers() {
-    const Point p = At(BossBody);
-    const Point kite = At(BossParts[0]);
+    const FieldPoint p = WholePosition(BossBody);
+    const FieldPoint kite = WholePosition(BossParts[0]);
     DrawPoint(BossTile(Octroopers, 1, FirstHalf(BossBody.age, 12) ? 0 : 1), p);
     // The tow rope from the kite to the tank's hook.
-    const Point hook = {p.x - 24, p.y - 10};
+    const FieldPoint hook = {p.x - 24, p.y - 10};
     for (int32_t k = 1; k <= 3; ++k) {
         DrawPoint(S(97), {kite.x + (hook.x - kite.x) * k / 4, kite.y + (hook.y - kite.y) * k / 4});
     }
@@ -555,9 +546,9 @@ void DrawOctroopers() {
 }
 
 void DrawFatalFemine() {
-    DrawPoint(BossTile(FatalFemine, 1, BossBody.work0 == 0 ? 0 : 1), At(BossParts[0]));
-    DrawPoint(BossTile(FatalFemine, 1, BossBody.work1 == 0 ? 0 : 1), At(BossParts[1]));
-    DrawPoint(BossWhole(FatalFemine, 0), At(BossBody));
+    DrawPoint(BossTile(FatalFemine, 1, BossBody.work0 == 0 ? 0 : 1), WholePosition(BossParts[0]));
+    DrawPoint(BossTile(FatalFemine, 1, BossBody.work1 == 0 ? 0 : 1), WholePosition(BossParts[1]));
+    DrawPoint(BossWhole(FatalFemine, 0), WholePosition(BossBody));
 }
 
 // One piece of the goddess: a tile of kakka_parts.png, or the main picture, at a pixel offset.
@@ -594,7 +585,7 @@ void DrawKakkaPose(const KakkaPiece (&pose)[N], int32_t count, int32_t sx, int32
 void DrawKakkaAtField(int32_t tile, int32_t fx, int32_t fy) { DrawField(BossTile(KakkaGoddess, 1, tile), fx, fy); }
 
 void DrawKakkaGoddess() {
-    const Point p = At(BossBody);
+    const FieldPoint p = WholePosition(BossBody);
     const int32_t sx = ScreenX(p.x);
     const int32_t sy = ScreenY(p.y);
     const int32_t age = BossBody.age;
@@ -668,7 +659,7 @@ void DrawKakkaGoddess() {
 }
 
 void DrawSurprise() {
-    const Point p = At(BossBody);
+    const FieldPoint p = WholePosition(BossBody);
     const int32_t rotor = FirstHalf(BossBody.age, 12) ? 60 : 61;
     DrawOffset(S(rotor), p, -64, -48);
     DrawOffset(S(rotor), p, 64, -48);
@@ -679,11 +670,11 @@ void DrawSurprise() {
 
 void DrawReileta() {
     const int32_t tile = BossBody.work0 == 0 ? 0 : (BossBody.age / 6) % 2;
-    DrawPoint(BossTile(Reileta, 0, tile), At(BossBody));
+    DrawPoint(BossTile(Reileta, 0, tile), WholePosition(BossBody));
 }
 
 void DrawBreakDraft() {
-    const Point p = At(BossBody);
+    const FieldPoint p = WholePosition(BossBody);
     const int32_t age = BossBody.age;
     const int32_t base = BossTile(BreakDraft, 0, (age / 6) % 2);
     if (age < 37 && BossBody.work0 == 0) {
@@ -693,13 +684,13 @@ void DrawBreakDraft() {
     } else {
         DrawField(base, 120, 54);
         // Four chains hold the ship to its base.
-        const Point chains[4][2] = {{{16, 72}, {p.x - 42, p.y + 28}},
+        const FieldPoint chains[4][2] = {{{16, 72}, {p.x - 42, p.y + 28}},
                                     {{48, 24}, {p.x - 54, p.y - 24}},
                                     {{224, 72}, {p.x + 42, p.y + 28}},
                                     {{192, 24}, {p.x + 54, p.y - 24}}};
         for (const auto& chain : chains) {
             for (int32_t k = 1; k <= 2; ++k) {
-                const Point link = {chain[0].x + (chain[1].x - chain[0].x) * k / 3,
+                const FieldPoint link = {chain[0].x + (chain[1].x - chain[0].x) * k / 3,
                                     chain[0].y + (chain[1].y - chain[0].y) * k / 3};
                 DrawPoint(S(97), link);
             }
@@ -716,7 +707,7 @@ int32_t ProtoBeatPartTile(int32_t heading) {
 }
 
 void DrawProtoBeat() {
-    const Point p = At(BossBody);
+    const FieldPoint p = WholePosition(BossBody);
     const int32_t age = BossBody.age;
     const int32_t phase = BossBody.work0;
     auto body = [](int32_t tile) { return BossTile(ProtoBeat, 0, tile); };
@@ -741,8 +732,8 @@ void DrawProtoBeat() {
                 DrawField(body(5), p.x - 2 * (138 - age), p.y);
                 DrawField(body(6), p.x + 2 * (138 - age), p.y);
             }
-            DrawPoint(bit(1), At(BossParts[0]));
-            DrawPoint(bit(1), At(BossParts[1]));
+            DrawPoint(bit(1), WholePosition(BossParts[0]));
+            DrawPoint(bit(1), WholePosition(BossParts[1]));
         }
     } else if (phase == 3) {
         DrawPoint(body(2), p);
@@ -754,7 +745,7 @@ void DrawProtoBeat() {
             DrawPoint(body(7), p);
         }
         for (const EnemyRecord& part : BossParts) {
-            DrawPoint(bit(ProtoBeatPartTile(part.work0)), At(part));
+            DrawPoint(bit(ProtoBeatPartTile(part.work0)), WholePosition(part));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/pictures.h"
 #include "engine/player_ship.h"
 #include "platform/graphics.h"
 
@@ -22,8 +23,7 @@ void DrawNumberTile(int32_t tile, int32_t screenX, int32_t screenY, double scale
 }  // namespace
 
 void LoadNumberPictures() {
-    GraphicsLoadImageTiles("picture/number.png", NumberTileCount, NumberTileCount, 1, 8, 16, NumberPictures,
-                           0);
+    LoadPictureTiles(PictureNumber, NumberPictures);
 }
 
 void DrawNumber(int32_t x, int32_t y, int32_t value) {

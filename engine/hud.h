@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-// "picture/number.png": 0 to 9 the digits, 10 a dash, 11 the percent sign.
+// PictureNumber: 0 to 9 the digits, 10 a dash, 11 the percent sign.
 constexpr int32_t NumberTileCount = 12;
 constexpr int32_t NumberDash = 10;
 constexpr int32_t NumberPercent = 11;

@@ -1,6 +1,7 @@
 #include "engine/pause_menu.h"
 
-#include "core/input.h"
+#include "core/buttons.h"
+#include "core/pictures.h"
 #include "core/sound_table.h"
 #include "platform/graphics.h"
 
@@ -44,8 +45,8 @@ void DrawItems(int32_t firstTile) {
 }  // namespace
 
 void InitPauseMenu() {
-    GraphicsLoadImageTiles("picture/pause1.png", Pause1PictureCount, 1, 7, 96, 16, Pause1Pictures, 0);
-    Pause2Picture = GraphicsLoadImage("picture/pause2.png", 0);
+    LoadPictureTiles(PicturePause1, Pause1Pictures);
+    Pause2Picture = LoadPicture(PicturePause2);
     PauseMenu.cursor = 0;
     PauseMenu.state = PauseClosed;
     PauseMenu.kind = PauseKindPause;

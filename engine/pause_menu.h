@@ -22,8 +22,8 @@ struct PauseMenuRecord {
 };
 extern PauseMenuRecord PauseMenu;
 
-// "picture/pause1.png": 0 resume, 1 quit, 2 pause caption, 3 continue, 4 continue caption,
-// 5 MESSAGE WAIT caption, 6 MESSAGE WAIT hint. "picture/pause2.png": the dimming tile.
+// PicturePause1: 0 resume, 1 quit, 2 pause caption, 3 continue, 4 continue caption,
+// 5 MESSAGE WAIT caption, 6 MESSAGE WAIT hint. PicturePause2: the dimming tile.
 constexpr int32_t Pause1PictureCount = 7;
 extern int32_t Pause1Pictures[Pause1PictureCount];
 extern int32_t Pause2Picture;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "core/input.h"
+#include "core/buttons.h"
+#include "core/pictures.h"
 #include "core/shared_state.h"
 #include "core/sound_table.h"
 #include "engine/enemy_bullets.h"
@@ -11,10 +12,10 @@
 #include "platform/graphics.h"
 
 PlayerShipRecord PlayerShip = {};
-int32_t ViewX = 16;
+ShipViewRecord ShipView = {};
 ShotSlot ShotPool[ShotSlotCount];
 uint8_t ReplayBuffer[ReplayFileBytes];
-int32_t ReplayCursor = 0;
+ReplayPlaceRecord ReplayPlace = {};
 
 int32_t TypePictures[18];
 int32_t ShotPictures[3];
@@ -211,18 +212,18 @@ void MoveShots() {
 }  // namespace
 
 void InitPlayerShip(int32_t type, int32_t lives, int32_t bombs) {
-    GraphicsLoadImageTiles("picture/type.png", 18, 6, 3, 32, 32, TypePictures, 0);
-    GraphicsLoadImageTiles("picture/shot.png", 3, 3, 1, 32, 32, ShotPictures, 0);
-    GraphicsLoadImageTiles("picture/laser1.png", 10, 5, 2, 32, 16, Laser1Pictures, 0);
-    GraphicsLoadImageTiles("picture/laser2.png", 4, 2, 2, 48, 32, Laser2Pictures, 0);
-    GraphicsLoadImageTiles("picture/laser3.png", 4, 2, 2, 48, 16, Laser3Pictures, 0);
-    GraphicsLoadImageTiles("picture/weak.png", 16, 8, 2, 6, 6, WeakPictures, 0);
-    GraphicsLoadImageTiles("picture/bit.png", 6, 6, 1, 16, 16, BitPictures, 0);
-    GraphicsLoadImageTiles("picture/stock.png", 3, 3, 1, 16, 16, StockPictures, 0);
-    GraphicsLoadImageTiles("picture/barrier.png", 6, 3, 2, 40, 40, BarrierPictures, 0);
-    GraphicsLoadImageTiles("picture/bomb1.png", 5, 5, 1, 48, 48, Bomb1Pictures, 0);
-    GraphicsLoadImageTiles("picture/bomb2.png", 8, 4, 2, 30, 30, Bomb2Pictures, 0);
-    GraphicsLoadImageTiles("picture/selfbomb.png", 6, 6, 1, 48, 48, SelfBombPictures, 0);
+    LoadPictureTiles(PictureType, TypePictures);
+    LoadPictureTiles(PictureShot, ShotPictures);
+    LoadPictureTiles(PictureLaser1, Laser1Pictures);
+    LoadPictureTiles(PictureLaser2, Laser2Pictures);
+    LoadPictureTiles(PictureLaser3, Laser3Pictures);
+    LoadPictureTiles(PictureWeak, WeakPictures);
+    LoadPictureTiles(PictureBit, BitPictures);
+    LoadPictureTiles(PictureStock, StockPictures);
+    LoadPictureTiles(PictureBarrier, BarrierPictures);
+    LoadPictureTiles(PictureBomb1, Bomb1Pictures);
+    LoadPictureTiles(PictureBomb2, Bomb2Pictures);
+    LoadPictureTiles(PictureSelfbomb, SelfBombPictures);
     // Only the two ship types exist; anything else (a damaged replay's ship byte) flies A-TYPE.
     PlayerShip.type = type == ShipTypeB ? ShipTypeB : ShipTypeA;
     PlayerShip.lives = lives;

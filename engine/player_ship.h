@@ -39,8 +39,13 @@ struct PlayerShipRecord {
 };
 extern PlayerShipRecord PlayerShip;
 
-// Left edge (0..32) of the 208-unit-wide visible part of the field; every field drawing subtracts it.
-extern int32_t ViewX;
+struct ShipViewRecord {
+    // Left edge (0..32) of the 208-unit-wide visible part of the field; every field drawing
+    // subtracts it.
+    int32_t ViewX = 16;
+};
+extern ShipViewRecord ShipView;
+inline int32_t& ViewX = ShipView.ViewX;
 
 enum ShotKind : int32_t {
     ShotInner = 0,
@@ -75,7 +80,12 @@ enum ReplayBit : uint8_t {
     ReplayBomb = 1 << 6,
 };
 extern uint8_t ReplayBuffer[ReplayFileBytes];
-extern int32_t ReplayCursor;
+struct ReplayPlaceRecord {
+    // The DEMO PLAY's update frame: the byte of ReplayBuffer the ship reads next.
+    int32_t ReplayCursor;
+};
+extern ReplayPlaceRecord ReplayPlace;
+inline int32_t& ReplayCursor = ReplayPlace.ReplayCursor;
 
 // The ship's pictures, loaded by InitPlayerShip, all drawn centred at scale 2.
 extern int32_t TypePictures[18];

@@ -1,13 +1,13 @@
 #include "engine/score.h"
 
+#include "core/pictures.h"
 #include "core/sound_table.h"
 #include "engine/player_ship.h"
 #include "platform/graphics.h"
 
-int32_t Score = 0;
+ScoreMarksRecord ScoreMarks = {};
 ExtendThresholdsRecord ExtendThresholds = {};
 PowerUpItemRecord PowerUpItem = {};
-int32_t ExtendItemTaken = 0;
 int32_t ItemPictures[ItemPictureCount];
 
 namespace {
@@ -39,7 +39,7 @@ void AddScore(int32_t points) {
 }
 
 void LoadItemPictures() {
-    GraphicsLoadImageTiles("picture/item.png", ItemPictureCount, 3, 2, 32, 32, ItemPictures, 0);
+    LoadPictureTiles(PictureItem, ItemPictures);
 }
 
 void ReleaseItemPictures() {
@@ -78,9 +78,8 @@ void UpdatePowerUpItem() {
 void DrawPowerUpItem() {
     PowerUpItemRecord& item = PowerUpItem;
     if (item.kind == ItemNone) return;
-    item.view = ViewX;
     const int32_t first = item.kind == ItemExtend ? 3 : 0;
     const int32_t tile = first + ItemTileOfPhase[item.frame / 12];
-    GraphicsDrawScaledRotated(2 * static_cast<int32_t>(item.x - item.view), 2 * static_cast<int32_t>(item.y), 2.0,
+    GraphicsDrawScaledRotated(2 * static_cast<int32_t>(item.x - ViewX), 2 * static_cast<int32_t>(item.y), 2.0,
                               0.0, ItemPictures[tile], 1, 0);
 }

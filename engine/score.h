@@ -2,7 +2,14 @@
 #pragma once
 #include <cstdint>
 
-extern int32_t Score;
+struct ScoreMarksRecord {
+    int32_t Score;
+    // 1 once the extend item was picked up in this stage.
+    int32_t ExtendItemTaken;
+};
+extern ScoreMarksRecord ScoreMarks;
+inline int32_t& Score = ScoreMarks.Score;
+inline int32_t& ExtendItemTaken = ScoreMarks.ExtendItemTaken;
 
 // Each threshold gives one extra life once; a given flag of 1 means that extend is used up.
 struct ExtendThresholdsRecord {
@@ -30,13 +37,10 @@ struct PowerUpItemRecord {
     double vy;
     int32_t age;    // frames since it was dropped
     int32_t frame;  // 0..47, animation
-    int32_t view;   // the ViewX it was last drawn with
 };
 extern PowerUpItemRecord PowerUpItem;
-// 1 once the extend item was picked up in this stage.
-extern int32_t ExtendItemTaken;
 
-// "picture/item.png": 0..2 the bomb item, 3..5 the extend item.
+// PictureItem: 0..2 the bomb item, 3..5 the extend item.
 constexpr int32_t ItemPictureCount = 6;
 extern int32_t ItemPictures[ItemPictureCount];
 

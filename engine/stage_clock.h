@@ -15,13 +15,20 @@ enum StageOutcomeId : int32_t {
     StageCleared = 1,
     StageFailed = 2,
 };
-extern int32_t StageOutcome;
 
-// 1 from a script's boss spawn until that boss dies or escapes.
-extern int32_t ScriptBossAlive;
-// The mark that a mission's condition was broken.
-extern int32_t ConditionBroken;
-// The branch a script took at a decision tick.
-extern int32_t ScriptBranch;
+struct StageMarksRecord {
+    int32_t StageOutcome;
+    // 1 from a script's boss spawn until that boss dies or escapes.
+    int32_t ScriptBossAlive;
+    // The mark that a mission's condition was broken.
+    int32_t ConditionBroken;
+    // The branch a script took at a decision tick.
+    int32_t ScriptBranch;
+};
+extern StageMarksRecord StageMarks;
+inline int32_t& StageOutcome = StageMarks.StageOutcome;
+inline int32_t& ScriptBossAlive = StageMarks.ScriptBossAlive;
+inline int32_t& ConditionBroken = StageMarks.ConditionBroken;
+inline int32_t& ScriptBranch = StageMarks.ScriptBranch;
 
 constexpr int32_t FramesPerTick = 30;

@@ -8,6 +8,7 @@
 #include "platform/sdl_internal.h"
 #include "platform/text.h"
 #include "platform/window.h"
+#include "assets/manifest.h"
 
 static std::string WindowTitle = "";
 static bool WindowIconWanted = false;
@@ -15,7 +16,7 @@ static bool WindowIconWanted = false;
 static void ApplyIcon() {
     if (!Platform.window || !WindowIconWanted) return;
     // A missing icon file leaves the desktop's default icon.
-    SDL_Surface* icon = IMG_Load("picture/icon.png");
+    SDL_Surface* icon = IMG_Load(PictureEntry(PictureIcon).file);
     if (!icon) return;
     SDL_SetWindowIcon(Platform.window, icon);
     SDL_FreeSurface(icon);

@@ -1,6 +1,6 @@
 #include "screens/briefings.h"
 
-#include "core/input.h"
+#include "core/buttons.h"
 #include "core/sound_table.h"
 #include "platform/graphics.h"
 #include "platform/text.h"

@@ -33,7 +33,7 @@ constexpr int32_t BriefingPageCounts[3][BriefingEntriesPerLevel] = {
     {6, 10, 8, 15, 16, 6, 9, 5, 4, 3},
 };
 
-// One page as written in the source (UTF-8): the face tile of "picture/faceb.png" and four lines,
+// One page as written in the source (UTF-8): the face tile of PictureFaceb and four lines,
 // the unused ones empty.
 struct BriefingPageText {
     int32_t face;

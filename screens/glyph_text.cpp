@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/pictures.h"
 #include "platform/graphics.h"
 
 int32_t GlyphFont[GlyphTileCount];
@@ -79,7 +80,7 @@ void DrawGlyphTile(int32_t index, int32_t screenX, int32_t screenY) {
 
 void LoadGlyphFont() {
     if (GlyphFontLoaded) return;
-    GraphicsLoadImageTiles("picture/alphabet.png", GlyphTileCount, 20, 3, 8, 16, GlyphFont, 0);
+    LoadPictureTiles(PictureAlphabet, GlyphFont);
     GlyphFontLoaded = true;
 }
 

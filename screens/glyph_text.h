@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-// Tiles of "picture/alphabet.png"; index 60 is the word SHIFT drawn from five of them.
+// Tiles of PictureAlphabet; index 60 is the word SHIFT drawn from five of them.
 constexpr int32_t GlyphTileCount = 60;
 constexpr int32_t GlyphShift = 60;
 constexpr int32_t GlyphSpace = 59;

@@ -1,5 +1,6 @@
 #include "screens/in_game.h"
 
+#include "core/pictures.h"
 #include "core/shared_state.h"
 #include "core/wipes.h"
 #include "engine/background.h"
@@ -38,7 +39,7 @@ int32_t ContinueAllowedIn(int32_t stage) {
 }
 
 void SetUpStage() {
-    WindowPicture = GraphicsLoadImage("picture/window.png", 0);
+    WindowPicture = LoadPicture(PictureWindow);
     PlayState = PlayWipeIn;
     StartStage();
     InitPauseMenu();

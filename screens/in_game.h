@@ -30,7 +30,7 @@ extern int32_t ContinueAllowed;
 extern int32_t DisplayedStage;
 // 0..119; "DEMO PLAY" shows while it is below 60.
 extern int32_t DemoCaptionCounter;
-// "picture/window.png", the frame right of the field.
+// PictureWindow, the frame right of the field.
 extern int32_t WindowPicture;
 
 void InGameSetup();

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "core/input.h"
+#include "core/buttons.h"
+#include "core/pictures.h"
 #include "core/shared_state.h"
 #include "core/sound_table.h"
 #include "core/wipes.h"
@@ -115,9 +116,9 @@ void DrawMainMenu() {
 }  // namespace
 
 void MainMenuSetup() {
-    GraphicsLoadImageTiles("picture/menuicon.png", 15, 3, 5, 72, 24, MenuIcons, 0);
-    GraphicsLoadImageTiles("picture/menutile.png", 6, 6, 1, 16, 16, MenuTiles, 0);
-    GraphicsLoadImageTiles("picture/menutype.png", 6, 3, 2, 128, 128, ShipTypePictures, 0);
+    LoadPictureTiles(PictureMenuicon, MenuIcons);
+    LoadPictureTiles(PictureMenutile, MenuTiles);
+    LoadPictureTiles(PictureMenutype, ShipTypePictures);
     LoadGlyphFont();
     if (MainMenuHelp[0].empty()) {
         for (int32_t i = 0; i < MainMenuItemCount; ++i) MainMenuHelp[i] = Cp932FromUtf8(MainMenuHelpUtf8[i]);

@@ -4,7 +4,8 @@
 #include <iterator>
 #include <string>
 
-#include "core/input.h"
+#include "core/buttons.h"
+#include "core/pictures.h"
 #include "core/shared_state.h"
 #include "core/songs.h"
 #include "core/sound_table.h"
@@ -454,10 +455,10 @@ void DrawSelectWindow(int32_t xFirst, int32_t xLast, int32_t yFirst, int32_t yLa
 }
 
 void MissionSelectSetup() {
-    GraphicsLoadImageTiles("picture/faceb.png", 21, 7, 3, 128, 128, BriefingFaces, 0);
-    GraphicsLoadImageTiles("picture/stageselecttile.png", 24, 8, 3, 16, 16, MissionSelectTiles, 0);
-    GraphicsLoadImageTiles("picture/simtype.png", 4, 4, 1, 32, 32, ShipTypeIcons, 0);
-    MissionSelectPicture = GraphicsLoadImage("picture/stageselect.png", 0);
+    LoadPictureTiles(PictureFaceb, BriefingFaces);
+    LoadPictureTiles(PictureStageselecttile, MissionSelectTiles);
+    LoadPictureTiles(PictureSimtype, ShipTypeIcons);
+    MissionSelectPicture = LoadPicture(PictureStageselect);
     PrepareTexts();
     for (int32_t m = 0; m < MissionCount; ++m) MissionBestsCopy[m] = SaveData.missionBest[m];
     MessageWaitCopy = SaveData.messageWait;

@@ -61,7 +61,7 @@ extern int32_t MissionSelectTiles[24];
 extern int32_t ShipTypeIcons[4];
 extern int32_t MissionSelectPicture;
 
-// Tiles of "picture/stageselecttile.png".
+// Tiles of PictureStageselecttile.
 enum MissionSelectTile : int32_t {
     TileCursorLeft = 0,
     TileCursorFill = 1,

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "core/input.h"
+#include "core/buttons.h"
+#include "core/pictures.h"
 #include "core/save_record.h"
 #include "core/shared_state.h"
 #include "core/songs.h"
@@ -74,15 +75,15 @@ void DrawTile(int32_t handle, int32_t x, int32_t y, double scale = 2.0) {
     GraphicsDrawScaledRotated(x, y, scale, 0.0, handle, 1, 0);
 }
 
-const char* StageClearFile(int32_t stage) {
+PictureId StageClearFile(int32_t stage) {
     switch (stage) {
         case 25:
-        case 28: return "picture/stageClear1.png";
+        case 28: return PictureStageClear1;
         case 26:
-        case 29: return "picture/stageClear2.png";
+        case 29: return PictureStageClear2;
         case 27:
-        case 30: return "picture/stageClear3.png";
-        default: return nullptr;
+        case 30: return PictureStageClear3;
+        default: return NoPicture;
     }
 }
 
@@ -326,11 +327,11 @@ void DrawResultScreen() {
 }  // namespace
 
 void ResultScreenSetup() {
-    GraphicsLoadImageTiles("picture/result.png", ResultTileCount, 5, 5, 16, 16, ResultTiles, 0);
-    GraphicsLoadImageTiles("picture/stock.png", 3, 3, 1, 16, 16, ResultStockIcons, 0);
-    GraphicsLoadImageTiles("picture/clear.png", 3, 3, 1, 128, 128, ClearPictures, 0);
-    const char* stageClear = StageClearFile(CurrentStage);
-    StageClearPicture = stageClear ? GraphicsLoadImage(stageClear, 0) : -1;
+    LoadPictureTiles(PictureResult, ResultTiles);
+    LoadPictureTiles(PictureStock, ResultStockIcons);
+    LoadPictureTiles(PictureClear, ClearPictures);
+    const PictureId stageClear = StageClearFile(CurrentStage);
+    StageClearPicture = stageClear != NoPicture ? LoadPicture(stageClear) : -1;
     ResultTally.state = ResultFirstFrame;
     ResultTally.timer = 0;
     ResultTally.newRecord = 0;

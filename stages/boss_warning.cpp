@@ -1,5 +1,6 @@
 #include "stages/boss_warning.h"
 
+#include "core/pictures.h"
 #include "core/sound_table.h"
 #include "platform/graphics.h"
 
@@ -87,7 +88,7 @@ void DrawSlidingFrameLines() {
 
 void InitBossWarning() {
     BossWarning.timer = 0;
-    GraphicsLoadImageTiles("picture/warning.png", WarningPictureCount, 4, 2, 16, 8, WarningPictures, 0);
+    LoadPictureTiles(PictureWarning, WarningPictures);
 }
 
 void ReleaseWarningPictures() {

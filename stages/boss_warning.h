@@ -14,7 +14,7 @@ extern BossWarningRecord BossWarning;
 
 constexpr int32_t BossWarningFrames = 200;
 
-// "picture/warning.png": 8 tiles of 16 x 8: 0 the frame line, 2 the band's fill, 3 the stripe,
+// PictureWarning: 8 tiles of 16 x 8: 0 the frame line, 2 the band's fill, 3 the stripe,
 // 4 the scan line, 5 to 7 the three sections of the banner.
 constexpr int32_t WarningPictureCount = 8;
 extern int32_t WarningPictures[WarningPictureCount];

@@ -1,5 +1,6 @@
 #include "stages/operator_messages.h"
 
+#include "core/pictures.h"
 #include "platform/graphics.h"
 #include "platform/text.h"
 #include "stages/message_table.h"
@@ -53,9 +54,9 @@ void InitOperatorMessages() {
         FillMessageTable();
         MessageTableBuilt = 1;
     }
-    GraphicsLoadImageTiles("picture/face.png", FacePictureCount, 8, 6, 48, 48, FacePictures, 0);
-    GraphicsLoadImageTiles("picture/hint.png", HintPictureCount, 5, 8, 112, 80, HintPictures, 0);
-    TalkWindowPicture = GraphicsLoadImage("picture/talk.png", 0);
+    LoadPictureTiles(PictureFace, FacePictures);
+    LoadPictureTiles(PictureHint, HintPictures);
+    TalkWindowPicture = LoadPicture(PictureTalk);
     MessageWindow.active = 0;
     MessageWindow.blink = 0;
     NoiseOverlay = 0;

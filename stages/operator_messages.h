@@ -21,8 +21,8 @@ extern int8_t MessageHints[MessageCapacity];
 // 1 once the table has been filled; it is filled once per process.
 extern int32_t MessageTableBuilt;
 
-// "picture/face.png": 48 tiles of 48 x 48; "picture/hint.png": 40 tiles of 112 x 80;
-// "picture/talk.png": the panel.
+// PictureFace: 48 tiles of 48 x 48; PictureHint: 40 tiles of 112 x 80;
+// PictureTalk: the panel.
 constexpr int32_t FacePictureCount = 48;
 constexpr int32_t HintPictureCount = 40;
 extern int32_t FacePictures[FacePictureCount];

@@ -90,6 +90,9 @@ void SpawnLineOf(const ScriptStep& s) {
     }
 }
 
+void SpawnAtPlayerXOf(const ScriptStep& s);
+void SpawnListOf(const ScriptStep& s);
+
 void RunAction(const ScriptStep& s) {
     switch (s.kind) {
         case StepSpawn: SpawnOf(s, s.x, s.y); break;
@@ -122,6 +125,8 @@ void RunAction(const ScriptStep& s) {
         case StepBranch: ScriptBranch = s.value; break;
         case StepBreak: ConditionBroken = 1; break;
         case StepLevelWhileAlive: RowLevel = IsEnemyTypeAlive(s.value) != 0 ? s.value2 : -1; break;
+        case StepSpawnAtPlayerX: SpawnAtPlayerXOf(s); break;
+        case StepSpawnList: SpawnListOf(s); break;
         default: break;
     }
 }
@@ -172,3 +177,16 @@ void RunScript(const StageScript& script) {
         }
     }
 }
+
+namespace {
+
+void SpawnAtPlayerXOf(const ScriptStep& s) { SpawnOf(s, static_cast<int32_t>(PlayerShip.x) + s.x, s.y); }
+
+void SpawnListOf(const ScriptStep& s) {
+    for (int32_t i = 0; i < s.count; ++i) {
+        const ListedSpawn& unit = s.list[i];
+        SpawnOf(Spawn(unit.type, unit.level, unit.pattern, unit.x, unit.y), unit.x, unit.y);
+    }
+}
+
+}  // namespace

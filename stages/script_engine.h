@@ -76,6 +76,13 @@ enum StepKind : int32_t {
     StepBreak,            // ConditionBroken = 1
     StepLate,             // row header: tick == from + the script's lateShift
     StepLevelWhileAlive,  // the rest of the row spawns at value2 while an enemy of type value lives
+    StepSpawnAtPlayerX,   // one enemy at (the ship's x cut toward zero + x, y)
+    StepSpawnList,        // count enemies from the list, in its order
+};
+
+// One enemy of an explicit spawn list.
+struct ListedSpawn {
+    int32_t type, level, pattern, x, y;
 };
 
 // One step of a timeline. Headers use from, to, every, phase and the guards; actions the rest.
@@ -91,6 +98,8 @@ struct ScriptStep {
     // Messages, bosses, jumps, layouts, flags and sounds.
     int32_t value = 0, value2 = 0, value3 = 0;
     double vertical = 0.0, horizontal = 0.0;
+    // Explicit spawn lists: the units in the order they take the pool's slots.
+    const ListedSpawn* list = nullptr;
 };
 
 // How a stage of the SUB GAME's second loop changes the levels of the first loop's timeline that it
@@ -286,3 +295,25 @@ constexpr double Drift05 = 0.5 / 1.41;
 constexpr double Drift10 = 1.0 / 1.41;
 constexpr double Drift20 = 2.0 / 1.41;
 constexpr double Drift30 = 3.0 / 1.41;
+
+// ---- The ship's position, explicit lists, and ticks reached by a jump ----
+
+// An enemy placed by where the ship is: x is the ship's x, cut toward zero, plus `offset`.
+constexpr ScriptStep SpawnAtPlayerX(int32_t type, int32_t level, int32_t pattern, int32_t offset, int32_t y) {
+    ScriptStep s = Spawn(type, level, pattern, offset, y);
+    s.kind = StepSpawnAtPlayerX;
+    return s;
+}
+// Every unit of `list` in its order, where the order of mixed kinds fixes the pool slots (pairs
+// that alternate between two rows, rows that mix two levels).
+template <int32_t N>
+constexpr ScriptStep SpawnList(const ListedSpawn (&list)[N]) {
+    ScriptStep s = Act(StepSpawnList);
+    s.list = list;
+    s.count = N;
+    return s;
+}
+// One tick that is also tried in the run of a jump that lands on it.
+constexpr ScriptStep AtAfterJump(int32_t tick, ScriptGuard g1 = {}, ScriptGuard g2 = {}) {
+    return WindowAfterJump(tick, tick, g1, g2);
+}

@@ -4,8 +4,8 @@
 #include "engine/player_ship.h"
 #include "stages/stage_scripts.h"
 
-// Missions 2 and 3 fly one script that tells them apart by CurrentStage; the SUB GAME's second
-// loop flies the timelines of the first again.
+// Missions 2 and 3, and 9 and 10, fly one script that tells them apart by CurrentStage; the SUB
+// GAME's second loop flies the timelines of the first again.
 const StageScript* StageScripts[LastStage + 1] = {
     nullptr,
     &StageScriptMission01,
@@ -16,9 +16,22 @@ const StageScript* StageScripts[LastStage + 1] = {
     &StageScriptMission06,
     &StageScriptMission07,
     &StageScriptMission08,
-    // 9 to 24: the MIDDLE and ADVANCED missions.
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    &StageScriptMission09,
+    &StageScriptMission09,
+    &StageScriptMission11,
+    &StageScriptMission12,
+    &StageScriptMission13,
+    &StageScriptMission14,
+    &StageScriptMission15,
+    &StageScriptMission16,
+    &StageScriptMission17,
+    &StageScriptMission18,
+    &StageScriptMission19,
+    &StageScriptMission20,
+    &StageScriptMission21,
+    &StageScriptMission22,
+    &StageScriptMission23,
+    &StageScriptMission24,
     &StageScriptSubGame1,
     &StageScriptSubGame2,
     &StageScriptSubGame3,

@@ -11,6 +11,7 @@
 #include "engine/enemies.h"
 #include "engine/player_ship.h"
 #include "engine/score.h"
+#include "stages/play_state.h"
 
 namespace {
 
@@ -93,21 +94,7 @@ int32_t LoadReplay() {
 bool ReplayFileValid(int32_t stage) { return ReadReplayFile(stage); }
 
 void StartStage() {
-    StageClock.tick = 0;
-    StageClock.frameInTick = 0;
-    ScriptBossAlive = 0;
-    StageClock.stopped = 0;
-    StageOutcome = StageRunning;
-    ConditionBroken = 0;
-    ScriptBranch = 0;
-    ResetPlayerShip();
-    PowerUpItem.kind = ItemNone;
-    PowerUpItem.frame = 0;
-    ExtendItemTaken = 0;
-    ResetEnemies();
-    BackgroundOverlay = 0;
-    ScrollPhaseX = 0.0;
-    ScrollPhaseY = 0.0;
+    ResetPlayState();
 
     int32_t ship = ChosenShip;
     if (DemoPlayback == 1) ship = LoadReplay();

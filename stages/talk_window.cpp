@@ -9,7 +9,7 @@
 #include "stages/operator_messages.h"
 
 MessageWindowRecord MessageWindow = {};
-int32_t NoiseOverlay = 0;
+FieldNoiseRecord FieldNoise = {};
 
 namespace {
 

@@ -13,8 +13,12 @@ struct MessageWindowRecord {
     int32_t blink;    // 0..7, every update frame
 };
 extern MessageWindowRecord MessageWindow;
-// 0 none, 1 translucent noise over the field, 2 opaque noise.
-extern int32_t NoiseOverlay;
+struct FieldNoiseRecord {
+    // 0 none, 1 translucent noise over the field, 2 opaque noise.
+    int32_t NoiseOverlay;
+};
+extern FieldNoiseRecord FieldNoise;
+inline int32_t& NoiseOverlay = FieldNoise.NoiseOverlay;
 
 // The text's lines start at x 428, 24 pixels apart from y 176; a line must end by x 628, the
 // panel's inner edge.

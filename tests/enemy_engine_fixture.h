@@ -18,6 +18,7 @@
 #include "engine/player_ship.h"
 #include "engine/score.h"
 #include "platform/headless.h"
+#include "stages/play_state.h"
 #include "stages/stage_dispatcher.h"
 #include "tests/harness/harness.h"
 
@@ -28,16 +29,9 @@ protected:
         LoadSounds();
         CurrentStage = 1;
         DemoPlayback = 0;
-        ResetEnemies();
-        ResetPlayerShip();
+        ResetPlayState();
         PlayerShip.invincible = 0;
-        Score = 0;
         ExtendThresholds = {INT_MAX, 0, INT_MAX, 0};
-        PowerUpItem.kind = ItemNone;
-        ConditionBroken = 0;
-        ScriptBossAlive = 0;
-        HorizontalScrollSpeed = 0;
-        VerticalScrollSpeed = 0;
         for (int32_t& flag : DictionarySessionFlags) flag = 0;
         InitEnemies();
         InitEffects();

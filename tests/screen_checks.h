@@ -1,12 +1,15 @@
 // A front-end screen on its own, and what its frames left in the headless records: sounds,
 // draws and pictures.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "core/input.h"
+#include "core/buttons.h"
 #include "core/save_record.h"
 #include "core/sound_table.h"
 #include "core/wipes.h"
@@ -68,4 +71,26 @@ inline int32_t LoadedPictures(const std::vector<int32_t>& handles) {
         if (width > 0) ++loaded;
     }
     return loaded;
+}
+
+// A picture a set-up loads: its file and cut (count 0 for a whole picture).
+struct ExpectedLoad {
+    const char* file;
+    int32_t count, columns, rows, tileW, tileH;
+};
+// The pictures loaded since the records were last cleared are these, in this order, each found.
+inline void ExpectImageLoads(std::initializer_list<ExpectedLoad> loads) {
+    const std::vector<HeadlessImageLoad>& done = HeadlessImageLoads();
+    ASSERT_EQ(done.size(), loads.size());
+    size_t i = 0;
+    for (const ExpectedLoad& load : loads) {
+        const HeadlessImageLoad& made = done[i++];
+        EXPECT_EQ(made.file, load.file);
+        EXPECT_TRUE(made.loaded) << made.file;
+        EXPECT_EQ(made.count, load.count) << made.file;
+        EXPECT_EQ(made.columns, load.columns) << made.file;
+        EXPECT_EQ(made.rows, load.rows) << made.file;
+        EXPECT_EQ(made.tileW, load.tileW) << made.file;
+        EXPECT_EQ(made.tileH, load.tileH) << made.file;
+    }
 }

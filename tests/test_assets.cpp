@@ -1,18 +1,18 @@
 // The generated pictures, sound effects and songs against the manifest, and the manifest against the
-// file names and tilings that the game's code loads.
+// picture ids and the sound and song tables through which the game loads them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "tools/assetgen/manifest.h"
+#include "core/songs.h"
+#include "core/sound_table.h"
+#include "assets/manifest.h"
 
 namespace {
 
@@ -46,22 +46,6 @@ PngHeader ReadPngHeader(const fs::path& path) {
         return {false, 0, 0, 0, 0};
     }
     return {true, BigEndian32(bytes + 16), BigEndian32(bytes + 20), bytes[24], bytes[25]};
-}
-
-// Every source file of the game proper (not the tools that make the data, not the tests).
-std::vector<std::string> GameSources() {
-    std::vector<std::string> texts;
-    for (const char* dir : {"core", "engine", "behaviours", "stages", "screens", "platform"}) {
-        fs::path root = fs::path(TRENOVA_SOURCE_DIR) / dir;
-        if (!fs::exists(root)) continue;
-        for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
-            std::string ext = e.path().extension().string();
-            if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-            std::ifstream in(e.path(), std::ios::binary);
-            texts.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        }
-    }
-    return texts;
 }
 
 TEST(AssetManifest, EveryRowIsWellFormedAndNamedOnce) {
@@ -137,36 +121,42 @@ TEST(GeneratedAssets, EverySoundAndSongIsWritten) {
     }
 }
 
-// A case slip ("breakdraft1.png" for "breakDraft1.png") loads nothing on Linux, silently: every data
-// file name written in the game's code must be a manifest row, letter for letter.
-TEST(GameCode, LoadsOnlyFilesOfTheManifest) {
-    std::regex literal("\"((picture|sound|music)/[A-Za-z0-9_]+\\.(png|wav|mid))\"");
-    int32_t found = 0;
-    for (const std::string& text : GameSources()) {
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator(); ++it) {
-            std::string file = (*it)[1].str();
-            found += 1;
-            EXPECT_NE(FindEntry(file), nullptr) << file << " is loaded by the game but not in the manifest";
+// The game names a picture only by its PictureId and takes file and tiling from that row, so every
+// id needs exactly one picture row, and a picture row without an id is one the game cannot load.
+TEST(GameCode, EveryPictureIdHasOneRowAndEveryPictureRowAnId) {
+    std::vector<int32_t> rowsOf(PictureCount, 0);
+    for (int32_t i = 0; i < AssetManifestCount; i += 1) {
+        const AssetEntry& e = AssetManifest[i];
+        SCOPED_TRACE(e.file);
+        if (e.kind != AssetKind::Picture) {
+            EXPECT_EQ(e.picture, NoPicture);
+            continue;
         }
+        ASSERT_GE(e.picture, 0);
+        ASSERT_LT(e.picture, PictureCount);
+        rowsOf[e.picture] += 1;
     }
-    EXPECT_GT(found, 0) << "no file names found in the game's code";
+    for (int32_t id = 0; id < PictureCount; id += 1) {
+        EXPECT_EQ(rowsOf[id], 1) << "picture id " << id;
+        const AssetEntry& row = PictureEntry(static_cast<PictureId>(id));
+        EXPECT_EQ(row.picture, id);
+        EXPECT_EQ(row.kind, AssetKind::Picture);
+    }
+    EXPECT_STREQ(PictureEntry(NoPicture).file, "");
 }
 
-// Where the code writes a tiling with literal numbers, it must be the manifest's.
-TEST(GameCode, TilingsWrittenInTheCodeMatchTheManifest) {
-    std::regex call("GraphicsLoadImageTiles\\(\\s*\"(picture/[A-Za-z0-9_]+\\.png)\"\\s*,\\s*[^,]+,\\s*(\\d+)\\s*,"
-                    "\\s*(\\d+)\\s*,\\s*(\\d+)\\s*,\\s*(\\d+)\\s*,");
-    for (const std::string& text : GameSources()) {
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it) {
-            std::string file = (*it)[1].str();
-            SCOPED_TRACE(file);
-            const AssetEntry* e = FindEntry(file);
-            ASSERT_NE(e, nullptr);
-            EXPECT_EQ(std::stoi((*it)[2].str()), e->columns);
-            EXPECT_EQ(std::stoi((*it)[3].str()), e->rows);
-            EXPECT_EQ(std::stoi((*it)[4].str()), e->tileW);
-            EXPECT_EQ(std::stoi((*it)[5].str()), e->tileH);
-        }
+// A case slip ("breakdraft1.wav" for "breakDraft1.wav") loads nothing on Linux, silently: every
+// sound and song file the game's tables name must be a manifest row, letter for letter.
+TEST(GameCode, TheSoundAndSongTablesNameOnlyFilesOfTheManifest) {
+    for (const char* file : SoundFiles) {
+        const AssetEntry* e = FindEntry(file);
+        ASSERT_NE(e, nullptr) << file;
+        EXPECT_EQ(e->kind, AssetKind::Sound) << file;
+    }
+    for (const char* file : SongFiles) {
+        const AssetEntry* e = FindEntry(file);
+        ASSERT_NE(e, nullptr) << file;
+        EXPECT_EQ(e->kind, AssetKind::Song) << file;
     }
 }
 

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "tests/harness/harness.h"
+#include "assets/manifest.h"
 #include "tools/assetgen/audio_wav.h"
-#include "tools/assetgen/manifest.h"
 #include "tools/assetgen/midi_writer.h"
 #include "tools/audio_report/audio_measure.h"
 #include "tools/audio_report/song_render.h"

@@ -22,7 +22,7 @@
 #include "platform/sound.h"
 #include "platform/system.h"
 #include "tests/harness/harness.h"
-#include "tools/assetgen/manifest.h"
+#include "assets/manifest.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/input.h"
+#include "core/buttons.h"
 #include "core/save_record.h"
 #include "app/scene_loop.h"
 #include "core/shared_state.h"

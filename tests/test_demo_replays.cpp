@@ -12,7 +12,7 @@
 #include "core/shared_state.h"
 #include "screens/in_game.h"
 #include "engine/player_ship.h"
-#include "engine/state_hash.h"
+#include "stages/play_state.h"
 #include "platform/screen.h"
 #include "stages/stage_dispatcher.h"
 #include "stages/stage_start.h"

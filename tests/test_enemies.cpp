@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "engine/state_hash.h"
+#include "stages/play_state.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
 #include "stages/talk_window.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/input.h"
+#include "core/buttons.h"
 #include "core/save_record.h"
 #include "core/shared_state.h"
 #include "core/sound_table.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/input.h"
+#include "core/buttons.h"
 #include "app/scene_loop.h"
 #include "core/shared_state.h"
 #include "core/sound_table.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/input.h"
+#include "core/buttons.h"
 #include "core/sound_table.h"
 #include "engine/pause_menu.h"
 #include "platform/headless.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/data_file.h"
-#include "core/input.h"
+#include "core/buttons.h"
 #include "core/save_record.h"
 #include "app/scene_loop.h"
 #include "core/shared_state.h"

@@ -127,7 +127,6 @@ TEST_F(ScoreTest, TheItemAnimatesItsThreeTilesAsAWaveAtTheViewOfTheFrame) {
         EXPECT_EQ(call.x, 2 * 68);
         EXPECT_EQ(call.y, 120);
         EXPECT_EQ(call.scale, 2.0);
-        EXPECT_EQ(PowerUpItem.view, 32);
     }
     ViewX = 16;
     PowerUpItem.kind = ItemNone;

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/input.h"
+#include "core/buttons.h"
 #include "core/shared_state.h"
 #include "engine/enemies.h"
 #include "engine/enemy_bullets.h"

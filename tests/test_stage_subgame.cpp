@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/input.h"
+#include "core/buttons.h"
 #include "core/save_record.h"
 #include "core/shared_state.h"
 #include "core/songs.h"
@@ -30,195 +30,27 @@
 #include "stages/stage_dispatcher.h"
 #include "stages/talk_window.h"
 #include "tests/screen_checks.h"
+#include "tests/stage_walk.h"
 
 namespace {
 
+using namespace stage_walk;
+
 constexpr int32_t ShipA = 0;
 constexpr int32_t ShipB = 1;
-constexpr int32_t Never = -1;
 
-struct Placed {
-    int32_t type, level, pattern, x, y;
-    bool operator==(const Placed&) const = default;
-};
-void PrintTo(const Placed& p, std::ostream* out) {
-    *out << "{type " << p.type << " L" << p.level << " p" << p.pattern << " (" << p.x << ", " << p.y << ")}";
+// A SUB GAME walk starts at stage 25 with an A-TYPE and two lives in stock; the ArkSoldier and the
+// LongLongAngela, whose fall the scripts watch, stay unless a case says otherwise.
+WalkPlan SubGamePlan() {
+    WalkPlan plan;
+    plan.stage = 25;
+    plan.ship = ShipA;
+    plan.lives = 2;
+    plan.enemyFallsAfter = {{ArkSoldier, Never}, {LongLongAngela, Never}};
+    return plan;
 }
 
-struct BossSpawn {
-    int32_t number, level, variant, held;
-    bool operator==(const BossSpawn&) const = default;
-};
-
-// What one script run did.
-struct RunRecord {
-    int32_t tick = 0;
-    std::vector<Placed> placed;
-    int32_t message = 0;
-    std::vector<int32_t> dictionary;
-    BossSpawn boss = {0, 0, 0, 0};
-    int32_t splashes = 0;
-    bool resumed = false;
-    bool fadeOut = false;
-    bool warning = false;
-    int32_t layout = 0;
-    double vertical = 0.0, horizontal = 0.0;
-    int32_t outcome = StageRunning;
-};
-
-// How a walk goes: which ship, how many lives, when the script's bosses fall (after the run of
-// which tick; every boss falls one run after it came when `bossFallsAfter` is empty) and when the
-// enemies that the scripts watch are destroyed.
-struct WalkPlan {
-    int32_t stage = 25;
-    int32_t ship = ShipA;
-    int32_t lives = 2;
-    std::map<int32_t, int32_t> bossFallsAfter;   // boss number -> tick (Never: stays)
-    int32_t bossRuns = 1;                        // the runs a boss lives through at the least
-    // enemy type -> tick (Never: stays); the ArkSoldier and the LongLongAngela stay unless a case
-    // says otherwise.
-    std::map<int32_t, int32_t> enemyFallsAfter = {{ArkSoldier, Never}, {LongLongAngela, Never}};
-};
-
-// The enemies a script asks about stay in the pool until the plan destroys them; every other unit
-// is recorded and taken out at once, so no wave is lost to a full pool.
-bool Watched(const WalkPlan& plan, int32_t type) { return plan.enemyFallsAfter.count(type) != 0; }
-
-class SubGameTest : public ScreenTest {
-protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        DemoPlayback = 0;
-        CarriedScore = 0;
-        SaveData.messageWait = 0;
-    }
-    void TearDown() override {
-        ResetEnemies();
-        ScreenTest::TearDown();
-    }
-
-    // Plays the timeline of plan.stage from tick 0 as the dispatcher does, one run per tick (and
-    // one per 30 frames while the clock stands), until it clears or `runLimit` runs.
-    static std::vector<RunRecord> Walk(const WalkPlan& plan, int32_t runLimit = 600) {
-        CurrentStage = plan.stage;
-        ChosenShip = plan.ship;
-        PlayerShip.lives = plan.lives;
-        StageClock = {};
-        StageOutcome = StageRunning;
-        ScriptBossAlive = 0;
-        ScriptBranch = 0;
-        ConditionBroken = 0;
-        BossActive = 0;
-        ResetEnemies();
-        std::fill(std::begin(DictionarySessionFlags), std::end(DictionarySessionFlags), 0);
-        bool seen[EnemySlotCount] = {};
-        int32_t bossSpawnTick = -1;
-        int32_t bossNumber = 0;
-        int32_t bossRuns = 0;
-        std::vector<RunRecord> runs;
-        for (int32_t run = 0; run < runLimit; ++run) {
-            RunRecord record;
-            record.tick = StageClock.tick;
-            MessageWindow = {};
-            BossWarning.timer = 0;
-            HeadlessClearRecords();
-            int32_t flagsBefore[DictionaryEntryCount];
-            std::copy(std::begin(DictionarySessionFlags), std::end(DictionarySessionFlags), flagsBefore);
-            const int32_t stoppedBefore = StageClock.stopped;
-            const int32_t aliveBefore = ScriptBossAlive;
-
-            StageClock.frameInTick = 0;
-            RunStageScript();
-
-            for (int32_t slot = 0; slot < EnemySlotCount; ++slot) {
-                EnemyRecord& e = EnemyPool[slot];
-                if (e.active != 1 || seen[slot]) continue;
-                record.placed.push_back({e.type, e.level, e.pattern, static_cast<int32_t>(e.x), static_cast<int32_t>(e.y)});
-                if (Watched(plan, e.type)) {
-                    seen[slot] = true;
-                } else {
-                    e.active = 0;
-                }
-            }
-            if (MessageWindow.active == 1 && MessageWindow.timer == -1) record.message = MessageWindow.message;
-            for (int32_t entry = 0; entry < DictionaryEntryCount; ++entry) {
-                if (DictionarySessionFlags[entry] != flagsBefore[entry]) record.dictionary.push_back(entry);
-            }
-            if (aliveBefore == 0 && ScriptBossAlive == 1) {
-                record.boss = {BossBody.type, BossBody.level, BossBody.pattern, StageClock.stopped};
-                bossSpawnTick = record.tick;
-                bossNumber = BossBody.type;
-                bossRuns = 0;
-            }
-            record.resumed = stoppedBefore == 1 && StageClock.stopped == 0;
-            for (const HeadlessSoundCall& sound : HeadlessSoundCalls()) {
-                if (sound.file == "sound/mizu06.wav") ++record.splashes;
-            }
-            for (const HeadlessMusicCall& music : HeadlessMusicCalls()) {
-                if (music.op == "stop" && music.a == 3000) record.fadeOut = true;
-            }
-            record.warning = BossWarning.timer > 0;
-            record.layout = BackgroundLayout;
-            record.vertical = VerticalScrollSpeed;
-            record.horizontal = HorizontalScrollSpeed;
-            record.outcome = StageOutcome;
-            runs.push_back(record);
-            if (StageOutcome != StageRunning) break;
-
-            // What fell after this run.
-            if (ScriptBossAlive == 1) ++bossRuns;
-            if (ScriptBossAlive == 1 && bossRuns >= plan.bossRuns) {
-                const auto fall = plan.bossFallsAfter.find(bossNumber);
-                const bool falls = fall == plan.bossFallsAfter.end() ? record.tick >= bossSpawnTick
-                                                                     : fall->second != Never && record.tick >= fall->second;
-                if (falls) {
-                    ScriptBossAlive = 0;
-                    BossActive = 0;
-                }
-            }
-            for (int32_t slot = 0; slot < EnemySlotCount; ++slot) {
-                EnemyRecord& e = EnemyPool[slot];
-                if (e.active != 1 || !Watched(plan, e.type)) continue;
-                const int32_t after = plan.enemyFallsAfter.at(e.type);
-                if (after != Never && record.tick >= after) {
-                    e.active = 0;
-                    seen[slot] = false;
-                }
-            }
-        }
-        return runs;
-    }
-
-    // The first run of `tick` (a held tick runs again while its boss lives).
-    static const RunRecord* FirstRunOf(const std::vector<RunRecord>& runs, int32_t tick) {
-        for (const RunRecord& r : runs) {
-            if (r.tick == tick) return &r;
-        }
-        return nullptr;
-    }
-    static int32_t CountOf(const RunRecord& run, int32_t type) {
-        return static_cast<int32_t>(
-            std::count_if(run.placed.begin(), run.placed.end(), [type](const Placed& p) { return p.type == type; }));
-    }
-    // Every tick in [from, to] at which a unit of `type` was placed.
-    static std::vector<int32_t> TicksPlacing(const std::vector<RunRecord>& runs, int32_t type, int32_t from,
-                                             int32_t to) {
-        std::vector<int32_t> ticks;
-        for (const RunRecord& r : runs) {
-            if (r.tick >= from && r.tick <= to && CountOf(r, type) > 0) ticks.push_back(r.tick);
-        }
-        return ticks;
-    }
-    // The operators' lines and crews' lines the script started, with their ticks (-1 for a line
-    // started by the resume after the last boss).
-    static std::vector<std::pair<int32_t, int32_t>> Messages(const std::vector<RunRecord>& runs) {
-        std::vector<std::pair<int32_t, int32_t>> messages;
-        for (const RunRecord& r : runs) {
-            if (r.message != 0) messages.emplace_back(r.resumed ? -1 : r.tick, r.message);
-        }
-        return messages;
-    }
-};
+class SubGameTest : public StageWalkTest {};
 
 // ---- Every stage ----
 
@@ -245,7 +77,7 @@ const StageFacts Stages[] = {
 TEST_F(SubGameTest, EachStageBringsItsBossesAndClearsAtItsTickWithoutEverFailing) {
     for (const StageFacts& s : Stages) {
         SCOPED_TRACE(s.stage);
-        WalkPlan plan;
+        WalkPlan plan = SubGamePlan();
         plan.stage = s.stage;
         // The last boss falls after the run that brought it: its tick runs once more, to resume.
         plan.bossFallsAfter[s.lastBoss.number] = s.lastBossTick;
@@ -294,7 +126,7 @@ TEST_F(SubGameTest, EveryOperatorLineIsTheChosenShipsOperators) {
         for (const int32_t stage : c.stages) {
             for (const int32_t ship : {ShipA, ShipB}) {
                 SCOPED_TRACE(testing::Message() << "stage " << stage << " ship " << ship);
-                WalkPlan plan;
+                WalkPlan plan = SubGamePlan();
                 plan.stage = stage;
                 plan.ship = ship;
                 std::vector<std::pair<int32_t, int32_t>> expected;
@@ -315,7 +147,7 @@ TEST_F(SubGameTest, StageOneMarksTheShipsOwnEntryThenTheSurpriseAndTyrantZero) {
     for (const Case& c : {Case{25, ShipA, {{12, 4}, {80, 7}, {145, 8}}}, Case{25, ShipB, {{12, 5}, {80, 7}, {145, 8}}},
                           Case{28, ShipA, {{12, 4}, {80, 14}, {171, 8}}}, Case{28, ShipB, {{12, 5}, {80, 14}, {171, 8}}}}) {
         SCOPED_TRACE(testing::Message() << "stage " << c.stage << " ship " << c.ship);
-        WalkPlan plan;
+        WalkPlan plan = SubGamePlan();
         plan.stage = c.stage;
         plan.ship = c.ship;
         std::vector<std::pair<int32_t, int32_t>> marks;
@@ -344,7 +176,7 @@ TEST_F(SubGameTest, TheArkSoldierFallingEarlyCallsReinforcementsFromTheNextRun) 
     for (const Case& c : cases) {
         for (const int32_t ship : {ShipA, ShipB}) {
             SCOPED_TRACE(testing::Message() << "killed after " << c.killedAfter << " ship " << ship);
-            WalkPlan plan;
+            WalkPlan plan = SubGamePlan();
             plan.ship = ship;
             plan.enemyFallsAfter[ArkSoldier] = c.killedAfter;
             const std::vector<RunRecord> runs = Walk(plan);
@@ -389,7 +221,7 @@ TEST_F(SubGameTest, TheSecondHalfOfStageOneComesOnlyWhileTheMidStageBossIsDown) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stage " << c.stage << " boss falls after " << c.fallsAfter);
-        WalkPlan plan;
+        WalkPlan plan = SubGamePlan();
         plan.stage = c.stage;
         plan.bossFallsAfter[c.boss] = c.fallsAfter;
         const std::vector<RunRecord> runs = Walk(plan, 200);
@@ -412,7 +244,7 @@ TEST_F(SubGameTest, TyrantZerosTickRepeatsWhileItLivesAndItsFallEndsTheSongWithI
     for (const int32_t stage : {25, 28}) {
         SCOPED_TRACE(stage);
         const int32_t bossTick = stage == 25 ? 145 : 171;
-        WalkPlan plan;
+        WalkPlan plan = SubGamePlan();
         plan.stage = stage;
         plan.bossRuns = 2;  // the held tick runs twice with the boss alive, then resumes
         const std::vector<RunRecord> runs = Walk(plan);
@@ -447,7 +279,7 @@ TEST_F(SubGameTest, OctroopersFallingEarlySendsTanksEveryTickAndHelicoptersEvery
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fallsAfter);
-        WalkPlan plan;
+        WalkPlan plan = SubGamePlan();
         plan.stage = 26;
         plan.bossFallsAfter[Octroopers] = c.fallsAfter;
         const std::vector<RunRecord> runs = Walk(plan);
@@ -488,7 +320,7 @@ TEST_F(SubGameTest, AtTickOneSeventyTheOperatorJudgesTheLivesLeft) {
                          Case{ShipB, 0, 290}, Case{ShipB, 1, 290}, Case{ShipB, 2, 291}, Case{ShipB, 3, 291}}) {
         for (const int32_t stage : {26, 29}) {
             SCOPED_TRACE(testing::Message() << "stage " << stage << " ship " << c.ship << " lives " << c.lives);
-            WalkPlan plan;
+            WalkPlan plan = SubGamePlan();
             plan.stage = stage;
             plan.ship = c.ship;
             plan.lives = c.lives;
@@ -502,7 +334,7 @@ TEST_F(SubGameTest, AtTickOneSeventyTheOperatorJudgesTheLivesLeft) {
 }
 
 TEST_F(SubGameTest, TheGroundRunsUnderReiletaAndStopsWhenItFalls) {
-    WalkPlan plan;
+    WalkPlan plan = SubGamePlan();
     plan.stage = 26;
     const std::vector<RunRecord> runs = Walk(plan);
     const RunRecord* spawn = FirstRunOf(runs, 240);
@@ -537,7 +369,7 @@ TEST_F(SubGameTest, TheRivalsComeByTheShipOwnTypeFirstFromTheRight) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stage " << c.stage << " ship " << c.ship << " tick " << c.tick);
-        WalkPlan plan;
+        WalkPlan plan = SubGamePlan();
         plan.stage = c.stage;
         plan.ship = c.ship;
         const std::vector<RunRecord> runs = Walk(plan);
@@ -573,7 +405,7 @@ TEST_F(SubGameTest, EachShieldedWaveAsksAtItsOwnTickWhetherTheLongLongAngelaLive
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stage " << c.stage << " killed after " << c.killedAfter);
-        WalkPlan plan;
+        WalkPlan plan = SubGamePlan();
         plan.stage = c.stage;
         plan.enemyFallsAfter[LongLongAngela] = c.killedAfter;
         const std::vector<RunRecord> runs = Walk(plan);
@@ -603,7 +435,7 @@ TEST_F(SubGameTest, BreakDraftsWavesComeOnlyWhileItIsDownAndItIsGivenUpAtThreeFo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fallsAfter);
-        WalkPlan plan;
+        WalkPlan plan = SubGamePlan();
         plan.stage = 27;
         plan.bossFallsAfter[BreakDraft] = c.fallsAfter;
         const std::vector<RunRecord> runs = Walk(plan);
@@ -624,7 +456,7 @@ TEST_F(SubGameTest, BreakDraftsWavesComeOnlyWhileItIsDownAndItIsGivenUpAtThreeFo
 }
 
 TEST_F(SubGameTest, AfterProtoBeatTheGroundComesBackFromRunningBackwardsAndTheStageClearsInSilence) {
-    WalkPlan plan;
+    WalkPlan plan = SubGamePlan();
     plan.stage = 27;
     const std::vector<RunRecord> runs = Walk(plan);
     const RunRecord* spawn = FirstRunOf(runs, 410);
@@ -678,7 +510,7 @@ TEST_F(SubGameTest, TheSecondLoopFliesTheFirstLoopsUnitsAtItsOwnLevels) {
     for (const Case& c : cases) {
         for (const int32_t ship : {ShipA, ShipB}) {
             SCOPED_TRACE(testing::Message() << "stage " << c.second << " ship " << ship);
-            WalkPlan first;
+            WalkPlan first = SubGamePlan();
             first.stage = c.first;
             first.ship = ship;
             WalkPlan second = first;
@@ -711,7 +543,7 @@ TEST_F(SubGameTest, TheSecondLoopFliesTheFirstLoopsUnitsAtItsOwnLevels) {
 
 TEST_F(SubGameTest, StageThirtyBringsTwoMalfunctionNeutralsAtLevelFour) {
     for (const int32_t stage : {27, 30}) {
-        WalkPlan plan;
+        WalkPlan plan = SubGamePlan();
         plan.stage = stage;
         const std::vector<RunRecord> runs = Walk(plan, 260);
         const RunRecord* r = FirstRunOf(runs, 233);
@@ -742,45 +574,15 @@ TEST_F(SubGameTest, LevelChangesApplyTheFirstRuleThatFitsAndLeaveTheRestAlone) {
 
 // ---- Flown in the in-game update ----
 
-// A SUB GAME stage flown through the in-game update with SHOT held, a ship that cannot be hit and
-// MESSAGE WAIT on: the last tick its script ran (-1 if it did not leave play within the limit), the
-// state it left play for, and whether any message opened the pause.
-struct StageFlight {
-    int32_t endTick = -1;
-    int32_t endState = -1;
-    bool paused = false;
-};
-
 }  // namespace
 
-class SubGameFlightTest : public SubGameTest {
-protected:
-    static StageFlight Fly(int32_t stage, int32_t frameLimit) {
-        CurrentStage = stage;
-        SaveData.messageWait = 1;
-        InGameSetup();
-        StageFlight flight;
-        for (int32_t frame = 0; frame < frameLimit; ++frame) {
-            PlayerShip.invincible = 1000;
-            HeldFrames[ButtonShot] += 1;
-            if (PlayState == PlayWipeIn || PlayState == PlayPlaying) RunGameUpdate();
-            flight.paused = flight.paused || PlayState == PlayPaused || PauseMenu.state != 0;
-            if (PlayState != PlayWipeIn && PlayState != PlayPlaying) {
-                flight.endTick = StageClock.tick - 1;
-                flight.endState = PlayState;
-                break;
-            }
-        }
-        InGameTeardown();
-        return flight;
-    }
-};
+class SubGameFlightTest : public SubGameTest {};
 
 TEST_F(SubGameFlightTest, WithShotHeldEachStageReachesItsClearTickWithoutAMessagePause) {
     for (const auto& [stage, clearTick] : {std::pair{25, 161}, std::pair{26, 256}, std::pair{27, 434},
                                            std::pair{28, 187}, std::pair{29, 256}, std::pair{30, 434}}) {
         SCOPED_TRACE(stage);
-        const StageFlight flight = Fly(stage, 40000);
+        const StageFlight flight = FlyStage(stage, 40000, 1);
         EXPECT_EQ(flight.endState, PlayClearing);
         EXPECT_EQ(flight.endTick, clearTick);
         EXPECT_FALSE(flight.paused) << "MESSAGE WAIT never pauses a SUB GAME stage";

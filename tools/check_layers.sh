@@ -9,6 +9,9 @@ cd "$(dirname "$0")/.."
 read -r -a layers < <(sed -n 's/^set(TRENOVA_LAYERS \(.*\))$/\1/p' CMakeLists.txt)
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
+# The tools and the tests stand above the game: nothing of the game includes them.
+rank[tools]=${#layers[@]}
+rank[tests]=${#layers[@]}
 
 echo "layers, lowest first: ${layers[*]}"
 echo "hooks (called from below, set by app/connect_layers.cpp):"

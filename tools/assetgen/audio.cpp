@@ -5,7 +5,7 @@
 
 #include "tools/assetgen/asset_file.h"
 #include "tools/assetgen/audio_wav.h"
-#include "tools/assetgen/manifest.h"
+#include "assets/manifest.h"
 #include "tools/assetgen/midi_arrange.h"
 #include "tools/assetgen/midi_songs.h"
 #include "tools/assetgen/midi_writer.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "tools/assetgen/manifest.h"
+#include "assets/manifest.h"
 
 constexpr double Pi = 3.14159265358979323846;
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tools/assetgen/asset_file.h"
-#include "tools/assetgen/manifest.h"
+#include "assets/manifest.h"
 #include "tools/assetgen/pic_draw.h"
 #include "tools/assetgen/pictures.h"
 

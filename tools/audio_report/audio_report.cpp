@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "assets/manifest.h"
 #include "tools/assetgen/audio_wav.h"
-#include "tools/assetgen/manifest.h"
 #include "tools/audio_report/audio_measure.h"
 #include "tools/audio_report/song_render.h"
 

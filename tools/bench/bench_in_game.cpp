@@ -1,7 +1,7 @@
 // One in-game update (and one whole frame, update and drawing) with the ship firing.
 #include <benchmark/benchmark.h>
 
-#include "core/input.h"
+#include "core/buttons.h"
 #include "core/shared_state.h"
 #include "core/wipes.h"
 #include "engine/hud.h"

@@ -14,8 +14,8 @@
 #include "screens/in_game.h"
 #include "engine/player_ship.h"
 #include "engine/score.h"
-#include "engine/state_hash.h"
 #include "platform/headless.h"
+#include "stages/play_state.h"
 #include "stages/stage_dispatcher.h"
 #include "stages/talk_window.h"
 

@@ -1,4 +1,4 @@
-#include "core/input.h"
+#include "core/buttons.h"
 
 #include <climits>
 
@@ -87,6 +87,11 @@ bool SaveKeyConfig() {
         PutInt32(bytes + (InputButtonCount + b) * 4, KeyConfig.padBits[b]);
     }
     return ReplaceDataFile(KeyConfigPath, bytes, KeyConfigFileSize);
+}
+
+void RestoreDefaultButtons() {
+    for (int32_t b = ButtonDecide; b <= ButtonPause; b++) KeyConfig.keys[b] = DefaultKeyConfig.keys[b];
+    for (int32_t b = ButtonDecide; b <= ButtonEscape; b++) KeyConfig.padBits[b] = DefaultKeyConfig.padBits[b];
 }
 
 void ReadInput() {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/input.h"
+#include "core/buttons.h"
 #include "platform/headless.h"
 #include "tests/harness/harness.h"
 

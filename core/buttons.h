@@ -36,6 +36,9 @@ void LoadKeyConfig();
 void ReadInput();
 // Writes KeyConfig whole to config.dat (the options screen). false when it could not be written.
 bool SaveKeyConfig();
+// Puts back the default key and pad bit of DECIDE, CANCEL, SHOT, LASER, BOMB and PAUSE and the
+// default pad bit of ESCAPE; the directions and the ESCAPE key keep theirs.
+void RestoreDefaultButtons();
 
 inline bool ButtonHeld(int32_t b) { return HeldFrames[b] >= 1; }
 inline bool ButtonPressed(int32_t b) { return HeldFrames[b] == 1; }

@@ -1,0 +1,472 @@
+// The options screen: its menu, the key and pad configuration, the screen and text modes and
+// the erase, with what each writes to config.dat and save.dat.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "core/data_file.h"
+#include "core/buttons.h"
+#include "core/save_record.h"
+#include "app/scene_loop.h"
+#include "core/shared_state.h"
+#include "core/wipes.h"
+#include "platform/headless.h"
+#include "platform/input.h"
+#include "platform/screen.h"
+#include "platform/text.h"
+#include "screens/options_screen.h"
+#include "tests/harness/harness.h"
+#include "tests/screen_checks.h"
+
+namespace {
+
+constexpr int32_t KeyQ = 16;
+constexpr int32_t KeyW = 17;
+constexpr int32_t KeyTab = 15;
+constexpr int32_t KeyZ = 44;
+constexpr int32_t KeyX = 45;
+
+std::vector<uint8_t> Int32Bytes(const std::vector<int32_t>& values) {
+    std::vector<uint8_t> bytes(values.size() * 4);
+    for (size_t i = 0; i < values.size(); i++) PutInt32(bytes.data() + 4 * i, values[i]);
+    return bytes;
+}
+
+int32_t FileInt32(const std::vector<uint8_t>& bytes, int32_t offset) {
+    if (static_cast<int32_t>(bytes.size()) < offset + 4) return -999;
+    return GetInt32(bytes.data() + offset);
+}
+
+// Pixels of white text that are neither dark nor fully lit: only anti-aliased text has them.
+int32_t GreyTextPixels() {
+    ScreenClear();
+    const std::string text = Cp932FromUtf8("弾幕トレノヴァ");
+    TextDraw(0, 0, text.c_str(), 0xffffff, 0);
+    int32_t grey = 0;
+    for (int32_t y = 0; y < 32; y++) {
+        for (int32_t x = 0; x < 200; x++) {
+            const uint32_t red = (HeadlessReadPixel(x, y) >> 16) & 0xff;
+            if (red > 0 && red < 255) grey++;
+        }
+    }
+    return grey;
+}
+
+class Options : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        HarnessSetGameFont();
+        LoadKeyConfig();
+        PadEscapeDisabled = 0;
+        OptionsScreenSetup();
+    }
+    void TearDown() override {
+        OptionsScreenTeardown();
+        HarnessReleaseAllKeys();
+        ScreenTest::TearDown();
+    }
+
+    // One frame with the listed buttons freshly pressed and every other one released.
+    int32_t Frame(std::initializer_list<int32_t> pressed = {}) {
+        std::fill(std::begin(HeldFrames), std::end(HeldFrames), 0);
+        for (int32_t b : pressed) HeldFrames[b] = 1;
+        return OptionsScreenFrame();
+    }
+    void PassWipeIn() {
+        for (int32_t f = 0; f < WipeFrames; f++) ASSERT_EQ(Frame(), 0);
+        ASSERT_EQ(OptionsState.mode, OptionsMenu);
+    }
+    void ConnectPad(uint32_t bits = 0) { HeadlessSetPad(true, bits, 0, 0, -1); }
+    void MoveCursorTo(int32_t item) {
+        OptionsState.cursor = item;
+        Frame();
+    }
+};
+
+TEST_F(Options, SetupFillsTheWorkingCopiesFromTheKeyConfiguration) {
+    const int32_t keys[KeyRowCount] = {45, 44, 46, 42, 44, 45};
+    const int32_t buttons[PadRowCount] = {2, 4, 1, 6, 1, 2, 28};
+    for (int32_t row = 0; row < PadRowCount; row++) {
+        if (row < KeyRowCount) {
+            EXPECT_EQ(OptionsState.workKeys[row], keys[row]) << row;
+        }
+        EXPECT_EQ(OptionsState.workButtons[row], buttons[row]) << row;
+    }
+    EXPECT_EQ(OptionsState.mode, OptionsWipeIn);
+}
+
+TEST_F(Options, TheCursorSkipsThePadRowBothWaysWhileNoPadIsConnected) {
+    struct Case {
+        bool pad;
+        int32_t from;
+        int32_t button;
+        int32_t to;
+    };
+    const Case cases[] = {
+        {false, 2, ButtonUp, 0}, {false, 0, ButtonDown, 2}, {false, 0, ButtonUp, 6}, {false, 6, ButtonDown, 0},
+        {true, 2, ButtonUp, 1},  {true, 0, ButtonDown, 1},
+    };
+    for (const Case& c : cases) {
+        HeadlessSetPad(c.pad, 0, 0, 0, -1);
+        OptionsScreenSetup();
+        PassWipeIn();
+        OptionsState.cursor = c.from;
+        Frame({c.button});
+        EXPECT_EQ(OptionsState.cursor, c.to) << c.pad << " " << c.from;
+    }
+    // A held direction moves again on its 12-frame beat only.
+    OptionsState.cursor = ItemKeyConfig;
+    for (int32_t held = 2; held <= 13; held++) {
+        std::fill(std::begin(HeldFrames), std::end(HeldFrames), 0);
+        HeldFrames[ButtonDown] = held;
+        OptionsScreenFrame();
+    }
+    EXPECT_EQ(OptionsState.cursor, ItemPadConfig);
+}
+
+TEST_F(Options, OfTheMenuActionsInOneFrameTheLaterWins) {
+    PassWipeIn();
+    // Right beats CANCEL, which beats DECIDE: on the key row, Right enters the key mode.
+    Frame({ButtonDecide, ButtonCancel, ButtonRight});
+    EXPECT_EQ(OptionsState.mode, OptionsKeyConfig);
+
+    OptionsScreenSetup();
+    PassWipeIn();
+    MoveCursorTo(ItemTextMode);
+    const uint8_t plain = SaveData.plainText;
+    HeadlessClearRecords();
+    Frame({ButtonDecide, ButtonCancel});
+    EXPECT_EQ(OptionsState.mode, OptionsWipeOut);
+    EXPECT_EQ(SaveData.plainText, plain);
+    EXPECT_EQ(SoundsPlayed("sound/pi32.wav"), 1);
+}
+
+TEST_F(Options, DefaultsWriteTheDefaultButtonsAndKeepTheDirectionsAndTheEscapeKey) {
+    KeyConfig.keys[ButtonShot] = KeyQ;
+    KeyConfig.keys[ButtonUp] = 17;
+    KeyConfig.keys[ButtonEscape] = 16;
+    KeyConfig.padBits[ButtonEscape] = 12;
+    KeyConfig.padBits[ButtonUp] = 2;
+    OptionsScreenSetup();
+    PassWipeIn();
+    MoveCursorTo(ItemDefaults);
+    Frame({ButtonDecide});
+    const std::vector<uint8_t> file = HarnessReadFile("config.dat");
+    ASSERT_EQ(file.size(), 88u);
+    // keys[DECIDE..PAUSE] at 16 to 36, padBits[DECIDE..ESCAPE] at 60 to 84.
+    const int32_t keys[] = {44, 45, 45, 44, 46, 42};
+    const int32_t bits[] = {4, 5, 5, 7, 4, 9, 31};
+    for (int32_t i = 0; i < 6; i++) EXPECT_EQ(FileInt32(file, 16 + 4 * i), keys[i]) << i;
+    for (int32_t i = 0; i < 7; i++) EXPECT_EQ(FileInt32(file, 60 + 4 * i), bits[i]) << i;
+    EXPECT_EQ(FileInt32(file, 0), 17);
+    EXPECT_EQ(FileInt32(file, 40), 16);
+    EXPECT_EQ(FileInt32(file, 44), 2);
+    EXPECT_EQ(OptionsState.workKeys[0], 45);
+    EXPECT_EQ(OptionsState.workButtons[6], 28);
+}
+
+TEST_F(Options, ScreenModeAndTextModeFlipTheirByteAndWriteSaveDat) {
+    PassWipeIn();
+    EXPECT_GT(GreyTextPixels(), 0);
+    struct Case {
+        int32_t item;
+        int32_t offset;
+    };
+    for (const Case& c : {Case{ItemScreenMode, 196}, Case{ItemTextMode, 270}}) {
+        MoveCursorTo(c.item);
+        Frame({ButtonDecide});
+        EXPECT_EQ(HarnessReadFile("save.dat").at(c.offset), 1) << c.item;
+        Frame();
+        Frame({ButtonDecide});
+        EXPECT_EQ(HarnessReadFile("save.dat").at(c.offset), 0) << c.item;
+        Frame();
+        Frame({ButtonDecide});
+    }
+    // The text turns plain at once; the screen mode waits for the next start.
+    EXPECT_EQ(SaveData.plainText, 1);
+    EXPECT_EQ(GreyTextPixels(), 0);
+    EXPECT_EQ(SaveData.fullScreen, 1);
+    EXPECT_TRUE(HeadlessWindowedChosen());
+}
+
+TEST_F(Options, TheKeyModeAssignsTheLowestKeyDownAndSwapsWithinItsGroup) {
+    PassWipeIn();
+    Frame({ButtonRight});
+    ASSERT_EQ(OptionsState.mode, OptionsKeyConfig);
+    // SHOT takes Q.
+    HarnessHoldKey(KeyQ);
+    HeadlessClearRecords();
+    Frame();
+    EXPECT_EQ(OptionsState.workKeys[0], KeyQ);
+    EXPECT_EQ(SoundsPlayed("sound/kachi42.wav"), 1);
+    // Held on, nothing more happens.
+    HeadlessClearRecords();
+    Frame();
+    EXPECT_EQ(SoundsPlayed("sound/kachi42.wav"), 0);
+    HarnessReleaseKey(KeyQ);
+    // SHOT takes LASER's Z: LASER gets Q.
+    HarnessHoldKey(KeyZ);
+    Frame();
+    HarnessReleaseKey(KeyZ);
+    EXPECT_EQ(OptionsState.workKeys[0], KeyZ);
+    EXPECT_EQ(OptionsState.workKeys[1], KeyQ);
+    // DECIDE takes SHOT's Z: a game key may equal a menu key; CANCEL keeps X.
+    OptionsState.keyRow = 4;
+    OptionsState.workKeys[4] = KeyW;
+    HarnessHoldKey(KeyZ);
+    Frame();
+    HarnessReleaseKey(KeyZ);
+    EXPECT_EQ(OptionsState.workKeys[4], KeyZ);
+    EXPECT_EQ(OptionsState.workKeys[0], KeyZ);
+    EXPECT_EQ(OptionsState.workKeys[5], KeyX);
+    // CANCEL takes DECIDE's Z: DECIDE gets X.
+    OptionsState.keyRow = 5;
+    HarnessHoldKey(KeyZ);
+    Frame();
+    HarnessReleaseKey(KeyZ);
+    EXPECT_EQ(OptionsState.workKeys[5], KeyZ);
+    EXPECT_EQ(OptionsState.workKeys[4], KeyX);
+}
+
+TEST_F(Options, AKeyWithoutAGlyphBlocksTheAssignmentEvenWithAnotherKeyHeld) {
+    PassWipeIn();
+    Frame({ButtonRight});
+    HarnessHoldKey(KeyTab);
+    HarnessHoldKey(KeyQ);
+    Frame();
+    EXPECT_EQ(OptionsState.workKeys[0], KeyX);
+    HarnessReleaseKey(KeyTab);
+    Frame();
+    EXPECT_EQ(OptionsState.workKeys[0], KeyQ);
+}
+
+TEST_F(Options, LeavingTheKeyModeWritesConfigDatAndTheRowsWrap) {
+    PassWipeIn();
+    Frame({ButtonRight});
+    Frame({ButtonUp});
+    EXPECT_EQ(OptionsState.keyRow, 5);
+    Frame({ButtonDown});
+    EXPECT_EQ(OptionsState.keyRow, 0);
+    HarnessHoldKey(KeyQ);
+    Frame();
+    HarnessReleaseKey(KeyQ);
+    EXPECT_FALSE(std::filesystem::exists("config.dat"));
+    // Left beats Up and Down.
+    Frame({ButtonUp, ButtonDown, ButtonLeft});
+    EXPECT_EQ(OptionsState.mode, OptionsMenu);
+    EXPECT_EQ(KeyConfig.keys[ButtonShot], KeyQ);
+    EXPECT_EQ(FileInt32(HarnessReadFile("config.dat"), 24), KeyQ);
+}
+
+TEST_F(Options, ThePadModeSwapsButtonsAndMovesEscapeAsideOnAClash) {
+    ConnectPad();
+    OptionsScreenSetup();
+    PassWipeIn();
+    MoveCursorTo(ItemPadConfig);
+    Frame({ButtonRight});
+    ASSERT_EQ(OptionsState.mode, OptionsPadConfig);
+    EXPECT_EQ(PadEscapeDisabled, 1);
+    auto press = [&](int32_t row, int32_t button) {
+        OptionsState.padRow = row;
+        ConnectPad(1u << (button + 3));
+        Frame();
+        ConnectPad();
+    };
+    // ESCAPE takes button 7; then SHOT takes it and ESCAPE steps aside to 28.
+    press(6, 7);
+    EXPECT_EQ(OptionsState.workButtons[6], 7);
+    press(0, 7);
+    EXPECT_EQ(OptionsState.workButtons[0], 7);
+    EXPECT_EQ(OptionsState.workButtons[6], 28);
+    // ESCAPE takes SHOT's button: SHOT gets ESCAPE's old one.
+    press(6, 7);
+    EXPECT_EQ(OptionsState.workButtons[6], 7);
+    EXPECT_EQ(OptionsState.workButtons[0], 28);
+    // DECIDE takes CANCEL's button 2: CANCEL gets 1; BOMB's 1 stays.
+    press(4, 2);
+    EXPECT_EQ(OptionsState.workButtons[4], 2);
+    EXPECT_EQ(OptionsState.workButtons[5], 1);
+    EXPECT_EQ(OptionsState.workButtons[2], 1);
+    // The stick's directions are never taken.
+    OptionsState.padRow = 1;
+    ConnectPad(0xF);
+    Frame();
+    EXPECT_EQ(OptionsState.workButtons[1], 4);
+}
+
+TEST_F(Options, ThePadsEscapeButtonIsDeadWhileThePadModeIsOpenAndLeftWritesTheBits) {
+    KeyConfig.padBits[ButtonEscape] = 10;
+    ConnectPad();
+    OptionsScreenSetup();
+    PassWipeIn();
+    MoveCursorTo(ItemPadConfig);
+    Frame({ButtonRight});
+    ConnectPad(1u << 10);
+    ReadInput();
+    EXPECT_EQ(HeldFrames[ButtonEscape], 0);
+    ConnectPad();
+    Frame({ButtonLeft});
+    EXPECT_EQ(PadEscapeDisabled, 0);
+    EXPECT_EQ(OptionsState.mode, OptionsMenu);
+    const std::vector<uint8_t> file = HarnessReadFile("config.dat");
+    // padBits[DECIDE..ESCAPE] at 60 to 84: button + 3.
+    const int32_t bits[] = {4, 5, 5, 7, 4, 9, 10};
+    for (int32_t i = 0; i < 7; i++) EXPECT_EQ(FileInt32(file, 60 + 4 * i), bits[i]) << i;
+}
+
+TEST_F(Options, ADamagedConfigShowsAndSavesOnlyValuesInRange) {
+    std::vector<int32_t> values = {200, 205, 208, 203, 999, -4, 300, 44, 46, 42, 1,
+                                   3,   2,   0,   1,   40,  -1, 2,   7,  4,  9,  1000};
+    HarnessWriteFile("config.dat", Int32Bytes(values));
+    LoadKeyConfig();
+    ConnectPad();
+    OptionsScreenSetup();
+    for (int32_t row = 0; row < PadRowCount; row++) {
+        EXPECT_GE(OptionsState.workButtons[row], 1) << row;
+        EXPECT_LE(OptionsState.workButtons[row], 28) << row;
+        if (row < KeyRowCount) {
+            EXPECT_NE(KeyCodeToGlyph(OptionsState.workKeys[row]), GlyphNone) << row;
+        }
+    }
+    PassWipeIn();
+    MoveCursorTo(ItemPadConfig);
+    Frame({ButtonRight});
+    Frame({ButtonLeft});
+    const std::vector<uint8_t> file = HarnessReadFile("config.dat");
+    for (int32_t field = 15; field < 22; field++) {
+        EXPECT_GE(FileInt32(file, 4 * field), 4) << field;
+        EXPECT_LE(FileInt32(file, 4 * field), 31) << field;
+    }
+}
+
+TEST_F(Options, TheEraseBoxOpensOverThreeFramesAndNoKeepsTheRecord) {
+    SaveData.missionBest[0] = 5000;
+    PassWipeIn();
+    MoveCursorTo(ItemEraseSaveData);
+    Frame({ButtonDecide});
+    ASSERT_EQ(OptionsState.mode, OptionsEraseConfirm);
+    // Input is read only once the box stands open.
+    for (int32_t f = 1; f <= 3; f++) {
+        Frame({ButtonLeft});
+        EXPECT_EQ(OptionsState.boxFrame, f);
+        EXPECT_EQ(OptionsState.eraseChoice, 0);
+    }
+    Frame({ButtonDecide});
+    EXPECT_EQ(OptionsState.boxFrame, 4);
+    Frame();
+    EXPECT_EQ(OptionsState.mode, OptionsEraseConfirm);
+    Frame();
+    EXPECT_EQ(OptionsState.mode, OptionsMenu);
+    EXPECT_EQ(SaveData.missionBest[0], 5000);
+    EXPECT_FALSE(std::filesystem::exists("save.dat"));
+}
+
+TEST_F(Options, YesErasesAndWritesTheRecordAndTheTextTurnsAntiAliasedAtOnce) {
+    SaveData.missionBest[0] = 5000;
+    SaveData.rankingScore[0] = 1000000;
+    PassWipeIn();
+    MoveCursorTo(ItemTextMode);
+    Frame({ButtonDecide});
+    ASSERT_EQ(GreyTextPixels(), 0);
+    MoveCursorTo(ItemEraseSaveData);
+    Frame({ButtonDecide});
+    for (int32_t f = 0; f < 3; f++) Frame();
+    Frame({ButtonLeft});
+    EXPECT_EQ(OptionsState.eraseChoice, 1);
+    Frame({ButtonRight});
+    EXPECT_EQ(OptionsState.eraseChoice, 0);
+    Frame({ButtonLeft});
+    HeadlessClearRecords();
+    Frame({ButtonDecide});
+    EXPECT_EQ(OptionsState.mode, OptionsEraseDone);
+    EXPECT_EQ(SoundsPlayed("sound/gun08.wav"), 1);
+    const std::vector<uint8_t> file = HarnessReadFile("save.dat");
+    EXPECT_EQ(FileInt32(file, 0), -1);
+    EXPECT_EQ(FileInt32(file, 96), 300000);
+    EXPECT_EQ(file.at(270), 0);
+    EXPECT_GT(GreyTextPixels(), 0);
+    // The notice waits for DECIDE or CANCEL, then closes over three frames.
+    Frame();
+    EXPECT_EQ(OptionsState.boxFrame, 0);
+    Frame({ButtonCancel});
+    Frame();
+    Frame();
+    EXPECT_EQ(OptionsState.mode, OptionsMenu);
+}
+
+TEST_F(Options, PadIsWrittenOnlyWithAPadButTheButtonColumnAlways) {
+    struct Case {
+        bool pad;
+        int32_t padCaptions;
+    };
+    for (const Case& c : {Case{false, 0}, Case{true, 1}}) {
+        HeadlessSetPad(c.pad, 0, 0, 0, -1);
+        HeadlessClearRecords();
+        Frame();
+        // "PAD" starts at half-scale (284, 24); the button numbers stand at x 292.
+        EXPECT_EQ(CountDrawsAt("picture/alphabet.png", 15, 48), c.padCaptions) << c.pad;
+        int32_t numbers = 0;
+        for (const HeadlessDrawCall& call : HeadlessDrawCalls()) {
+            if (call.file == "picture/alphabet.png" && call.y > 48 && (call.x == 584 || call.x == 576)) numbers++;
+        }
+        EXPECT_EQ(numbers, PadRowCount) << c.pad;
+    }
+}
+
+TEST_F(Options, CancelLeavesAfterTheWipeOutWithoutWritingAnything) {
+    PassWipeIn();
+    // The wipe-out starts in the frame of CANCEL and ends the screen in its 35th.
+    int32_t result = Frame({ButtonCancel});
+    int32_t frames = 1;
+    while (result == 0 && frames < 100) {
+        result = Frame();
+        frames++;
+    }
+    EXPECT_EQ(frames, WipeFrames);
+    EXPECT_FALSE(std::filesystem::exists("config.dat"));
+    EXPECT_FALSE(std::filesystem::exists("save.dat"));
+}
+
+// The whole way through the game: from the main menu into the key mode, Q for SHOT, back out;
+// the next start reads Q.
+class OptionsInTheGame : public HarnessTest {
+protected:
+    void TearDown() override {
+        GameShutdown();
+        HarnessReleaseAllKeys();
+    }
+    // Taps a key for one frame, then runs `after` frames with nothing held.
+    void Tap(int32_t scanCode, int32_t after = 12) {
+        HarnessHoldKey(scanCode);
+        ASSERT_EQ(HarnessRunFrames(1), 1);
+        HarnessReleaseKey(scanCode);
+        ASSERT_EQ(HarnessRunFrames(after), after);
+    }
+};
+
+TEST_F(OptionsInTheGame, AKeyChosenOnTheScreenIsTheKeyOfTheNextStart) {
+    constexpr int32_t KeyDown = 208;
+    constexpr int32_t KeyRight = 205;
+    constexpr int32_t KeyLeft = 203;
+    ASSERT_TRUE(GameStart());
+    ASSERT_EQ(HarnessRunFrames(40), 40);
+    for (int32_t i = 0; i < 4; i++) Tap(KeyDown);
+    Tap(KeyZ, 2 * WipeFrames + 5);
+    ASSERT_EQ(CurrentSceneId, SceneOptionsScreen);
+    Tap(KeyRight, 2);
+    Tap(KeyQ, 2);
+    Tap(KeyLeft, 2);
+    EXPECT_EQ(FileInt32(HarnessReadFile("config.dat"), 24), KeyQ);
+    GameShutdown();
+    KeyConfig = KeyConfigRecord{};
+    ASSERT_TRUE(GameStart());
+    EXPECT_EQ(KeyConfig.keys[ButtonShot], KeyQ);
+}
+
+}  // namespace
