@@ -32,14 +32,14 @@ const AssetEntry AssetManifest[] = {
     {S, "sound/beep14.wav", 0, 0, 0, 0, 0, "mission 12's broken condition, a boss's attack: an electronic error beep"},
     {S, "sound/bom00.wav", 0, 0, 0, 0, 0, "explosion: the biggest blast, with two after-blasts (boss deaths)"},
     {S, "sound/rain01.wav", 0, 0, 0, 0, 0, "a boss's acid rain: a hissing rain patter"},
-    {S, "sound/don21.wav", 0, 0, 0, 0, 0, "a boss's attack: a heavy low thud"},
+    {S, "sound/don21.wav", 0, 0, 0, 0, 0, "a boss's attack: a heavy thud"},
     {S, "sound/burst00.wav", 0, 0, 0, 0, 0, "the last bosses' attacks: a sharp energy burst"},
     {S, "sound/freeze04.wav", 0, 0, 0, 0, 0, "the last bosses' attacks: an icy crystalline shimmer sweep"},
 
     // Songs: General MIDI Standard MIDI Files, registered under ids 1 to 14.
     {M, "music/event11_n31.mid", 0, 0, 0, 0, 0, "song 1, mission select: calm, focused briefing-room theme (loops)"},
-    {M, "music/sol_fanfare009.mid", 0, 0, 0, 0, 0, "song 2, result screen after a mission: short victory fanfare (need not loop)"},
-    {M, "music/sol_fanfare007.mid", 0, 0, 0, 0, 0, "song 3, result screen after a SUB GAME stage: short triumphant fanfare, different from song 2 (need not loop)"},
+    {M, "music/sol_fanfare009.mid", 0, 0, 0, 0, 0, "song 2, result screen after a mission: victory fanfare, then a calm section while the screen waits (loops)"},
+    {M, "music/sol_fanfare007.mid", 0, 0, 0, 0, 0, "song 3, result screen after a SUB GAME stage: triumphant fanfare, different from song 2, then a calm section (loops)"},
     {M, "music/trailblazer.mid", 0, 0, 0, 0, 0, "song 4, NOVICE missions 1 to 8: driving, optimistic stage theme (loops)"},
     {M, "music/sol_battle062.mid", 0, 0, 0, 0, 0, "song 5, boss entry in missions 15 and 16 and the SUB GAME stages: intense boss battle theme (loops)"},
     {M, "music/teardrop.mid", 0, 0, 0, 0, 0, "song 6, MIDDLE missions 9 to 16: tense, melancholic driving stage theme (loops)"},

@@ -6,6 +6,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,14 +20,16 @@
 
 #include "tests/harness/harness.h"
 #include "assets/manifest.h"
+#include "tools/assetgen/audio_wav.h"
 #include "tools/assetgen/midi_writer.h"
+#include "tools/audio_report/audio_measure.h"
+#include "tools/audio_report/song_render.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* SoundFontPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-// The result fanfares play once behind the result screen; every other song must run a minute before it repeats.
+// The result screens' songs: a fanfare, then a calm section while the screen waits.
 const std::set<std::string> FanfareFiles = {"music/sol_fanfare009.mid", "music/sol_fanfare007.mid"};
 constexpr int32_t DrumChannel = 9;
 
@@ -41,53 +45,16 @@ std::vector<uint8_t> ReadBytes(const std::string& file) {
     return HarnessReadFile(fs::path(TRENOVA_GAME_DIR) / file);
 }
 
-uint32_t Little(const std::vector<uint8_t>& b, size_t at, int32_t bytes) {
-    uint32_t value = 0;
-    for (int32_t i = bytes - 1; i >= 0; i -= 1) value = (value << 8) | b[at + size_t(i)];
-    return value;
-}
-
 uint32_t Big(const std::vector<uint8_t>& b, size_t at, int32_t bytes) {
     uint32_t value = 0;
     for (int32_t i = 0; i < bytes; i += 1) value = (value << 8) | b[at + size_t(i)];
     return value;
 }
 
-struct Wav {
-    bool valid = false;
-    uint32_t format = 0, channels = 0, rate = 0, bits = 0;
-    std::vector<int16_t> samples;
-};
-
-Wav ReadWav(const std::vector<uint8_t>& b) {
-    Wav wav;
-    if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
-        std::string(b.begin() + 8, b.begin() + 12) != "WAVE") {
-        return wav;
-    }
-    bool haveFormat = false;
-    for (size_t at = 12; at + 8 <= b.size();) {
-        std::string id(b.begin() + long(at), b.begin() + long(at) + 4);
-        size_t size = Little(b, at + 4, 4);
-        if (at + 8 + size > b.size()) return wav;
-        if (id == "fmt " && size >= 16) {
-            wav.format = Little(b, at + 8, 2);
-            wav.channels = Little(b, at + 10, 2);
-            wav.rate = Little(b, at + 12, 4);
-            wav.bits = Little(b, at + 22, 2);
-            haveFormat = true;
-        } else if (id == "data" && haveFormat) {
-            for (size_t i = 0; i + 1 < size; i += 2) wav.samples.push_back(int16_t(Little(b, at + 8 + i, 2)));
-            wav.valid = true;
-        }
-        at += 8 + size + (size & 1);
-    }
-    return wav;
-}
-
 struct MidiNote {
     int32_t channel, key;
     uint32_t on, off;
+    int32_t velocity;
 };
 
 struct Midi {
@@ -126,7 +93,7 @@ Midi ReadMidi(const std::vector<uint8_t>& b) {
         uint32_t tick = 0;
         uint8_t status = 0;
         bool ended = false;
-        std::map<std::pair<int32_t, int32_t>, uint32_t> sounding;
+        std::map<std::pair<int32_t, int32_t>, std::pair<uint32_t, int32_t>> sounding;  // (channel, key) -> on, velocity
         while (at < end && !ended) {
             uint32_t delta = 0;
             if (!ReadVarLen(b, at, end, delta) || at >= end) return midi;
@@ -154,11 +121,11 @@ Midi ReadMidi(const std::vector<uint8_t>& b) {
                 midi.programs.emplace(channel, d1);
                 midi.firstProgramTick.emplace(channel, tick);
             } else if (kind == 0x90 && d2 > 0) {
-                sounding[{channel, d1}] = tick;
+                sounding[{channel, d1}] = {tick, d2};
             } else if (kind == 0x80 || kind == 0x90) {
                 auto it = sounding.find({channel, d1});
                 if (it == sounding.end()) continue;
-                midi.notes.push_back(MidiNote{channel, d1, it->second, tick});
+                midi.notes.push_back(MidiNote{channel, d1, it->second.first, tick, it->second.second});
                 sounding.erase(it);
             }
         }
@@ -247,12 +214,35 @@ TEST(MidiWriter, WritesAFileThatReadsBack) {
     EXPECT_DOUBLE_EQ(SecondsAt(midi, midi.endTick), 1.6);
 }
 
+TEST(WavWriter, WritesSamplesThatReadBack) {
+    struct Case {
+        int32_t channels, rate;
+    };
+    const Case cases[] = {{1, 44100}, {2, 44100}, {2, 22050}};
+    // Full scale either way is clamped; the rest round to the nearest step.
+    const std::vector<double> samples = {0.0, 0.5, -0.5, 1.0, -1.0, 1.7, -3.0, 0.25};
+    const std::vector<int16_t> expected = {0, 16384, -16384, 32767, -32767, 32767, -32767, 8192};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.channels);
+        WavFile wav = DecodeWav(EncodeWav16(samples, c.rate, c.channels));
+        ASSERT_TRUE(wav.valid);
+        EXPECT_EQ(wav.format, 1u);
+        EXPECT_EQ(wav.channels, uint32_t(c.channels));
+        EXPECT_EQ(wav.rate, uint32_t(c.rate));
+        EXPECT_EQ(wav.bits, 16u);
+        EXPECT_EQ(wav.samples, expected);
+        std::vector<double> first = WavFirstChannel(wav);
+        ASSERT_EQ(first.size(), expected.size() / size_t(c.channels));
+        EXPECT_DOUBLE_EQ(first[1], expected[size_t(c.channels)] / 32768.0);
+    }
+}
+
 TEST(SoundEffects, AreShortLevelledMonoPcm) {
     std::vector<std::string> files = ManifestFiles(AssetKind::Sound);
     ASSERT_EQ(files.size(), 26u);
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
-        Wav wav = ReadWav(ReadBytes(file));
+        WavFile wav = DecodeWav(ReadBytes(file));
         ASSERT_TRUE(wav.valid);
         EXPECT_EQ(wav.format, 1u);
         EXPECT_EQ(wav.channels, 1u);
@@ -300,9 +290,35 @@ TEST(SoundEffects, FitTheGapsBetweenTheirRepeats) {
         {"sound/kachi05.wav", 12 / 60.0},       // a held cursor repeats every 12 frames
     };
     for (const Case& c : cases) {
-        Wav wav = ReadWav(ReadBytes(c.file));
+        WavFile wav = DecodeWav(ReadBytes(c.file));
         ASSERT_TRUE(wav.valid) << c.file;
         EXPECT_LE(double(wav.samples.size()) / wav.rate, c.seconds) << c.file;
+    }
+}
+
+TEST(SoundEffects, NoneJumpsToItsPeak) {
+    // A sound that reaches nearly its peak within a millisecond of starting clicks on some speakers.
+    for (const std::string& file : ManifestFiles(AssetKind::Sound)) {
+        WavFile wav = DecodeWav(ReadBytes(file));
+        ASSERT_TRUE(wav.valid) << file;
+        EXPECT_GE(OnsetSeconds(WavFirstChannel(wav), double(wav.rate), 0.97), 0.001) << file;
+    }
+}
+
+TEST(SoundEffects, ExplosionsCarryOnSmallSpeakers) {
+    // Laptop speakers give next to nothing below 100 Hz: a blast must hold most of its energy between
+    // 100 Hz and 2 kHz, and waste little of its headroom under 60 Hz.
+    const char* const blasts[] = {
+        "sound/tm2_bom000.wav", "sound/bom06.wav", "sound/bom33.wav", "sound/bom00.wav", "sound/bom32.wav",
+        "sound/eco01.wav",      "sound/mecha07.wav", "sound/don21.wav", "sound/burst00.wav",
+    };
+    for (const char* file : blasts) {
+        SCOPED_TRACE(file);
+        WavFile wav = DecodeWav(ReadBytes(file));
+        ASSERT_TRUE(wav.valid);
+        std::array<double, AudioBandCount> shares = BandShares(WavFirstChannel(wav), double(wav.rate));
+        EXPECT_GE(shares[BandBody], 0.5);
+        EXPECT_LE(shares[BandSub], 0.1);
     }
 }
 
@@ -312,7 +328,7 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
         ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
-        ASSERT_EQ(Mix_SetSoundFonts(SoundFontPath), 1);
+        ASSERT_EQ(Mix_SetSoundFonts(GameSoundFont), 1);
     }
     static void TearDownTestSuite() {
         Mix_CloseAudio();
@@ -372,13 +388,83 @@ TEST(Songs, AreCompleteGeneralMidiArrangements) {
         double seconds = SecondsAt(midi, midi.endTick);
         std::printf("%-26s %6.1f s  %zu notes  %zu channels\n", file.c_str(), seconds, midi.notes.size(),
                     channels.size());
-        if (FanfareFiles.count(file)) {
-            EXPECT_LE(seconds, 20.0) << "a fanfare is short";
-        } else {
-            EXPECT_GE(seconds, 60.0) << "a looping song runs a minute before it repeats";
-        }
+        // Every song loops until it is stopped, the result fanfares too.
+        EXPECT_GE(seconds, 60.0) << "a looping song runs a minute before it repeats";
     }
 }
+
+TEST(Songs, NeverFallSilentBeforeTheyLoop) {
+    // A song loops from its end straight back to its start: a rest at the end, or anywhere, is a hole in
+    // the music the player sits through every time round.
+    for (const std::string& file : ManifestFiles(AssetKind::Song)) {
+        Midi midi = ReadMidi(ReadBytes(file));
+        ASSERT_TRUE(midi.valid) << file;
+        ASSERT_FALSE(midi.notes.empty()) << file;
+        std::vector<MidiNote> notes = midi.notes;
+        std::sort(notes.begin(), notes.end(), [](const MidiNote& a, const MidiNote& b) { return a.on < b.on; });
+        double longest = 0.0;
+        double soundingUntil = SecondsAt(midi, notes.front().on);
+        for (const MidiNote& note : notes) {
+            longest = std::max(longest, SecondsAt(midi, note.on) - soundingUntil);
+            soundingUntil = std::max(soundingUntil, SecondsAt(midi, note.off));
+        }
+        double acrossTheLoop = SecondsAt(midi, midi.endTick) - soundingUntil + SecondsAt(midi, notes.front().on);
+        longest = std::max(longest, acrossTheLoop);
+        std::printf("%-26s longest rest %.2f s\n", file.c_str(), longest);
+        EXPECT_LE(longest, 0.5) << file;
+    }
+}
+
+TEST(Songs, FanfaresOpenLoudThenSettle) {
+    // The fanfare rings out over the first bars; the calm section after it is played clearly softer, and
+    // lasts, so that the fanfare comes round again only after the player has waited a good while.
+    for (const std::string& file : FanfareFiles) {
+        SCOPED_TRACE(file);
+        Midi midi = ReadMidi(ReadBytes(file));
+        ASSERT_TRUE(midi.valid);
+        double fanfareSum = 0.0, calmSum = 0.0;
+        int32_t fanfareCount = 0, calmCount = 0;
+        for (const MidiNote& note : midi.notes) {
+            double at = SecondsAt(midi, note.on);
+            if (at < 8.0) {
+                fanfareSum += note.velocity;
+                fanfareCount += 1;
+            } else if (at >= 12.0) {
+                calmSum += note.velocity;
+                calmCount += 1;
+            }
+        }
+        ASSERT_GT(fanfareCount, 0);
+        ASSERT_GT(calmCount, 0);
+        EXPECT_GE(fanfareSum / fanfareCount - calmSum / calmCount, 12.0);
+        EXPECT_GE(SecondsAt(midi, midi.endTick) - 12.0, 45.0);
+    }
+}
+
+// Every song, rendered by FluidSynth as the game plays it, stands at one loudness, so that no screen's music
+// sounds softer or louder than the next; the fanfares open louder, their calm sections under it.
+constexpr double MusicLoudness = -20.0;  // LUFS over one pass
+
+class SongLevel : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SongLevel, MatchesEveryOtherSong) {
+    std::string path = (fs::path(TRENOVA_GAME_DIR) / GetParam()).string();
+    RenderedSong song = RenderSong(path, GameSoundFont, 300.0);
+    ASSERT_TRUE(song.ok) << song.error;
+    EXPECT_NEAR(IntegratedLoudness(song.stereo, 2, song.rate), MusicLoudness, 1.0);
+    // The opening is what the player hears each time the screen starts its song.
+    EXPECT_GE(OpeningLoudness(song.stereo, 2, song.rate, 12.0), MusicLoudness - 3.0);
+    float peak = 0.0f;
+    for (float s : song.stereo) peak = std::max(peak, std::fabs(s));
+    EXPECT_LE(ToDecibels(peak), -1.0) << "the mixer would clip it";
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySong, SongLevel, ::testing::ValuesIn(ManifestFiles(AssetKind::Song)),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = fs::path(info.param).stem().string();
+                             for (char& c : name) c = std::isalnum(uint8_t(c)) ? c : '_';
+                             return name;
+                         });
 
 TEST(Songs, NoTwoAlike) {
     std::map<uint32_t, std::string> byTempo;

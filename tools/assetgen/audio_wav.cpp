@@ -9,8 +9,6 @@ void AppendLittleEndian(std::vector<uint8_t>& out, uint32_t value, int32_t bytes
     for (int32_t i = 0; i < bytes; i += 1) out.push_back(uint8_t(value >> (8 * i)));
 }
 
-double ToDb(double level) { return level > 0.0 ? 20.0 * std::log10(level) : -200.0; }
-
 }  // namespace
 
 void NormaliseToPeak(std::vector<double>& samples, double peakDb) {
@@ -21,19 +19,9 @@ void NormaliseToPeak(std::vector<double>& samples, double peakDb) {
     for (double& s : samples) s *= gain;
 }
 
-WavLevels MeasureLevels(const std::vector<double>& samples) {
-    double peak = 0.0;
-    double sum = 0.0;
-    for (double s : samples) {
-        peak = std::max(peak, std::fabs(s));
-        sum += s * s;
-    }
-    double rms = samples.empty() ? 0.0 : std::sqrt(sum / double(samples.size()));
-    return WavLevels{ToDb(peak), ToDb(rms)};
-}
-
-std::vector<uint8_t> EncodeWav16(const std::vector<double>& samples, int32_t sampleRate) {
+std::vector<uint8_t> EncodeWav16(const std::vector<double>& samples, int32_t sampleRate, int32_t channels) {
     const uint32_t dataBytes = uint32_t(samples.size()) * 2;
+    const uint32_t frameBytes = 2 * uint32_t(channels);
     std::vector<uint8_t> out;
     out.reserve(44 + dataBytes);
     out.insert(out.end(), {'R', 'I', 'F', 'F'});
@@ -41,10 +29,10 @@ std::vector<uint8_t> EncodeWav16(const std::vector<double>& samples, int32_t sam
     out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
     AppendLittleEndian(out, 16, 4);                      // fmt chunk size
     AppendLittleEndian(out, 1, 2);                       // PCM
-    AppendLittleEndian(out, 1, 2);                       // mono
+    AppendLittleEndian(out, uint32_t(channels), 2);
     AppendLittleEndian(out, uint32_t(sampleRate), 4);
-    AppendLittleEndian(out, uint32_t(sampleRate) * 2, 4);  // bytes a second
-    AppendLittleEndian(out, 2, 2);                       // bytes a frame
+    AppendLittleEndian(out, uint32_t(sampleRate) * frameBytes, 4);  // bytes a second
+    AppendLittleEndian(out, frameBytes, 2);              // bytes a frame
     AppendLittleEndian(out, 16, 2);                      // bits a sample
     out.insert(out.end(), {'d', 'a', 't', 'a'});
     AppendLittleEndian(out, dataBytes, 4);

@@ -12,9 +12,6 @@ namespace {
 
 constexpr uint32_t StepTicks = MidiTicksPerQuarter / 4;  // a sixteenth
 constexpr int32_t DrumChannel = 9;
-// Expression of every part: the songs sit about 6 dB under full scale, leaving the mixer room for the sound
-// effects over them; the parts' balance stays in their volumes.
-constexpr int32_t SongExpression = 88;
 
 enum PartIndex : int32_t { PartMelody, PartCounter, PartHarmony, PartTexture, PartBass, PartDrums, PartCount };
 constexpr int32_t PartChannels[PartCount] = {0, 1, 2, 3, 4, DrumChannel};
@@ -644,8 +641,8 @@ bool ArrangeSong(const SongPlan& plan, ArrangedSong& song, std::string& error) {
         if (!arranger.ArrangeSection(*p.section, p.index, p.pass, p.start, p.bars)) return false;
     }
 
-    // A song that does not loop keeps half a bar for its last chord to ring out.
-    uint32_t songEnd = tick + (plan.loops ? 0 : arranger.barTicks / 2);
+    // Every song loops from its end straight back to its start, the fanfares too, so none ends on a rest.
+    uint32_t songEnd = tick;
     song.tracks.clear();
     MidiTrack conductor;
     MidiAddTrackName(conductor, plan.title);
@@ -661,7 +658,7 @@ bool ArrangeSong(const SongPlan& plan, ArrangedSong& song, std::string& error) {
             MidiAddProgram(track, 0, channel, 0);
             MidiAddControl(track, 0, channel, 7, plan.drumVolume);
             MidiAddControl(track, 0, channel, 91, 30);
-            MidiAddControl(track, 0, channel, 11, SongExpression);
+            MidiAddControl(track, 0, channel, 11, plan.expression);
         } else {
             const InstrumentPlan& instrument = arranger.Instrument(part);
             MidiAddControl(track, 0, channel, 0, 0);
@@ -669,7 +666,7 @@ bool ArrangeSong(const SongPlan& plan, ArrangedSong& song, std::string& error) {
             MidiAddControl(track, 0, channel, 7, instrument.volume);
             MidiAddControl(track, 0, channel, 10, instrument.pan);
             MidiAddControl(track, 0, channel, 91, instrument.reverb);
-            MidiAddControl(track, 0, channel, 11, SongExpression);
+            MidiAddControl(track, 0, channel, 11, plan.expression);
         }
         arranger.EmitPart(part, track, songEnd);
         track.endTick = songEnd;

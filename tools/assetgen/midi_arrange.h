@@ -52,7 +52,6 @@ struct SectionPlan {
 struct SongPlan {
     const char* file = "";   // "music/<name>.mid"
     const char* title = "";
-    bool loops = true;
     uint32_t seed = 1;
     double bpm = 120.0;
     int32_t beatsPerBar = 4;  // quarter notes a bar
@@ -63,6 +62,10 @@ struct SongPlan {
     InstrumentPlan melody{}, counter{}, harmony{}, texture{}, bass{};
     int32_t drumStyle = 0;    // index into the drum styles
     int32_t drumVolume = 100;
+    // Controller 11 of every part: the song's level as a whole, the parts' balance staying in their volumes.
+    // Set so that every song plays equally loud through the game's synthesizer, about -20 LUFS, a little
+    // under the sound effects (trenova_audio_report measures it); 40 log10 of its ratio is the change in dB.
+    int32_t expression = 88;
     const char* motifs[6] = {};  // 'a' to 'f': tokens "<sixteenths>[t]<step>" (t: triplet), "<sixteenths>r"
     SectionPlan sections[7] = {};
     const char* order = "";  // section names in playing order

@@ -85,6 +85,54 @@ void PaintFadeOut(Canvas& c) {
     PaintWipe(c, -1);
 }
 
+// The small pixel font of the HUD's row labels: 5 x 7 pixels a letter, 6 apart. Drawn pixel for pixel,
+// they stay as sharp as the digits beside them when the frame is doubled on screen.
+struct SmallLetter {
+    char letter;
+    const char* rows[7];
+};
+constexpr SmallLetter SmallLetters[] = {
+    {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
+    {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
+    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
+    {'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
+    {'I', {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+    {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
+    {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
+    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+    {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
+};
+
+// A label of small letters with its top-left pixel at (x, y): a dark shadow one pixel down and right,
+// then the letters in a vertical gradient.
+void SmallLabel(cairo_t* cr, const char* text, double x, double y, Rgb top, Rgb bottom) {
+    for (int32_t pass = 0; pass < 2; pass += 1) {
+        for (int32_t i = 0; text[i] != 0; i += 1) {
+            for (const SmallLetter& l : SmallLetters) {
+                if (l.letter != text[i]) continue;
+                for (int32_t r = 0; r < 7; r += 1) {
+                    for (int32_t k = 0; k < 5; k += 1) {
+                        if (l.rows[r][k] == '#') cairo_rectangle(cr, x + 6 * i + k + 1 - pass, y + r + 1 - pass, 1, 1);
+                    }
+                }
+            }
+        }
+        if (pass == 0) {
+            cairo_set_source_rgba(cr, 0.0, 0.02, 0.06, 0.9);
+        } else {
+            cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + 7);
+            cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
+            cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
+            cairo_set_source(cr, p);
+            cairo_fill(cr);
+            cairo_pattern_destroy(p);
+            continue;
+        }
+        cairo_fill(cr);
+    }
+}
+
 void PaintNumber(Canvas& c) {
     ForEachTile(c, [](cairo_t* cr, int32_t i, double, double) {
         const char* text = "0123456789-%";
@@ -126,7 +174,8 @@ void PaintStock(Canvas& c) {
 
 // Frame right of the field. Screen x 416 to 640 is source x 0 to 112: the stage number sits at 60..88,
 // y 8..24; the score ends at x 112, y 32..48; life icons at y 48..64 from x 32, bombs at y 64..80; the talk
-// panel covers y 80..176 and the face monitor is x 48..96, y 176..224.
+// panel covers y 80..176, the face monitor is x 48..96, y 176..224, and "DEMO PLAY" is x 36..108,
+// y 227..239.
 void PaintWindow(Canvas& c) {
     cairo_t* cr = c.cr;
     double w = c.width, h = c.height;
@@ -151,23 +200,26 @@ void PaintWindow(Canvas& c) {
     rule(169);
     Rgb capTop = Hex(0xa0f0ff), capBottom = Hex(0x3090c0);
     DrawPixelText(cr, "STAGE", 6, 10, 1, capTop, capBottom);
-    Caption(cr, "SCORE", 4, 34, 7, Face::SansBold, capTop, capBottom, -1, 0.8);
-    Caption(cr, "LIFE", 4, 56, 7, Face::SansBold, capTop, capBottom, -1, 0.8);
-    Caption(cr, "BOMB", 4, 72, 7, Face::SansBold, Hex(0x8080a0), Hex(0x404060), -1, 0.6);
+    // The three row labels alike, in the small pixel font and the same light colours.
+    Rgb labelTop = Hex(0xe0faff), labelBottom = Hex(0x70d0f4);
+    SmallLabel(cr, "SCORE", 4, 31, labelTop, labelBottom);
+    SmallLabel(cr, "LIFE", 4, 53, labelTop, labelBottom);
+    SmallLabel(cr, "BOMB", 4, 69, labelTop, labelBottom);
     // Standby screen of the talk area, hidden by the panel while an operator talks.
     Caption(cr, "TRENOVA", w / 2, 118, 11, Face::SansBold, Hex(0x1c4a66), Hex(0x10304a), 0, 0);
     Caption(cr, "FLIGHT TRAINING SIM", w / 2, 132, 6, Face::SansBold, Hex(0x1c4a66), Hex(0x10304a), 0, 0);
-    // Radio monitor around the face.
+    // Radio monitor around the face. Its frame hugs the face's lower edge: the "DEMO PLAY" caption runs
+    // beneath it from y 227.
     double fx = 48, fy = 176, fs = 48;
     SetColor(cr, Hex(0x02050c));
-    cairo_rectangle(cr, fx - 2, fy - 2, fs + 4, fs + 4);
+    cairo_rectangle(cr, fx - 2, fy - 2, fs + 4, fs + 3);
     cairo_fill(cr);
     auto frame = [&](cairo_t* g) {
-        PathRoundRect(g, fx - 3.5, fy - 3.5, fs + 7, fs + 7, 3);
+        PathRoundRect(g, fx - 3.5, fy - 3.5, fs + 7, fs + 4.5, 2);
         GlowStroke(g, pal::Cyan, 1.0, 0.0);
     };
     Glow(cr, 2, 0.8, frame);
-    Caption(cr, "COMM", 24, 186, 7, Face::SansBold, capTop, capBottom, 0, 0.8);
+    SmallLabel(cr, "COMM", 13, 183, capTop, capBottom);
     for (int32_t k = 0; k < 4; k += 1) {
         SetColor(cr, pal::Cyan, 0.25 + 0.15 * k);
         cairo_rectangle(cr, 10 + k * 7, 220 - k * 4, 4, 6 + k * 4);

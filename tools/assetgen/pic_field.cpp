@@ -139,9 +139,9 @@ void PaintScrollTile(cairo_t* cr, int32_t t) {
     switch (t) {
         case 0:  // simulator grid
             Fill(cr, Hex(0x081226));
-            HLine(cr, 0, Hex(0x1e5a80), 0.7);
-            VLine(cr, 0, Hex(0x1e5a80), 0.7);
-            Rect(cr, 8, 8, 1, 1, Hex(0x2a7aa0), 0.6);
+            HLine(cr, 0, Hex(0x1e5a80), 0.5);
+            VLine(cr, 0, Hex(0x1e5a80), 0.5);
+            Rect(cr, 8, 8, 1, 1, Hex(0x2a7aa0), 0.45);
             break;
         case 1:  // asphalt
             Fill(cr, Asphalt);
@@ -335,8 +335,8 @@ void PaintScrollTile(cairo_t* cr, int32_t t) {
             break;
         case 40:  // red alert grid
             Fill(cr, Hex(0x120608));
-            HLine(cr, 0, Hex(0x5a1a20), 0.8);
-            VLine(cr, 0, Hex(0x5a1a20), 0.8);
+            HLine(cr, 0, Hex(0x5a1a20), 0.6);
+            VLine(cr, 0, Hex(0x5a1a20), 0.6);
             break;
         case 41:  // double centre line
             Fill(cr, Floor);
@@ -572,7 +572,7 @@ const RoundBullet RoundBullets[13] = {
     {Hex(0xff8030), 4.0},  // 6 orange
     {Hex(0xff40c0), 3.6},  // 7 pink
     {Hex(0x8060ff), 3.4},  // 8 violet (revenge)
-    {Hex(0x30c0ff), 3.6},  // 9 sky blue
+    {Hex(0x38f0d0), 3.6},  // 9 aqua, clear of the grids' blue
     {Hex(0x40a0ff), 4.4},  // 10 blue ring
     {Hex(0xff60ff), 6.5},  // 11 glowing orb (additive)
     {Hex(0x60ff60), 3.6},  // 12 green
@@ -586,16 +586,21 @@ void DrawRoundBullet(cairo_t* cr, int32_t g, int32_t frame) {
         SoftDot(cr, 8, 8, r * 0.5, pal::White, 1);
         return;
     }
-    // Dark rim for contrast on bright things, then the coloured body and a white core.
-    SetColor(cr, Hex(0x100008), 0.75);
-    cairo_arc(cr, 8, 8, r + 1, 0, 2 * Pi);
+    // A dark rim parts the bullet from any line of the ground under it, a pale rim of its own colour
+    // outlines it, and a large white core makes it the brightest thing in its place, whatever the hue of
+    // the ground.
+    SetColor(cr, Hex(0x0a0006), 0.92);
+    cairo_arc(cr, 8, 8, r + 1.3, 0, 2 * Pi);
     cairo_fill(cr);
-    SetColor(cr, b.color);
+    SetColor(cr, Mix(b.color, pal::White, 0.45));
     cairo_arc(cr, 8, 8, r, 0, 2 * Pi);
     cairo_fill(cr);
-    double core = r * (frame == 0 ? 0.55 : 0.42);
-    SetColor(cr, Mix(b.color, pal::White, 0.55));
-    cairo_arc(cr, 8, 8, core + 0.8, 0, 2 * Pi);
+    SetColor(cr, b.color);
+    cairo_arc(cr, 8, 8, r - 0.7, 0, 2 * Pi);
+    cairo_fill(cr);
+    double core = r * (frame == 0 ? 0.6 : 0.5);
+    SetColor(cr, Mix(b.color, pal::White, 0.6));
+    cairo_arc(cr, 8, 8, core + 0.7, 0, 2 * Pi);
     cairo_fill(cr);
     SetColor(cr, pal::White);
     cairo_arc(cr, 8, 8, core, 0, 2 * Pi);
@@ -621,7 +626,7 @@ void DrawShapedBullet(cairo_t* cr, int32_t g, int32_t frame) {
     Rgb col;
     switch (g) {
         case 13: col = Hex(0xff4060); break;  // needle
-        case 14: col = Hex(0x60c0ff); break;  // rice grain
+        case 14: col = Hex(0x9ae6ff); break;  // rice grain, paler than the grids' blue
         case 15: col = Hex(0xffc030); break;  // kunai
         case 16: col = Hex(0xff5030); break;  // arrowhead
         case 17: col = Hex(0x50ff90); break;  // stream drop
@@ -672,15 +677,19 @@ void DrawShapedBullet(cairo_t* cr, int32_t g, int32_t frame) {
                 break;
         }
     };
+    // As the round bullets: a dark rim, a pale edge, the colour and a large white core.
     outline(cr);
-    SetColor(cr, Hex(0x100008), 0.75);
-    cairo_set_line_width(cr, 2);
+    SetColor(cr, Hex(0x0a0006), 0.92);
+    cairo_set_line_width(cr, 2.6);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke_preserve(cr);
     SetColor(cr, col);
-    cairo_fill(cr);
+    cairo_fill_preserve(cr);
+    SetColor(cr, Mix(col, pal::White, 0.45));
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
     cairo_save(cr);
-    cairo_scale(cr, 0.5, 0.45);
+    cairo_scale(cr, 0.58, 0.55);
     outline(cr);
     cairo_restore(cr);
     SetColor(cr, pal::White);

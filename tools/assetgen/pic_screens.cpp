@@ -268,13 +268,17 @@ void WindowFill(cairo_t* cr) {
 }
 
 void CursorPiece(cairo_t* cr, int32_t piece) {
-    // 0 left cap, 1 fill, 2 right cap: a bright translucent bar. The caps keep their bright ends
-    // at the tile's outer edge: in the sub-menu the left cap lies under the first letter.
-    Rect(cr, 0, 2, 16, 12, pal::Cyan, 0.28);
-    Rect(cr, 0, 2, 16, 1, Mix(pal::Cyan, pal::White, 0.5));
-    Rect(cr, 0, 13, 16, 1, Mix(pal::Cyan, pal::White, 0.5));
-    if (piece == 0) Rect(cr, 0, 2, 1, 12, Mix(pal::Cyan, pal::White, 0.5));
-    if (piece == 2) Rect(cr, 15, 2, 1, 12, Mix(pal::Cyan, pal::White, 0.5));
+    // 0 left cap, 1 fill, 2 right cap: a bright translucent bar. Its lines run on rows 1 and 15, just
+    // outside the glyph text the bar lies over (rows 3 to 14 with its shadow), and the caps close it
+    // with corner hooks only: a two-digit mission number starts on the cap's very first column.
+    Rgb edge = Mix(pal::Cyan, pal::White, 0.5);
+    Rect(cr, 0, 2, 16, 13, pal::Cyan, 0.26);
+    Rect(cr, 0, 1, 16, 1, edge);
+    Rect(cr, 0, 15, 16, 1, edge);
+    if (piece == 1) return;
+    double x = piece == 0 ? 0 : 15;
+    Rect(cr, x, 1, 1, 3, edge);
+    Rect(cr, x, 13, 1, 3, edge);
 }
 
 // Background motifs of the three levels, one 32 px block cut into its three used quarters.
@@ -321,9 +325,15 @@ void PaintStageSelectTile(Canvas& c) {
     ForEachTile(c, [](cairo_t* cr, int32_t i, double, double) {
         if (i <= 2) {
             CursorPiece(cr, i);
+        } else if (i <= 4) {
+            Triangle(cr, 8, 8, 5.5, (i % 2 == 1) ? Pi : 0, Hex(0xffd060));
         } else if (i <= 6) {
-            Rgb col = i <= 4 ? Hex(0xffd060) : pal::Cyan;
-            Triangle(cr, 8, 8, 5.5, (i % 2 == 1) ? Pi : 0, col);
+            // The ship arrows sit in the top half of their tiles, on the inner side, beside the icons:
+            // the sub-menu's window covers the lower half and the briefing face ends at the right one's
+            // middle column.
+            cairo_rectangle(cr, i == 5 ? 8 : 0, 0, 8, 8);
+            cairo_clip(cr);
+            Triangle(cr, i == 5 ? 13 : 3, 4, 3, i == 5 ? Pi : 0, pal::Cyan);
         } else if (i == 7) {
             WindowFill(cr);
         } else if (i <= 11) {
@@ -348,51 +358,71 @@ void PaintStageSelectTile(Canvas& c) {
     });
 }
 
+// The ship icons are badges in the top half of their tiles, A-TYPE's towards the right of its tile and
+// B-TYPE's towards the left, so that the sub-menu's window (from screen y 112) never covers them and the
+// ship arrows keep their own columns beside them.
 void PaintSimType(Canvas& c) {
-    ForEachTile(c, [](cairo_t* cr, int32_t i, double w, double h) {
+    ForEachTile(c, [](cairo_t* cr, int32_t i, double, double) {
         int32_t type = i % 2;
         bool lit = i < 2;
-        Rgb col = lit ? ShipColor(type) : Hex(0x404a58);
-        Rect(cr, 2, 2, w - 4, h - 4, lit ? Scale(col, 0.18) : Hex(0x080c14));
-        SetColor(cr, col, lit ? 1.0 : 0.7);
-        cairo_set_line_width(cr, 1);
-        cairo_rectangle(cr, 2.5, 2.5, w - 5, h - 5);
-        cairo_stroke(cr);
+        Rgb col = lit ? ShipColor(type) : Hex(0x4a5668);
+        double x = type == 0 ? 9 : 1, y = 0, bw = 22, bh = 16;
+        cairo_rectangle(cr, 0, 0, 32, 16);
+        cairo_clip(cr);
+        Rect(cr, x, y, bw, bh, lit ? Scale(col, 0.22) : Hex(0x080c14));
+        if (lit) {
+            auto frame = [&](cairo_t* g) {
+                cairo_rectangle(g, x + 0.5, y + 0.5, bw - 1, bh - 1);
+                GlowStroke(g, col, 1.0, 0.0);
+            };
+            Glow(cr, 1, 0.8, frame);
+        } else {
+            SetColor(cr, col, 0.8);
+            cairo_set_line_width(cr, 1);
+            cairo_rectangle(cr, x + 0.5, y + 0.5, bw - 1, bh - 1);
+            cairo_stroke(cr);
+        }
         cairo_save(cr);
-        cairo_translate(cr, w / 2, h / 2 - 2);
-        cairo_scale(cr, 0.72, 0.72);
+        cairo_translate(cr, x + 6.5, y + bh / 2);
+        cairo_scale(cr, 0.42, 0.42);
         DrawPlayerShip(cr, type, 0, !lit);
         cairo_restore(cr);
-        Caption(cr, type == 0 ? "A" : "B", w - 7, h - 8, 8, Face::SansBold, lit ? pal::White : Dim,
-                lit ? col : Dim, 0, 0.8);
+        Rgb top = lit ? pal::White : Hex(0x6a7a8c), bottom = lit ? Mix(col, pal::White, 0.3) : Hex(0x3a4656);
+        DrawPixelGlyph(cr, PixelGlyph(type == 0 ? 'A' : 'B'), x + 13, y + 2, 1, top, bottom);
     });
 }
 
-// Source pixels: the screen's coordinates halved.
+// Source pixels: the screen's coordinates halved. Every frame keeps clear of the texts and cursor bars
+// the list draws over it: rows 0 to 2 put their bar at x 32..208, y 18..62; the mission rows at
+// x 32..288, y 82..206, with two-digit numbers from x 32; RETURN's bar at x 24..104, y 218..230.
 void PaintStageSelect(Canvas& c) {
     cairo_t* cr = c.cr;
     double w = c.width, h = c.height;
+    struct Box {
+        double x, y, w, h;
+    };
+    const Box boxes[4] = {
+        {27, 14, 186, 53},   // level, level introduction, message wait
+        {216, 14, 95, 42},   // best score and the ship; its bottom lies under the sub-menu's top edge
+        {27, 77, 263, 134},  // the eight missions
+        {20, 213, 88, 22},   // return
+    };
     // Translucent panels behind the rows so the moving pattern stays behind the text.
-    Panel(cr, 36, 14, 170, 52, 0.7);
-    Panel(cr, 224, 14, 92, 56, 0.7);
-    Panel(cr, 36, 74, 256, 136, 0.75);
-    Panel(cr, 28, 214, 76, 20, 0.7);
-    Panel(cr, 124, 218, 192, 18, 0.8);
-    GlowFrame(cr, 36.5, 14.5, 170, 52, pal::Cyan);
-    GlowFrame(cr, 224.5, 14.5, 92, 56, pal::Cyan);
-    GlowFrame(cr, 36.5, 74.5, 256, 136, pal::Cyan);
-    GlowFrame(cr, 28.5, 214.5, 76, 20, pal::Cyan);
-    Rect(cr, 124, 218, 192, 1, pal::Cyan, 0.6);
+    for (const Box& b : boxes) Panel(cr, b.x, b.y, b.w, b.h, 0.75);
+    Panel(cr, 124, 220, 192, 18, 0.8);
+    for (const Box& b : boxes) GlowFrame(cr, b.x + 0.5, b.y + 0.5, b.w, b.h, pal::Cyan);
+    Rect(cr, 124, 220, 192, 1, pal::Cyan, 0.6);
     // Screen title.
-    Caption(cr, "MISSION SELECT", 38, 7, 8, Face::SansBold, CapTop, CapBottom, -1, 0.9);
+    Caption(cr, "MISSION SELECT", 38, 6, 8, Face::SansBold, CapTop, CapBottom, -1, 0.9);
     Rect(cr, 110, 6, 206, 1, pal::Cyan, 0.5);
     // Row captions (rows at y 24, 40 and 56).
-    Caption(cr, "LEVEL", 46, 24, 8, Face::SansBold, Hex(0xffe090), Hex(0xffa030), -1, 0.9);
-    Caption(cr, "LEVEL INTRODUCTION", 46, 40, 8, Face::SansBold, CapTop, CapBottom, -1, 0.9);
-    Caption(cr, "MESSAGE WAIT", 46, 56, 8, Face::SansBold, CapTop, CapBottom, -1, 0.9);
-    // The best score of the mission under the cursor is drawn right of this caption; the ship icons below.
-    Caption(cr, "BEST", 230, 24, 7, Face::SansBold, Hex(0xffe090), Hex(0xffa030), -1, 0.8);
-    Rect(cr, 230, 38, 80, 1, pal::Cyan, 0.4);
+    Caption(cr, "LEVEL", 50, 24, 8, Face::SansBold, Hex(0xffe090), Hex(0xffa030), -1, 0.9);
+    Caption(cr, "LEVEL INTRODUCTION", 50, 40, 8, Face::SansBold, CapTop, CapBottom, -1, 0.9);
+    Caption(cr, "MESSAGE WAIT", 50, 56, 8, Face::SansBold, CapTop, CapBottom, -1, 0.9);
+    // The best score of the mission under the cursor ends at x 304 right of this caption; the ship
+    // icons sit below the rule.
+    Caption(cr, "BEST", 221, 24, 7, Face::SansBold, Hex(0xffe090), Hex(0xffa030), -1, 0.8);
+    Rect(cr, 221, 35, 85, 1, pal::Cyan, 0.4);
     Caption(cr, "RETURN", 64, 224, 9, Face::SansBold, CapTop, CapBottom, 0, 0.9);
     CornerTicks(cr, w, h);
 }
@@ -526,13 +556,31 @@ void ResultBlock(cairo_t* cr, int32_t k) {
     cairo_restore(cr);
 }
 
+// The result's line pieces carry their line on the tile's outer edge (left, right, top, bottom), so that
+// every line the screen draws lies on the 32-pixel cell grid of the RESULT panel: the panel's own border
+// is its outer edge, and the frame's rails cross the panel only on its cell boundaries (x 160 and 192,
+// y 64 and 320), between the title's letters and under the panel's glass, and box the medal (x 352 to
+// 608, y 64 to 320) and the MISSION CLEAR block exactly.
+void ResultLine(cairo_t* cr, int32_t side) {
+    // side 0 left, 1 right, 2 top, 3 bottom.
+    const double alpha[3] = {1.0, 0.35, 0.12};
+    for (int32_t k = 0; k < 3; k += 1) {
+        double at = side % 2 == 0 ? k : 15 - k;
+        Rgb c = k == 0 ? Mix(pal::Cyan, pal::White, 0.35) : pal::Cyan;
+        if (side < 2) Rect(cr, at, 0, 1, 16, c, alpha[k]);
+        else Rect(cr, 0, at, 16, 1, c, alpha[k]);
+    }
+}
+
 void PaintResult(Canvas& c) {
     ForEachTile(c, [](cairo_t* cr, int32_t i, double, double) {
         if (i == 0) {
-            Rect(cr, 0, 0, 16, 16, Hex(0x06142a));
-            Rect(cr, 0, 0, 16, 1, Hex(0x0c2440));
+            // The panel's glass: dark enough that a rail under it shows as a faint cell line.
+            Rect(cr, 0, 0, 16, 16, Hex(0x030a16));
+            Rect(cr, 0, 0, 1, 1, Hex(0x123a58));
+            for (int32_t y = 1; y < 16; y += 2) Rect(cr, 0, y, 16, 1, Hex(0x07162a), 0.6);
         } else if (i <= 4) {
-            EdgeLine(cr, i - 1, pal::Cyan);
+            ResultLine(cr, i - 1);
         } else {
             ResultBlock(cr, i - 5);
         }
@@ -741,9 +789,12 @@ void PaintOptionTile(Canvas& c) {
     });
 }
 
+// The ring lies behind the pad column's numbers (screen x 462 to 622, y 288 to 448), so it is drawn at
+// half strength: a decoration the numbers read over.
 void PaintOptionRing(Canvas& c) {
     cairo_t* cr = c.cr;
     double r = c.width / 2.0;
+    cairo_push_group(cr);
     auto ring = [&](cairo_t* g) {
         cairo_arc(g, r, r, r - 4, 0, 2 * Pi);
         GlowStroke(g, pal::Cyan, 1.5, 0.0);
@@ -758,6 +809,8 @@ void PaintOptionRing(Canvas& c) {
              r + r1 * std::sin(a));
     }
     SoftDot(cr, r, r, r * 0.5, pal::Cyan, 0.15);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.45);
 }
 
 // ---- Dictionary -------------------------------------------------------------------------------------------

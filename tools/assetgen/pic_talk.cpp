@@ -982,7 +982,7 @@ void Fan(cairo_t* cr, double x, double y, int32_t count, double spread, double c
 }
 
 void HintScene(cairo_t* cr, int32_t i) {
-    // Every scene fills the panel below the caption: x 4 to 108, y 16 to 76.
+    // Every scene fills the panel below the caption: x 4 to 108, y 16 to 76 (drawn two pixels lower).
     switch (i) {
         case 0:  // move: the arrow keys
             Keycap(cr, 56, 34, "^", pal::Cyan);
@@ -1241,26 +1241,32 @@ const char* const HintCaptions[37] = {
     "AURA",    "LASER CUT",  "SPLIT",     "CURVE",     "HOMING",
 };
 
+// The hint lies at the very top of the screen, so the panel starts a pixel down and its caption four:
+// the caption never touches the screen's edge. The scene below it is drawn two pixels lower than it is
+// laid out (y 18 to 78).
 void PaintHint(Canvas& c) {
     ForEachTile(c, [](cairo_t* cr, int32_t i, double w, double h) {
         if (i >= 37) return;
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 1, 0, h);
         cairo_pattern_add_color_stop_rgba(p, 0, 0.03, 0.08, 0.16, 0.95);
         cairo_pattern_add_color_stop_rgba(p, 1, 0.01, 0.03, 0.07, 0.95);
         cairo_set_source(cr, p);
-        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_rectangle(cr, 0, 1, w, h - 1);
         cairo_fill(cr);
         cairo_pattern_destroy(p);
-        GridGround(cr, 2, 14, w - 4, h - 16, 8, Hex(0x040a16), Hex(0x0e2a40), 0.7);
+        GridGround(cr, 2, 17, w - 4, h - 19, 8, Hex(0x040a16), Hex(0x0e2a40), 0.7);
+        cairo_save(cr);
+        cairo_translate(cr, 0, 2);
         HintScene(cr, i);
-        cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
+        cairo_restore(cr);
+        cairo_rectangle(cr, 0.5, 1.5, w - 1, h - 2);
         SetColor(cr, pal::Cyan, 0.9);
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
-        cairo_rectangle(cr, 1, 1, w - 2, 12);
+        cairo_rectangle(cr, 1, 2, w - 2, 14);
         SetColor(cr, Hex(0x0a3048));
         cairo_fill(cr);
-        DrawPixelText(cr, HintCaptions[i], 4, 1, 1, Hex(0xffffff), Hex(0x86e4ff));
+        DrawPixelText(cr, HintCaptions[i], 4, 4, 1, Hex(0xffffff), Hex(0x86e4ff));
     });
 }
 

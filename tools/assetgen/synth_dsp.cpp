@@ -126,9 +126,9 @@ void AddBell(std::vector<double>& out, double rate, double start, double frequen
 void AddExplosion(std::vector<double>& out, double rate, double start, const ExplosionShape& shape, double level,
                   uint32_t seed) {
     NoiseSource noise{seed};
-    Svf body, rumble;
+    Svf body, roar, rumble, floor;
     OnePole crackFilter;
-    Oscillator thump;
+    Oscillator thump, thumpOctave;
     size_t first = SampleAt(start, rate);
     size_t last = std::min(out.size(), SampleAt(start + shape.seconds, rate));
     for (size_t i = first; i < last; i += 1) {
@@ -136,15 +136,20 @@ void AddExplosion(std::vector<double>& out, double rate, double start, const Exp
         double white = NoiseStep(noise);
         double cutoff = Sweep(t, shape.brightStart, shape.brightEnd, shape.sweepTime);
         double noisy = SvfStep(body, white, cutoff, 0.8, rate).low * AttackDecay(t, 0.002, shape.noiseTau);
+        double roarPitch = Sweep(t, shape.roarStart, shape.roarEnd, shape.roarTau * 2.0);
+        double roaring = SvfStep(roar, white, roarPitch, 1.4, rate).band * AttackDecay(t, 0.004, shape.roarTau) *
+                         shape.roarLevel;
         double crack = HighPassStep(crackFilter, white, 2500.0, rate) * Decay(t, 0.012) * shape.crackLevel;
         double thumpPitch = Sweep(t, shape.thumpStart, shape.thumpEnd, shape.thumpTau * 2.0);
-        double boom = OscillatorStep(thump, Wave::Sine, thumpPitch, rate) * AttackDecay(t, 0.003, shape.thumpTau) *
-                      shape.thumpLevel;
+        double boom = (OscillatorStep(thump, Wave::Sine, thumpPitch, rate) +
+                       0.7 * OscillatorStep(thumpOctave, Wave::Sine, 2.0 * thumpPitch, rate)) *
+                      AttackDecay(t, 0.003, shape.thumpTau) * shape.thumpLevel;
         // The rumble swells a little after the blast and lingers: the air still moving.
         double swell = AttackDecay(t, shape.seconds * 0.15, shape.seconds * 0.35);
-        double low = SvfStep(rumble, white, 140.0, 0.7, rate).low * swell * shape.rumbleLevel * 3.0;
+        double low = SvfStep(rumble, white, 180.0, 1.0, rate).band * swell * shape.rumbleLevel * 3.0;
         double fade = Gate(t, 0.0, shape.seconds, 0.02);
-        out[i] += level * fade * (noisy + crack + boom + low);
+        double blast = SvfStep(floor, noisy + roaring + crack + boom + low, 70.0, 0.7, rate).high;
+        out[i] += level * fade * blast;
     }
 }
 
@@ -172,6 +177,7 @@ void FinishSound(std::vector<double>& samples, double rate, double fadeInSeconds
     for (double& s : samples) s = HighPassStep(dc, s, 20.0, rate);
     size_t fadeIn = std::min(samples.size(), SampleAt(fadeInSeconds, rate));
     size_t fadeOut = std::min(samples.size(), SampleAt(fadeOutSeconds, rate));
-    for (size_t i = 0; i < fadeIn; i += 1) samples[i] *= double(i) / double(fadeIn);
+    // A raised-cosine rise: no corner at either end of it for the ear to hear as a click.
+    for (size_t i = 0; i < fadeIn; i += 1) samples[i] *= 0.5 - 0.5 * std::cos(SynthPi * double(i) / double(fadeIn));
     for (size_t i = 0; i < fadeOut; i += 1) samples[samples.size() - 1 - i] *= double(i) / double(fadeOut);
 }

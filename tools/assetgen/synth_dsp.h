@@ -49,18 +49,25 @@ void AddBeep(std::vector<double>& out, double rate, double start, double length,
 // A struck metal tone: the fundamental and two inharmonic partials that fade faster.
 void AddBell(std::vector<double>& out, double rate, double start, double frequency, double tau, double level);
 
+// An explosion is heard mostly through its midrange: small speakers give next to nothing below 100 Hz, so
+// the blast's weight comes from a roar and a thump pitched where they can play them, and what lies under
+// 60 Hz is filtered away rather than left to eat the headroom.
 struct ExplosionShape {
     double seconds;          // how long it sounds
     double brightStart;      // low-pass cutoff of the noise at the blast (Hz)
     double brightEnd;        // ... and as it dies down
     double sweepTime;        // seconds from one cutoff to the other
     double noiseTau;         // decay of the noise body
-    double thumpStart;       // pitch of the low thump at the blast (Hz)
+    double roarStart;        // centre of the band of noise that roars in the midrange (Hz) ...
+    double roarEnd;          // ... falling as the fireball cools
+    double roarTau;
+    double roarLevel;        // relative to the noise body
+    double thumpStart;       // pitch of the thump at the blast (Hz); its octave sounds with it
     double thumpEnd;
     double thumpTau;
-    double thumpLevel;       // relative to the noise body
+    double thumpLevel;
     double crackLevel;       // the bright crack of the first milliseconds
-    double rumbleLevel;      // slow low rumble under the tail
+    double rumbleLevel;      // the low rumble that swells under the tail
 };
 void AddExplosion(std::vector<double>& out, double rate, double start, const ExplosionShape& shape, double level,
                   uint32_t seed);

@@ -19,8 +19,9 @@ std::vector<double> RenderEffect(const EffectRecipe& recipe) {
     double rate = double(recipe.sampleRate);
     std::vector<double> samples(size_t(recipe.seconds * rate), 0.0);
     recipe.render(samples, rate);
-    // A clean start without a click, and a fade over the last moments so a cut-off tail never pops.
-    FinishSound(samples, rate, 0.0005, std::min(0.06, 0.15 * recipe.seconds));
+    // A rise of a few milliseconds so that no sound jumps to its peak and clicks, and a fade over the last
+    // moments so a cut-off tail never pops.
+    FinishSound(samples, rate, 0.002, std::min(0.06, 0.15 * recipe.seconds));
     NormaliseToPeak(samples, recipe.peakDb);
     return samples;
 }

@@ -7,12 +7,13 @@
 namespace {
 
 // Explosion weights: small enemies, mid-size enemies and the bomb, large craft and boss phases, boss deaths.
-//                                     secs  bright  dull  sweep  tau    thump  to     tau    thumpL crack  rumble
-constexpr ExplosionShape SmallBlast = {0.32, 5200.0, 500.0, 0.18, 0.06, 160.0, 60.0, 0.04, 0.5, 0.5, 0.0};
-constexpr ExplosionShape BombBlast = {0.42, 4000.0, 300.0, 0.25, 0.09, 120.0, 40.0, 0.07, 0.8, 0.6, 0.1};
-constexpr ExplosionShape MediumBlast = {0.75, 3200.0, 220.0, 0.4, 0.16, 95.0, 35.0, 0.11, 0.9, 0.6, 0.25};
-constexpr ExplosionShape LargeBlast = {1.35, 2200.0, 110.0, 0.8, 0.32, 70.0, 28.0, 0.22, 1.1, 0.7, 0.5};
-constexpr ExplosionShape HugeBlast = {2.1, 2600.0, 70.0, 1.3, 0.55, 62.0, 24.0, 0.4, 1.2, 0.8, 0.7};
+//                                       secs | noise: from  to  sweep tau | roar: from to  tau level |
+//                                       thump: from to tau level | crack rumble
+constexpr ExplosionShape SmallBlast  = {0.32, 5200, 700, 0.18, 0.06, 1200, 500, 0.07, 1.2, 190, 95, 0.04, 0.4, 0.5, 0.0};
+constexpr ExplosionShape BombBlast   = {0.42, 4000, 600, 0.25, 0.09, 900, 320, 0.1, 1.4, 150, 75, 0.07, 0.5, 0.6, 0.1};
+constexpr ExplosionShape MediumBlast = {0.75, 3200, 500, 0.4, 0.16, 800, 260, 0.18, 1.6, 130, 65, 0.11, 0.5, 0.6, 0.25};
+constexpr ExplosionShape LargeBlast  = {1.35, 2600, 420, 0.8, 0.32, 650, 200, 0.35, 1.8, 110, 55, 0.22, 0.55, 0.7, 0.5};
+constexpr ExplosionShape HugeBlast   = {2.1, 2800, 380, 1.3, 0.55, 600, 170, 0.6, 2.0, 100, 50, 0.4, 0.6, 0.8, 0.6};
 
 // The ship's shot: a tiny "pew", light enough to repeat eight times a second.
 void RenderShot(std::vector<double>& out, double rate) {
@@ -57,12 +58,18 @@ void RenderBombStart(std::vector<double>& out, double rate) {
     }
     AddExplosion(out, rate, 0.22, MediumBlast, 0.8, 802);
     AddEcho(out, rate, 0.19, 0.42, 4);
-    Saturate(out, 1.6);
+    Saturate(out, 2.2);
 }
 
-void RenderBombBlast(std::vector<double>& out, double rate) { AddExplosion(out, rate, 0.0, BombBlast, 1.0, 32); }
-void RenderSmallBlast(std::vector<double>& out, double rate) { AddExplosion(out, rate, 0.0, SmallBlast, 1.0, 13); }
-void RenderMediumBlast(std::vector<double>& out, double rate) { AddExplosion(out, rate, 0.0, MediumBlast, 1.0, 14); }
+// The lighter blasts are driven a little too, so their short roar keeps its punch at their modest peaks.
+void AddLightBlast(std::vector<double>& out, double rate, const ExplosionShape& shape, uint32_t seed) {
+    AddExplosion(out, rate, 0.0, shape, 1.0, seed);
+    Saturate(out, 1.3);
+}
+
+void RenderBombBlast(std::vector<double>& out, double rate) { AddLightBlast(out, rate, BombBlast, 32); }
+void RenderSmallBlast(std::vector<double>& out, double rate) { AddLightBlast(out, rate, SmallBlast, 13); }
+void RenderMediumBlast(std::vector<double>& out, double rate) { AddLightBlast(out, rate, MediumBlast, 14); }
 
 void RenderLargeBlast(std::vector<double>& out, double rate) {
     AddExplosion(out, rate, 0.0, LargeBlast, 1.0, 15);
@@ -108,7 +115,8 @@ void RenderPlayerDown(std::vector<double>& out, double rate) {
         out[i] = 0.5 * LowPassStep(soften, whine, 5000.0, rate) * AttackDecay(t, 0.005, 0.45);
     }
     AddExplosion(out, rate, 0.0, LargeBlast, 0.8, 707);
-    Saturate(out, 1.7);
+    // Driven harder than any other blast: losing the ship is the loudest moment of play.
+    Saturate(out, 2.4);
 }
 
 // Water: three bubbles rising through the surface, and a small splash.
@@ -155,14 +163,18 @@ void RenderAcidRain(std::vector<double>& out, double rate) {
 
 // A heavy thud: the boss's gun recoiling.
 void RenderThud(std::vector<double>& out, double rate) {
-    Oscillator body;
+    Oscillator body, octave;
     NoiseSource noise{2421};
     Svf knock;
     for (size_t i = 0; i < out.size(); i += 1) {
         double t = double(i) / rate;
-        double low = OscillatorStep(body, Wave::Sine, Sweep(t, 85.0, 36.0, 0.25), rate) * AttackDecay(t, 0.002, 0.18);
-        double hit = SvfStep(knock, NoiseStep(noise), 450.0, 1.0, rate).low * Decay(t, 0.04);
-        out[i] = low + 1.2 * hit;
+        // Pitched high enough for a small speaker to give the thud its weight; the octave makes it solid.
+        double pitch = Sweep(t, 150.0, 70.0, 0.25);
+        double low = (OscillatorStep(body, Wave::Sine, pitch, rate) +
+                      0.6 * OscillatorStep(octave, Wave::Sine, 2.0 * pitch, rate)) *
+                     AttackDecay(t, 0.002, 0.18);
+        double hit = SvfStep(knock, NoiseStep(noise), 600.0, 1.2, rate).band * Decay(t, 0.05);
+        out[i] = low + 1.6 * hit;
     }
     Saturate(out, 2.2);
 }

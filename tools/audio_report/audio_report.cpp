@@ -1,0 +1,156 @@
+// trenova_audio_report: the figures of every sound effect and song the game plays, as Markdown tables.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "assets/manifest.h"
+#include "tools/assetgen/audio_wav.h"
+#include "tools/audio_report/audio_measure.h"
+#include "tools/audio_report/song_render.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* Usage =
+    "usage: trenova_audio_report [options]\n"
+    "Prints, for every sound effect of the game, its length, peak and RMS level, the share of its energy\n"
+    "in each band and its onset (the time it takes to reach 97 % of its peak); and for every song, rendered\n"
+    "through FluidSynth the way the game plays it, its integrated loudness (LUFS) over one pass and over its\n"
+    "first 12 seconds, RMS and peak.\n"
+    "  --game DIR        runtime folder holding sound/ and music/ (default: this build's)\n"
+    "  --against DIR     another runtime folder: its figures are printed above each row, marked 'before'\n"
+    "  --soundfont FILE  General MIDI soundfont (default: the game's)\n"
+    "  --seconds N       render at most N seconds of each song (default 600)\n"
+    "  --renders DIR     also write each song's render there as <name>.wav, to listen to\n"
+    "  --sounds          sound effects only\n"
+    "  --songs           songs only\n"
+    "  --help            this text\n";
+
+struct Options {
+    std::string game = TRENOVA_GAME_DIR;
+    std::string against;
+    std::string soundFont = GameSoundFont;
+    std::string renders;
+    double seconds = 600.0;
+    bool sounds = true, songs = true;
+};
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<const AssetEntry*> Entries(AssetKind kind) {
+    std::vector<const AssetEntry*> entries;
+    for (int32_t i = 0; i < AssetManifestCount; i += 1) {
+        if (AssetManifest[i].kind == kind) entries.push_back(&AssetManifest[i]);
+    }
+    return entries;
+}
+
+void PrintSoundRow(const std::string& dir, const AssetEntry& entry, const char* mark) {
+    WavFile wav = DecodeWav(ReadBytes(fs::path(dir) / entry.file));
+    if (!wav.valid) {
+        std::printf("| %s%s | unreadable |||||||||\n", entry.file, mark);
+        return;
+    }
+    SoundFigures f = MeasureSound(WavFirstChannel(wav), double(wav.rate));
+    std::printf("| %s%s | %.2f | %.1f | %.1f |", entry.file, mark, f.seconds, f.peakDb, f.rmsDb);
+    for (double share : f.bandShare) std::printf(" %.0f |", 100.0 * share);
+    std::printf(" %.2f |\n", f.onsetMs);
+}
+
+void PrintSounds(const Options& options) {
+    std::printf("## Sound effects\n\n| file | s | peak dBFS | RMS dBFS |");
+    for (const AudioBand& band : AudioBands) std::printf(" %% %s Hz |", band.name);
+    std::printf(" onset ms |\n|---|---:|---:|---:|");
+    for (int32_t b = 0; b < AudioBandCount; b += 1) std::printf("---:|");
+    std::printf("---:|\n");
+    for (const AssetEntry* entry : Entries(AssetKind::Sound)) {
+        if (!options.against.empty()) PrintSoundRow(options.against, *entry, " (before)");
+        PrintSoundRow(options.game, *entry, "");
+    }
+    std::printf("\n");
+}
+
+// Returns the loudness, or -200 when the song could not be rendered.
+// Writes the render into rendersDir as well unless it is empty.
+double PrintSongRow(const std::string& dir, const AssetEntry& entry, const Options& options, const char* mark,
+                    const std::string& rendersDir) {
+    RenderedSong song = RenderSong((fs::path(dir) / entry.file).string(), options.soundFont, options.seconds);
+    if (!song.ok) {
+        std::printf("| %s%s | %s |||||\n", entry.file, mark, song.error.c_str());
+        return -200.0;
+    }
+    double peak = 0.0, sum = 0.0;
+    for (float s : song.stereo) {
+        peak = std::max(peak, double(std::fabs(s)));
+        sum += double(s) * double(s);
+    }
+    double rms = song.stereo.empty() ? 0.0 : std::sqrt(sum / double(song.stereo.size()));
+    if (!rendersDir.empty()) {
+        fs::path out = fs::path(rendersDir) / (fs::path(entry.file).stem().string() + ".wav");
+        std::vector<double> samples(song.stereo.begin(), song.stereo.end());
+        std::vector<uint8_t> bytes = EncodeWav16(samples, song.rate, 2);
+        std::ofstream file(out, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!file) std::fprintf(stderr, "trenova_audio_report: cannot write %s\n", out.string().c_str());
+    }
+    double loudness = IntegratedLoudness(song.stereo, 2, double(song.rate));
+    double opening = OpeningLoudness(song.stereo, 2, double(song.rate), 12.0);
+    std::printf("| %s%s | %.1f | %.1f | %.1f | %.1f | %.1f |\n", entry.file, mark,
+                double(song.stereo.size()) / 2.0 / song.rate, loudness, opening, ToDecibels(rms), ToDecibels(peak));
+    return loudness;
+}
+
+void PrintSongs(const Options& options) {
+    std::printf("## Songs (FluidSynth, %s, gain %.1f, %d Hz)\n\n", options.soundFont.c_str(), double(GameMusicGain),
+                GameMixRate);
+    std::printf("| file | s | LUFS | first 12 s LUFS | RMS dBFS | peak dBFS |\n|---|---:|---:|---:|---:|---:|\n");
+    double quietest = 0.0, loudest = -200.0;
+    for (const AssetEntry* entry : Entries(AssetKind::Song)) {
+        if (!options.against.empty()) PrintSongRow(options.against, *entry, options, " (before)", "");
+        double loudness = PrintSongRow(options.game, *entry, options, "", options.renders);
+        if (loudness <= -200.0) continue;
+        quietest = std::min(quietest, loudness);
+        loudest = std::max(loudest, loudness);
+    }
+    std::printf("\nSpread of the songs' loudness: %.1f LU (%.1f to %.1f LUFS)\n", loudest - quietest, quietest,
+                loudest);
+}
+
+bool ReadOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; i += 1) {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--game" && hasValue) options.game = argv[++i];
+        else if (arg == "--against" && hasValue) options.against = argv[++i];
+        else if (arg == "--soundfont" && hasValue) options.soundFont = argv[++i];
+        else if (arg == "--seconds" && hasValue) options.seconds = std::atof(argv[++i]);
+        else if (arg == "--renders" && hasValue) options.renders = argv[++i];
+        else if (arg == "--sounds") options.songs = false;
+        else if (arg == "--songs") options.sounds = false;
+        else return false;
+    }
+    return options.seconds > 0.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ReadOptions(argc, argv, options)) {
+        std::fputs(Usage, argc > 1 && std::string(argv[1]) == "--help" ? stdout : stderr);
+        return argc > 1 && std::string(argv[1]) == "--help" ? 0 : 2;
+    }
+    if (options.sounds) PrintSounds(options);
+    if (options.songs) PrintSongs(options);
+    return 0;
+}
