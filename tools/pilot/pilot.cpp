@@ -63,9 +63,7 @@ struct Flight {
     bool scoreShort = false;  // the script found the score short at its check
     int32_t endTick = -1;     // the script tick that ended the stage, -1 none
     int32_t result = InGameStay;
-    int32_t tick = 0;
     int32_t score = 0;
-    int32_t bombsLeft = 0;
 };
 
 bool Fail(const std::string& message) {
@@ -155,9 +153,7 @@ Flight FlyStage(int32_t stage, int32_t ship, const std::vector<Nudge>& nudges, b
         }
     }
     if (flight.deathFrame < 0 && flight.endTick != TimelineClearTick(stage)) flight.deathFrame = flight.frames;
-    flight.tick = StageClock.tick;
     flight.score = Score;
-    flight.bombsLeft = PlayerShip.bombs;
     InGameTeardown();
     DemoPlayback = 0;
     return flight;
