@@ -107,30 +107,28 @@ constexpr SmallLetter SmallLetters[] = {
 // A label of small letters with its top-left pixel at (x, y): a dark shadow one pixel down and right,
 // then the letters in a vertical gradient.
 void SmallLabel(cairo_t* cr, const char* text, double x, double y, Rgb top, Rgb bottom) {
-    for (int32_t pass = 0; pass < 2; pass += 1) {
+    auto pathLetters = [&](double dx, double dy) {
         for (int32_t i = 0; text[i] != 0; i += 1) {
             for (const SmallLetter& l : SmallLetters) {
                 if (l.letter != text[i]) continue;
                 for (int32_t r = 0; r < 7; r += 1) {
                     for (int32_t k = 0; k < 5; k += 1) {
-                        if (l.rows[r][k] == '#') cairo_rectangle(cr, x + 6 * i + k + 1 - pass, y + r + 1 - pass, 1, 1);
+                        if (l.rows[r][k] == '#') cairo_rectangle(cr, x + 6 * i + k + dx, y + r + dy, 1, 1);
                     }
                 }
             }
         }
-        if (pass == 0) {
-            cairo_set_source_rgba(cr, 0.0, 0.02, 0.06, 0.9);
-        } else {
-            cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + 7);
-            cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
-            cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
-            cairo_set_source(cr, p);
-            cairo_fill(cr);
-            cairo_pattern_destroy(p);
-            continue;
-        }
-        cairo_fill(cr);
-    }
+    };
+    pathLetters(1, 1);
+    cairo_set_source_rgba(cr, 0.0, 0.02, 0.06, 0.9);
+    cairo_fill(cr);
+    pathLetters(0, 0);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + 7);
+    cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
 }
 
 void PaintNumber(Canvas& c) {

@@ -392,7 +392,6 @@ void PaintSelfBomb(Canvas& c) {
         const Rgb ice = Hex(0x9ff4ff);
         double cx = w / 2, cy = h / 2;
         double t = i / 5.0;
-        // Halo of light over the whole tile, strongest at first.
         // Light over the whole tile, strongest at first.
         const double halo[6] = {1.0, 1.0, 0.8, 0.55, 0.35, 0.2};
         Rgb glow = Mix(ice, pink, t * t);

@@ -91,14 +91,10 @@ constexpr double Pi = 3.141592654;
 constexpr int32_t BossBodyUnit = EnemySlotCount;
 constexpr int32_t UnitCount = EnemySlotCount + 1 + BossPartCount;
 
-// Mission 19 wants one of its three ArkSoldiers left alive; mission 22 no bomb on its boss.
-constexpr int32_t SparingMission = 19;
+// Mission 19's ArkSoldiers; mission 22 wants no bomb on its boss.
 constexpr int32_t SparedType = ArkSoldier;
 constexpr int32_t SparedCount = 3;
 constexpr int32_t NoBombOnBossMission = 22;
-// Mission 12 wants every enemy at full value, mission 20 a score that only the aura reaches.
-constexpr int32_t FullValueMission = 12;
-constexpr int32_t AuraMission = 20;
 // The aura pays an enemy's base score / 300 a frame; below this it is not worth the risk.
 constexpr int32_t AuraWorthPerFrame = 5;
 // A bomb turns every live bullet into 30 points: mission 20 launches it on so many.

@@ -14,6 +14,13 @@ struct Nudge {
 };
 constexpr int32_t NudgeDirections = 8;
 
+// The missions whose conditions the autopilot and the search both mind: mission 12 wants every
+// enemy at full value, mission 19 one of its three ArkSoldiers left alive, mission 20 a score that
+// only the aura reaches.
+constexpr int32_t FullValueMission = 12;
+constexpr int32_t SparingMission = 19;
+constexpr int32_t AuraMission = 20;
+
 // A new flight: forgets the target and what the enemies did in the previous frame.
 void ResetAutopilot();
 

@@ -42,9 +42,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Mission 12 wants every enemy at full value.
-constexpr int32_t FullValueMission = 12;
-
 struct Options {
     fs::path game = TRENOVA_GAME_DIR;
     fs::path out = fs::absolute("demo");
@@ -98,19 +95,16 @@ bool FullValueLost(int32_t baseScore) {
 // score needs their whole value as well as their aura. A search counts a broken condition as a
 // death, at the frame it became certain.
 bool ConditionKept(int32_t stage) {
-    constexpr int32_t BranchMission = 19;
-    constexpr int32_t AuraMission = 20;
     constexpr int32_t AuraCheckTick = 164;
     constexpr int32_t BigEnemyScore = 1500;
     if (ConditionBroken != 0) return false;
     if (stage == FullValueMission && FullValueLost(0)) return false;
     if (stage == AuraMission && StageClock.tick < AuraCheckTick && FullValueLost(BigEnemyScore)) return false;
-    return stage != BranchMission || ScriptBranch == 0;
+    return stage != SparingMission || ScriptBranch == 0;
 }
 
 // Missions 20 and 21 check the score once: a flight short of it is better the more it scored.
 bool ScoreCheckMission(int32_t stage) {
-    constexpr int32_t AuraMission = 20;
     constexpr int32_t QuickLoadMission = 21;
     return stage == AuraMission || stage == QuickLoadMission;
 }
