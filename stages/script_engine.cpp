@@ -90,8 +90,14 @@ void SpawnLineOf(const ScriptStep& s) {
     }
 }
 
-void SpawnAtPlayerXOf(const ScriptStep& s);
-void SpawnListOf(const ScriptStep& s);
+void SpawnAtPlayerXOf(const ScriptStep& s) { SpawnOf(s, static_cast<int32_t>(PlayerShip.x) + s.x, s.y); }
+
+void SpawnListOf(const ScriptStep& s) {
+    for (int32_t i = 0; i < s.count; ++i) {
+        const ListedSpawn& unit = s.list[i];
+        SpawnOf(Spawn(unit.type, unit.level, unit.pattern, unit.x, unit.y), unit.x, unit.y);
+    }
+}
 
 void RunAction(const ScriptStep& s) {
     switch (s.kind) {
@@ -177,16 +183,3 @@ void RunScript(const StageScript& script) {
         }
     }
 }
-
-namespace {
-
-void SpawnAtPlayerXOf(const ScriptStep& s) { SpawnOf(s, static_cast<int32_t>(PlayerShip.x) + s.x, s.y); }
-
-void SpawnListOf(const ScriptStep& s) {
-    for (int32_t i = 0; i < s.count; ++i) {
-        const ListedSpawn& unit = s.list[i];
-        SpawnOf(Spawn(unit.type, unit.level, unit.pattern, unit.x, unit.y), unit.x, unit.y);
-    }
-}
-
-}  // namespace

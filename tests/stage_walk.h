@@ -24,6 +24,7 @@
 #include "engine/score.h"
 #include "platform/headless.h"
 #include "stages/boss_warning.h"
+#include "stages/play_state.h"
 #include "stages/stage_dispatcher.h"
 #include "stages/talk_window.h"
 #include "tests/screen_checks.h"
@@ -92,20 +93,9 @@ inline std::vector<RunRecord> Walk(const WalkPlan& plan, int32_t runLimit = 600)
     CurrentStage = plan.stage;
     ChosenShip = plan.ship;
     DemoPlayback = plan.demo;
-    ReplayCursor = 0;
+    ResetPlayState();
     PlayerShip.lives = plan.lives;
     PlayerShip.x = plan.playerX;
-    Score = 0;
-    ExtendItemTaken = 0;
-    StageClock = {};
-    StageOutcome = StageRunning;
-    ScriptBossAlive = 0;
-    ScriptBranch = 0;
-    ConditionBroken = 0;
-    BossActive = 0;
-    NoiseOverlay = 0;
-    BackgroundOverlay = 0;
-    ResetEnemies();
     std::fill(std::begin(DictionarySessionFlags), std::end(DictionarySessionFlags), 0);
     bool seen[EnemySlotCount] = {};
     int32_t bossSpawnTick = -1;

@@ -574,10 +574,6 @@ TEST_F(AdvancedMissionTest, ARowMarkedForJumpsIsTriedAtTheTickAJumpLandsOn) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // Flown in the in-game update with SHOT held from the start and a ship that cannot be hit.
 TEST_F(AdvancedMissionTest, WithShotHeldMissionsSeventeenAndEighteenReachTheirClear) {
     for (const auto& [stage, clearTick] : {std::pair{17, 120}, std::pair{18, 106}}) {

@@ -283,10 +283,6 @@ TEST_F(MiddleMissionTest, MissionSixteenRampsTheGroundUpToFourAndDownToAStop) {
     EXPECT_EQ(left->placed[23], (Placed{Tank, 2, 1, 62, -168}));
 }
 
-}  // namespace
-
-namespace {
-
 // Flown in the in-game update with SHOT held from the start and a ship that cannot be hit: the
 // missions whose enemies all fly today reach their ends. A ship that only holds SHOT lets some of
 // mission 12's enemies by, so that one fails at its failure tick.

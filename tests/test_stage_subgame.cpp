@@ -7,28 +7,15 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <map>
-#include <ostream>
-#include <string>
 #include <utility>
 #include <vector>
 
-#include "core/buttons.h"
-#include "core/save_record.h"
-#include "core/shared_state.h"
-#include "core/songs.h"
-#include "engine/background.h"
 #include "engine/bosses.h"
 #include "engine/enemies.h"
 #include "screens/in_game.h"
-#include "engine/pause_menu.h"
-#include "engine/player_ship.h"
-#include "platform/headless.h"
-#include "stages/boss_warning.h"
 #include "stages/script_engine.h"
 #include "stages/stage_dispatcher.h"
-#include "stages/talk_window.h"
 #include "tests/screen_checks.h"
 #include "tests/stage_walk.h"
 
@@ -574,11 +561,7 @@ TEST_F(SubGameTest, LevelChangesApplyTheFirstRuleThatFitsAndLeaveTheRestAlone) {
 
 // ---- Flown in the in-game update ----
 
-}  // namespace
-
-class SubGameFlightTest : public SubGameTest {};
-
-TEST_F(SubGameFlightTest, WithShotHeldEachStageReachesItsClearTickWithoutAMessagePause) {
+TEST_F(SubGameTest, WithShotHeldEachStageReachesItsClearTickWithoutAMessagePause) {
     for (const auto& [stage, clearTick] : {std::pair{25, 161}, std::pair{26, 256}, std::pair{27, 434},
                                            std::pair{28, 187}, std::pair{29, 256}, std::pair{30, 434}}) {
         SCOPED_TRACE(stage);
@@ -588,3 +571,5 @@ TEST_F(SubGameFlightTest, WithShotHeldEachStageReachesItsClearTickWithoutAMessag
         EXPECT_FALSE(flight.paused) << "MESSAGE WAIT never pauses a SUB GAME stage";
     }
 }
+
+}  // namespace
