@@ -42,9 +42,11 @@ void StartBossMessage(int32_t message, int32_t variant) {
     }
 }
 
-void ApplyBossEvent(const BossEvent& event) {
-    EnemyRecord& body = BossBody;
+void ApplyBossEvent(EnemyRecord& body, const BossEvent& event) {
     switch (event.kind) {
+        case EventVx:
+            body.vx = event.a;
+            break;
         case EventVy:
             body.vy = event.a;
             break;
@@ -87,11 +89,15 @@ void ApplyBossEvent(const BossEvent& event) {
 }  // namespace
 
 int32_t RunBossEvents(int32_t clock, std::span<const BossEvent> rows) {
+    return RunPartEvents(BossBody, clock, rows);
+}
+
+int32_t RunPartEvents(EnemyRecord& unit, int32_t clock, std::span<const BossEvent> rows) {
     for (const BossEvent& event : rows) {
         if (event.age != clock) {
             continue;
         }
-        ApplyBossEvent(event);
+        ApplyBossEvent(unit, event);
         if (BossActive != 1) {
             return 0;
         }

@@ -55,6 +55,7 @@ void RunFiringTable(int32_t c, std::span<const FiringRow> rows);
 // ---- Timelines of events -------------------------------------------------------------------
 
 enum BossEventKind : int32_t {
+    EventVx,             // vx := a
     EventVy,             // vy := a
     EventVelocity,       // vx := a, vy := b
     EventScaleVelocity,  // both times a (0 stops the boss exactly)
@@ -77,6 +78,9 @@ struct BossEvent {
     int32_t variant;
 };
 
+constexpr BossEvent VxAt(int32_t age, double vx) {
+    return {age, EventVx, vx, 0, 0, 0, EveryVariant};
+}
 constexpr BossEvent VyAt(int32_t age, double vy) {
     return {age, EventVy, vy, 0, 0, 0, EveryVariant};
 }
@@ -112,6 +116,9 @@ constexpr BossEvent EscapeAt(int32_t age) { return {age, EventEscape, 0, 0, 0, 0
 // Applies, in row order, every event whose age is the clock. Returns 0 once the boss has
 // escaped (nothing more of it may run in the frame), else 1.
 int32_t RunBossEvents(int32_t clock, std::span<const BossEvent> rows);
+// The same for a part of the boss flown on its own timeline: the moves act on `unit` (messages,
+// the gate and the escape are still the boss's own).
+int32_t RunPartEvents(EnemyRecord& unit, int32_t clock, std::span<const BossEvent> rows);
 
 // ---- Breaks and ends -----------------------------------------------------------------------
 

@@ -51,84 +51,36 @@ constexpr BossEvent TankEvents[] = {
     EscapeAt(1710),
 };
 
-enum KiteMove : int32_t {
-    KiteKeep,       // the velocity stays
-    KiteApproach,   // v := ((x, y) - kite) / 24: with two halvings it arrives exactly 24 on
-    KiteHalve,      // v halved
-    KiteStop,       // v := 0
-    KiteSetVx,      // vx := x
-    KiteSetVy,      // vy := y
-    KiteSetV,       // v := (x, y)
-    KiteLift,       // the pull-up starts from the kite's level: auxB := 0
-};
-constexpr int32_t SamePose = -1;
-struct KiteStep {
+// The kite's own timeline: its poses, and its moves (a glide of 24 frames, halved twice, arrives
+// exactly 24 on).
+struct KitePoseAt {
     int32_t age;
     int32_t pose;
-    KiteMove move;
-    double x, y;
 };
-constexpr KiteStep KiteSteps[] = {
-    {0, KiteLeanRight, KiteKeep, 0, 0},
-    {81, KiteFlying, KiteApproach, 120, 32},
-    {101, SamePose, KiteHalve, 0, 0},
-    {107, SamePose, KiteHalve, 0, 0},
-    {111, KiteLevel, KiteStop, 0, 0},
-    {552, KiteFlying, KiteApproach, 120, 32},
-    {570, SamePose, KiteHalve, 0, 0},
-    {578, SamePose, KiteHalve, 0, 0},
-    {586, KiteLevel, KiteStop, 0, 0},
-    {870, KiteLevel, KiteStop, 0, 0},
-    {896, KitePullingUp, KiteLift, 0, 0},
-    {926, KiteFlying, KiteSetVy, 0, 0.4},
-    {1046, KiteLevel, KiteStop, 0, 0},
-    {1064, KiteLeanLeft, KiteApproach, 40, 56},
-    {1082, SamePose, KiteHalve, 0, 0},
-    {1090, SamePose, KiteHalve, 0, 0},
-    {1098, KiteLevel, KiteStop, 0, 0},
-    {1406, SamePose, KiteStop, 0, 0},
-    {1416, KiteLeanLeft, KiteApproach, 144, 70},
-    {1434, SamePose, KiteHalve, 0, 0},
-    {1442, SamePose, KiteHalve, 0, 0},
-    {1450, KiteLeanRight, KiteSetVx, 0.5, 0},
-    {1470, SamePose, KiteSetV, 0.5, 0.5},
+constexpr KitePoseAt KitePoses[] = {
+    {0, KiteLeanRight},
+    {81, KiteFlying},     {111, KiteLevel},
+    {552, KiteFlying},    {586, KiteLevel},
+    {870, KiteLevel},
+    {896, KitePullingUp}, {926, KiteFlying},   {1046, KiteLevel},
+    {1064, KiteLeanLeft}, {1098, KiteLevel},
+    {1416, KiteLeanLeft}, {1450, KiteLeanRight},
 };
-
-void ApplyKiteStep(const KiteStep& step) {
-    EnemyRecord& kite = Kite();
-    if (step.pose != SamePose) {
-        kite.work0 = step.pose;
-    }
-    switch (step.move) {
-        case KiteKeep:
-            break;
-        case KiteApproach:
-            kite.vx = (step.x - kite.x) / 24;
-            kite.vy = (step.y - kite.y) / 24;
-            break;
-        case KiteHalve:
-            kite.vx *= 0.5;
-            kite.vy *= 0.5;
-            break;
-        case KiteStop:
-            kite.vx = 0;
-            kite.vy = 0;
-            break;
-        case KiteSetVx:
-            kite.vx = step.x;
-            break;
-        case KiteSetVy:
-            kite.vy = step.y;
-            break;
-        case KiteSetV:
-            kite.vx = step.x;
-            kite.vy = step.y;
-            break;
-        case KiteLift:
-            kite.auxB = 0;
-            break;
-    }
-}
+constexpr BossEvent KiteEvents[] = {
+    GlideToAt(81, 120, 32, 24),  ScaleVelocityAt(101, 0.5),  ScaleVelocityAt(107, 0.5),
+    StopAt(111),
+    GlideToAt(552, 120, 32, 24), ScaleVelocityAt(570, 0.5),  ScaleVelocityAt(578, 0.5),
+    StopAt(586),
+    StopAt(870),
+    VyAt(926, 0.4),
+    StopAt(1046),
+    GlideToAt(1064, 40, 56, 24), ScaleVelocityAt(1082, 0.5), ScaleVelocityAt(1090, 0.5),
+    StopAt(1098),
+    StopAt(1406),
+    GlideToAt(1416, 144, 70, 24), ScaleVelocityAt(1434, 0.5), ScaleVelocityAt(1442, 0.5),
+    VxAt(1450, 0.5),
+    VelocityAt(1470, 0.5, 0.5),
+};
 
 // The swoops of ages 120 to 551, one every 120 frames: the kite pulls up, then dives at the
 // player's column or, right above the player, swerves 90 away towards the middle, alternating
@@ -176,11 +128,12 @@ void MoveOctroopers(int32_t a) {
             kite.vx = tow.vx;
         }
     }
-    for (const KiteStep& step : KiteSteps) {
-        if (step.age == a) {
-            ApplyKiteStep(step);
+    for (const KitePoseAt& pose : KitePoses) {
+        if (pose.age == a) {
+            kite.work0 = pose.pose;
         }
     }
+    RunPartEvents(kite, a, KiteEvents);
     if (a >= 120 && a <= 551) {
         SwoopKite(a % 120);
     }
@@ -191,6 +144,10 @@ void MoveOctroopers(int32_t a) {
         kite.vy = EnemySin[a - 614] * 0.8;
     }
     if (a >= 896 && a <= 925) {
+        // The pull-up starts from the kite's level.
+        if (a == 896) {
+            kite.auxB = 0;
+        }
         kite.auxB += 0.4;
     }
     if (a >= 1106 && a <= 1405) {

@@ -1,4 +1,4 @@
-// Proto Beat: its phases, kept in BossBody.work0, and the mark of its low-HP message.
+// Proto Beat: its phases, kept in BossBody.work0.
 #pragma once
 #include <cstdint>
 
