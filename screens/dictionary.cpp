@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "screens/dictionary_entries.h"
 #include "screens/glyph_text.h"
+#include "screens/screen_pictures.h"
 
 DictionaryStateRecord DictionaryState;
 int32_t DictionaryTiles[DictionaryTileCount];
@@ -39,9 +40,7 @@ constexpr int32_t LockMark = 78;
 constexpr int32_t OpeningLast = 7;
 constexpr int32_t ClosingLast = 14;
 
-void DrawTile(int32_t tile, int32_t x, int32_t y) {
-    GraphicsDrawScaledRotated(x, y, 2.0, 0.0, DictionaryTiles[tile], 1, 0);
-}
+void DrawTile(int32_t tile, int32_t x, int32_t y) { DrawScreenPicture(DictionaryTiles[tile], x, y); }
 
 // ---- input --------------------------------------------------------------------------------------
 
@@ -59,10 +58,14 @@ Action ReadAction() {
     return action;
 }
 
+int32_t CellEntry(int32_t column, int32_t row, int32_t page) {
+    return column + DictionaryColumns * row + DictionaryColumns * DictionaryRows * page;
+}
+
 // The grid's cells hold entries; the RETURN MENU row below them holds none.
 int32_t SelectedEntry(const DictionaryStateRecord& s) {
     if (s.row == ReturnMenuRow) return NoDictionaryEntry;
-    return s.column + DictionaryColumns * s.row + DictionaryColumns * DictionaryRows * s.page;
+    return CellEntry(s.column, s.row, s.page);
 }
 
 void GridInput() {
@@ -167,15 +170,15 @@ void DrawCells() {
     const DictionaryStateRecord& s = DictionaryState;
     for (int32_t row = 0; row < DictionaryRows; row++) {
         for (int32_t column = 0; column < DictionaryColumns; column++) {
-            const int32_t entry = column + DictionaryColumns * row + DictionaryColumns * DictionaryRows * s.page;
+            const int32_t entry = CellEntry(column, row, s.page);
             const int32_t x = 80 + 96 * column;
             const int32_t y = 112 + 96 * row;
             if (DictionaryEntryUnlocked(entry)) {
-                GraphicsDrawScaledRotated(x, y, 2.0, 0.0, DictionaryThumbnails[entry], 1, 0);
+                DrawScreenPicture(DictionaryThumbnails[entry], x, y);
             } else {
                 const int32_t phase = s.blink % 12 > 5 ? LockedPhaseB : LockedPhaseA;
-                GraphicsDrawScaledRotated(x, y, 2.0, 0.0, DictionaryThumbnails[phase], 1, 0);
-                GraphicsDrawScaledRotated(x, y, 2.0, 0.0, DictionaryThumbnails[LockMark], 1, 0);
+                DrawScreenPicture(DictionaryThumbnails[phase], x, y);
+                DrawScreenPicture(DictionaryThumbnails[LockMark], x, y);
             }
         }
     }
@@ -272,11 +275,6 @@ void DrawDictionary() {
     if (s.state != OpeningLast && s.state != DictionaryClosing && s.row != ReturnMenuRow) DrawDictionaryName();
 }
 
-void DeletePicture(int32_t& handle) {
-    GraphicsDeleteHandle(handle, 0);
-    handle = -1;
-}
-
 }  // namespace
 
 bool DictionaryEntryUnlocked(int32_t entry) {
@@ -319,8 +317,8 @@ int32_t DictionaryFrame() {
 }
 
 void DictionaryTeardown() {
-    for (int32_t& handle : DictionaryTiles) DeletePicture(handle);
-    for (int32_t& handle : DictionaryThumbnails) DeletePicture(handle);
+    DeleteScreenPictures(DictionaryTiles);
+    DeleteScreenPictures(DictionaryThumbnails);
     ReleaseDictionaryEntryPictures();
     StopSong();
 }

@@ -7,6 +7,7 @@
 #include "platform/graphics.h"
 #include "screens/dictionary.h"
 #include "screens/dictionary_entries.h"
+#include "screens/screen_pictures.h"
 
 namespace {
 
@@ -207,14 +208,6 @@ int32_t HandleOf(const PicturePiece& piece, int32_t boss) {
     return -1;
 }
 
-template <int32_t N>
-void DeleteAll(int32_t (&handles)[N]) {
-    for (int32_t& handle : handles) {
-        GraphicsDeleteHandle(handle, 0);
-        handle = -1;
-    }
-}
-
 }  // namespace
 
 void LoadDictionaryEntryPictures() {
@@ -233,14 +226,14 @@ void LoadDictionaryEntryPictures() {
 }
 
 void ReleaseDictionaryEntryPictures() {
-    DeleteAll(Pictures.face);
-    DeleteAll(Pictures.faceB);
-    DeleteAll(Pictures.small);
-    DeleteAll(Pictures.medium);
-    DeleteAll(Pictures.large);
-    DeleteAll(Pictures.menuType);
+    DeleteScreenPictures(Pictures.face);
+    DeleteScreenPictures(Pictures.faceB);
+    DeleteScreenPictures(Pictures.small);
+    DeleteScreenPictures(Pictures.medium);
+    DeleteScreenPictures(Pictures.large);
+    DeleteScreenPictures(Pictures.menuType);
     for (auto& boss : Pictures.boss) {
-        for (auto& file : boss) DeleteAll(file);
+        for (auto& file : boss) DeleteScreenPictures(file);
     }
 }
 

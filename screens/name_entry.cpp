@@ -115,17 +115,14 @@ void DrawNeighbourhood() {
     const NameEntryRecord& entry = NameEntryState;
     const int32_t place = entry.place;
     if (place > 0) {
-        const int32_t above = place - 1;
         DrawPlace(place, 56);
-        DrawRankingRow(56, SaveData.rankingName[above], SaveData.rankingStage[above], SaveData.rankingShip[above],
-                       SaveData.rankingScore[above], NameEntryStockIcons);
+        DrawSavedRankingRow(56, place - 1, NameEntryStockIcons);
     }
     DrawPlace(place + 1, 72);
     DrawRankingRow(72, entry.name, entry.stageLabel, entry.ship, entry.score, NameEntryStockIcons);
     if (place < RankingRows - 1) {
         DrawPlace(place + 2, 88);
-        DrawRankingRow(88, SaveData.rankingName[place], SaveData.rankingStage[place], SaveData.rankingShip[place],
-                       SaveData.rankingScore[place], NameEntryStockIcons);
+        DrawSavedRankingRow(88, place, NameEntryStockIcons);
     }
     // The neighbours stand behind a veil of the ground.
     GraphicsSetBlendMode(1, 128);

@@ -12,6 +12,7 @@
 #include "platform/input.h"
 #include "platform/text.h"
 #include "screens/glyph_text.h"
+#include "screens/screen_pictures.h"
 
 OptionsStateRecord OptionsState;
 int32_t OptionIcons[OptionIconCount];
@@ -357,36 +358,34 @@ void EraseDoneFrame() {
 
 // ---- drawing ------------------------------------------------------------------------------------
 
-void DrawTile(int32_t handle, int32_t x, int32_t y) { GraphicsDrawScaledRotated(x, y, 2.0, 0.0, handle, 1, 0); }
-
 bool Blinking(int32_t period) { return OptionsState.blink % (2 * period) < period; }
 
 // A dot at 2 x (centre + the whole units of a point on the circle).
 void DrawDot(int32_t cx, int32_t cy, int32_t radius, double angle) {
     const int32_t x = cx + static_cast<int32_t>(radius * std::cos(angle));
     const int32_t y = cy + static_cast<int32_t>(radius * std::sin(angle));
-    DrawTile(OptionTiles[6], 2 * x, 2 * y);
+    DrawScreenPicture(OptionTiles[6], 2 * x, 2 * y);
 }
 
 void DrawBackground() {
     const OptionsStateRecord& s = OptionsState;
     for (int32_t y = 16; y < 480; y += 32) {
-        for (int32_t x = 16; x < 640; x += 32) DrawTile(OptionTiles[0], x, y);
+        for (int32_t x = 16; x < 640; x += 32) DrawScreenPicture(OptionTiles[0], x, y);
     }
-    DrawTile(OptionRing, 542, 368);
+    DrawScreenPicture(OptionRing, 542, 368);
     for (int32_t k = 0; k < 3; k++) DrawDot(260, 181, 10, (s.blink + 30 + 40 * k) * Pi / 60);
     for (int32_t k = 0; k < 6; k++) DrawDot(260, 181, 20, (s.blink + 20 * k) * Pi / 60);
     for (int32_t k = 0; k < 4; k++) DrawDot(291, 195, 12, (5 + 20 * k - s.spin) * Pi / 40);
 
     for (int32_t y : {16, 80, 240, 336}) {
-        for (int32_t x = 176; x <= 624; x += 32) DrawTile(OptionTiles[2], x, y);
+        for (int32_t x = 176; x <= 624; x += 32) DrawScreenPicture(OptionTiles[2], x, y);
     }
     for (int32_t y = 16; y <= 432; y += 32) {
-        DrawTile(OptionTiles[1], 240, y);
-        DrawTile(OptionTiles[1], 400, y);
-        DrawTile(OptionTiles[3], 528, y);
+        DrawScreenPicture(OptionTiles[1], 240, y);
+        DrawScreenPicture(OptionTiles[1], 400, y);
+        DrawScreenPicture(OptionTiles[3], 528, y);
     }
-    for (int32_t k = 0; k < 10; k++) DrawTile(OptionIcons[1], 112, 48 * k);
+    for (int32_t k = 0; k < 10; k++) DrawScreenPicture(OptionIcons[1], 112, 48 * k);
 }
 
 int32_t ItemIcon(int32_t item) {
@@ -405,11 +404,11 @@ void DrawItems() {
         } else {
             GraphicsSetBlendMode(1, 128);
         }
-        DrawTile(OptionIcons[ItemIcon(item)], 112, 96 + 48 * item);
+        DrawScreenPicture(OptionIcons[ItemIcon(item)], 112, 96 + 48 * item);
     }
     GraphicsSetBlendMode(0, 0);
-    DrawTile(OptionIcons[0], 112, 96 + 48 * s.cursor);
-    for (int32_t x = 16; x < 640; x += 32) DrawTile(OptionTiles[4], x, 464);
+    DrawScreenPicture(OptionIcons[0], 112, 96 + 48 * s.cursor);
+    for (int32_t x = 16; x < 640; x += 32) DrawScreenPicture(OptionTiles[4], x, 464);
 }
 
 // The numbers are 1 to 28: config.dat's values outside the pad's button bits never load.
@@ -451,17 +450,17 @@ void DrawModeHelp() {
         case OptionsMenu:
         case OptionsWipeOut:
             DrawHelp(MenuHelp(s.cursor));
-            if (s.cursor <= ItemPadConfig && Blinking(15)) DrawTile(OptionTiles[12], 200, 96 + 48 * s.cursor);
+            if (s.cursor <= ItemPadConfig && Blinking(15)) DrawScreenPicture(OptionTiles[12], 200, 96 + 48 * s.cursor);
             break;
         case OptionsKeyConfig:
             DrawHelp(Texts.keyModeHelp);
-            if (Blinking(15)) DrawTile(OptionTiles[13], 200, 96);
-            DrawTile(OptionTiles[5], 456, RowMarkY[s.keyRow]);
+            if (Blinking(15)) DrawScreenPicture(OptionTiles[13], 200, 96);
+            DrawScreenPicture(OptionTiles[5], 456, RowMarkY[s.keyRow]);
             break;
         case OptionsPadConfig:
             DrawHelp(Texts.padModeHelp);
-            if (Blinking(15)) DrawTile(OptionTiles[13], 200, 144);
-            DrawTile(OptionTiles[5], 586, RowMarkY[s.padRow]);
+            if (Blinking(15)) DrawScreenPicture(OptionTiles[13], 200, 144);
+            DrawScreenPicture(OptionTiles[5], 586, RowMarkY[s.padRow]);
             break;
         default:
             break;
@@ -473,13 +472,13 @@ void DrawBox(int32_t rows) {
     const int32_t top = 208 - 32 * (rows / 2);
     const int32_t bottom = 208 + 32 * (rows / 2);
     for (int32_t y = top; y <= bottom; y += 32) {
-        DrawTile(OptionTiles[8], 112, y);
-        for (int32_t x = 144; x <= 496; x += 32) DrawTile(OptionTiles[7], x, y);
-        DrawTile(OptionTiles[9], 528, y);
+        DrawScreenPicture(OptionTiles[8], 112, y);
+        for (int32_t x = 144; x <= 496; x += 32) DrawScreenPicture(OptionTiles[7], x, y);
+        DrawScreenPicture(OptionTiles[9], 528, y);
     }
     for (int32_t x = 144; x <= 496; x += 32) {
-        DrawTile(OptionTiles[10], x, top - 32);
-        DrawTile(OptionTiles[11], x, bottom + 32);
+        DrawScreenPicture(OptionTiles[10], x, top - 32);
+        DrawScreenPicture(OptionTiles[11], x, bottom + 32);
     }
 }
 
@@ -497,20 +496,15 @@ void DrawEraseBox() {
         TextDraw(136, 168, Texts.eraseQuestion.c_str(), GraphicsMakeColor(255, 0, 0), 0);
         if (s.eraseChoice == 1) {
             DrawGlyphText("YES", 104, 120);
-            if (Blinking(15)) DrawTile(OptionTiles[12], 320, 240);
+            if (Blinking(15)) DrawScreenPicture(OptionTiles[12], 320, 240);
         } else {
             DrawGlyphText("NO", 204, 120);
-            if (Blinking(15)) DrawTile(OptionTiles[13], 320, 240);
+            if (Blinking(15)) DrawScreenPicture(OptionTiles[13], 320, 240);
         }
     } else if (s.mode == OptionsEraseDone && s.boxFrame < 3) {
         DrawBox(DoneBoxRows[s.boxFrame]);
         if (s.boxFrame == 0) TextDraw(168, 168, Texts.eraseDone.c_str(), GraphicsMakeColor(255, 255, 255), 0);
     }
-}
-
-void DeletePicture(int32_t& handle) {
-    GraphicsDeleteHandle(handle, 0);
-    handle = -1;
 }
 
 }  // namespace
@@ -549,7 +543,7 @@ int32_t OptionsScreenFrame() {
 }
 
 void OptionsScreenTeardown() {
-    for (int32_t& handle : OptionIcons) DeletePicture(handle);
-    for (int32_t& handle : OptionTiles) DeletePicture(handle);
-    DeletePicture(OptionRing);
+    DeleteScreenPictures(OptionIcons);
+    DeleteScreenPictures(OptionTiles);
+    DeleteScreenPictures(&OptionRing, 1);
 }

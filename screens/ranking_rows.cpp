@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "core/save_record.h"
 #include "engine/hud.h"
 #include "screens/glyph_text.h"
 #include "screens/screen_pictures.h"
@@ -75,4 +76,9 @@ void DrawRankingRow(int32_t y, const char* name, int32_t stage, int32_t ship, in
     DrawGlyphText(RankingStageLabel(stage), 196, y);
     if (ship >= 0 && ship < ShipTypes) DrawScreenPicture(icons[ShipIconA + ship], 480, 2 * y);
     DrawNumber(172, y, score);
+}
+
+void DrawSavedRankingRow(int32_t y, int32_t row, const int32_t* icons) {
+    DrawRankingRow(y, SaveData.rankingName[row], SaveData.rankingStage[row], SaveData.rankingShip[row],
+                   SaveData.rankingScore[row], icons);
 }

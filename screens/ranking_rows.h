@@ -30,3 +30,5 @@ void DrawRankingBorders(const int32_t* tiles, int32_t blink, const int32_t* rowY
 // A row at half-scale y: the name (at most three characters) at x 76, the stage label at x 196,
 // the ship's icon at screen (480, 2y) and the score right-aligned on x 172.
 void DrawRankingRow(int32_t y, const char* name, int32_t stage, int32_t ship, int32_t score, const int32_t* icons);
+// Row `row` (0 to 9) of the saved ranking, drawn as DrawRankingRow draws a row.
+void DrawSavedRankingRow(int32_t y, int32_t row, const int32_t* icons);

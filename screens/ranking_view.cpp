@@ -32,8 +32,7 @@ void DrawRankingView() {
         } else {
             DrawGlyphText(place, 52, y);
         }
-        DrawRankingRow(y, SaveData.rankingName[row], SaveData.rankingStage[row], SaveData.rankingShip[row],
-                       SaveData.rankingScore[row], RankingStockIcons);
+        DrawSavedRankingRow(y, row, RankingStockIcons);
     }
 }
 

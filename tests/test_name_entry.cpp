@@ -22,6 +22,7 @@
 #include "screens/main_menu.h"
 #include "screens/name_entry.h"
 #include "screens/ranking_view.h"
+#include "screens/screen_pictures.h"
 #include "tests/harness/harness.h"
 #include "tests/ranking_checks.h"
 #include "tests/scene_loop_fixture.h"
@@ -37,7 +38,8 @@ protected:
         Open(125000, 26, 0, 1);
     }
     void TearDown() override {
-        DeleteScreenPicturesOnly();
+        DeleteScreenPictures(NameEntryTiles);
+        DeleteScreenPictures(NameEntryStockIcons);
         ScreenTest::TearDown();
     }
     void Open(int32_t score, int32_t stage, uint8_t cleared, int32_t ship) {
@@ -47,10 +49,6 @@ protected:
         ChosenShip = ship;
         HeadlessClearRecords();
         NameEntrySetup();
-    }
-    static void DeleteScreenPicturesOnly() {
-        for (int32_t handle : NameEntryTiles) GraphicsDeleteHandle(handle, 0);
-        for (int32_t handle : NameEntryStockIcons) GraphicsDeleteHandle(handle, 0);
     }
     int32_t Frame() {
         HeadlessClearRecords();

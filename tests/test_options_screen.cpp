@@ -21,6 +21,7 @@
 #include "platform/text.h"
 #include "screens/options_screen.h"
 #include "tests/harness/harness.h"
+#include "tests/scene_loop_fixture.h"
 #include "tests/screen_checks.h"
 
 namespace {
@@ -451,9 +452,6 @@ protected:
 };
 
 TEST_F(OptionsInTheGame, AKeyChosenOnTheScreenIsTheKeyOfTheNextStart) {
-    constexpr int32_t KeyDown = 208;
-    constexpr int32_t KeyRight = 205;
-    constexpr int32_t KeyLeft = 203;
     ASSERT_TRUE(GameStart());
     ASSERT_EQ(HarnessRunFrames(40), 40);
     for (int32_t i = 0; i < 4; i++) Tap(KeyDown);
