@@ -85,7 +85,7 @@ void CountLostPods(EnemyRecord& unit) {
 }
 
 void FireDogakuFans(EnemyRecord& unit) {
-    const int32_t f = AimFrom(unit.x, unit.y + DogakuGun.dy);
+    const int32_t f = AimFrom(unit, DogakuGun);
     unit.work0 = f;
     const int32_t x = static_cast<int32_t>(unit.x);
     const int32_t y = static_cast<int32_t>(unit.y + DogakuGun.dy);
@@ -158,7 +158,7 @@ void UpdateDogaku(int32_t slot) {
         FireDogakuFans(unit);
     }
     if (phase == DogakuOrbAt) {
-        const int32_t aim = AimFrom(unit.x, unit.y + DogakuGun.dy);
+        const int32_t aim = AimFrom(unit, DogakuGun);
         SpawnEnemy(DogakuOrb, 1, aim, static_cast<int32_t>(unit.x), static_cast<int32_t>(unit.y) + DogakuGun.dy);
     }
 }

@@ -133,10 +133,9 @@ constexpr int32_t OrcaParksAt = 72;
 constexpr int32_t OrcaLeavesAt = 480;
 constexpr Muzzle OrcaWingGuns[2] = {{-47, -6}, {47, -6}};
 constexpr Muzzle CrippledFanGuns[2] = {{-8, -6}, {8, -6}};
-// The crippled plane holds still, unhurt by anything short of one frame's 600, for this long.
+// The crippled plane holds still, its hp and RAS timer kept at what it started with (so nothing
+// short of one frame's 600 destroys it), for this long.
 constexpr int32_t CrippledHoldEnd = 72;
-constexpr int32_t CrippledHoldHp = 600;
-constexpr int32_t CrippledHoldRasTimer = 360;
 
 void DamageOrcaPods(EnemyRecord& unit) {
     DamageSideBoxes(unit, OrcaPods, OrcaPodHalfSize, OrcaPodHalfSize, OrcaPodLaserValue);
@@ -304,8 +303,8 @@ void UpdateFermOrcaSecondForm(int32_t slot) {
         unit.work1 = 0;
     }
     if (age <= CrippledHoldEnd) {
-        unit.rasTimer = CrippledHoldRasTimer;
-        unit.hp = CrippledHoldHp;
+        unit.rasTimer = FermOrcaSecondFormWorth.rasTimer;
+        unit.hp = FermOrcaSecondFormWorth.hp;
         SetVelocity(unit, 0.0, 0.0);
         // A bomb dropped during the hold is paid for all at once when the hold ends.
         if (PlayerShip.bombTimer >= 1) {
