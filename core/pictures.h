@@ -1,4 +1,4 @@
-// Pictures as the manifest of tools/assetgen lists them: the game names a picture by its
+// Pictures as the manifest (assets/manifest.h) lists them: the game names a picture by its
 // PictureId, and its file and tiling come from the manifest's row.
 #pragma once
 #include <cstddef>

@@ -229,14 +229,20 @@ void ApplyDrawState(SDL_Texture* texture, bool transparent) {
     SDL_SetTextureColorMod(texture, Uint8(CurrentDraw.red), Uint8(CurrentDraw.green), Uint8(CurrentDraw.blue));
 }
 
+// A draw at exactly twice the picture's size takes the copy doubled at load, if there is one, and
+// `source` becomes the same rectangle in it; any other draw takes the plain copy.
+template <typename T>
+T* SizedFor(const SDL_Rect& target, const std::shared_ptr<T>& plain, const std::shared_ptr<T>& doubled,
+            SDL_Rect& source) {
+    if (!doubled || target.w != 2 * source.w || target.h != 2 * source.h) return plain.get();
+    source = SDL_Rect{2 * source.x, 2 * source.y, 2 * source.w, 2 * source.h};
+    return doubled.get();
+}
+
 // Unturned draws at the picture's size or twice it go straight into the headless back buffer.
 bool DrawIntoBackBuffer(const Picture& picture, const SDL_Rect& target, bool transparent) {
     SDL_Rect from = picture.source;
-    SDL_Surface* pixels = picture.pixels.get();
-    if (picture.doubledPixels && target.w == 2 * from.w && target.h == 2 * from.h) {
-        pixels = picture.doubledPixels.get();
-        from = SDL_Rect{2 * from.x, 2 * from.y, 2 * from.w, 2 * from.h};
-    }
+    SDL_Surface* pixels = SizedFor(target, picture.pixels, picture.doubledPixels, from);
     const Blend blend = CurrentBlend(transparent);
     return BlitToBackBuffer(pixels, from, target, blend.mode, Uint8(blend.alpha), Uint8(CurrentDraw.red),
                             Uint8(CurrentDraw.green), Uint8(CurrentDraw.blue));
@@ -265,12 +271,8 @@ int32_t GraphicsDrawScaledRotated(int32_t x, int32_t y, double scale, double ang
     if (angle == 0.0 && turn == 0 && picture->pixels && DrawIntoBackBuffer(*picture, target, transparent != 0)) {
         return 0;
     }
-    SDL_Texture* texture = picture->texture.get();
     SDL_Rect source = picture->source;
-    if (picture->doubled && target.w == 2 * source.w && target.h == 2 * source.h) {
-        texture = picture->doubled.get();
-        source = SDL_Rect{2 * source.x, 2 * source.y, 2 * source.w, 2 * source.h};
-    }
+    SDL_Texture* texture = SizedFor(target, picture->texture, picture->doubled, source);
     ApplyDrawState(texture, transparent != 0);
     if (angle == 0.0 && turn == 0) return SDL_RenderCopy(Platform.renderer, texture, &source, &target);
     double degrees = angle * (180.0 / M_PI);

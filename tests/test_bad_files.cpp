@@ -30,10 +30,6 @@ namespace fs = std::filesystem;
 
 std::vector<uint8_t> GameFile(const std::string& file) { return HarnessReadFile(fs::path(TRENOVA_GAME_DIR) / file); }
 
-// The 22 bytes of a whole file with one empty track: no note, no length.
-const std::vector<uint8_t> SilentSong = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 0x60,
-                                         'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xFF, 0x2F, 0};
-
 std::vector<uint8_t> Track(const std::vector<uint8_t>& events) {
     std::vector<uint8_t> song = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 0x60, 'M', 'T', 'r', 'k', 0, 0, 0,
                                  static_cast<uint8_t>(events.size())};
@@ -54,11 +50,12 @@ std::vector<BadSong> BadSongs() {
         seed = seed * 1664525u + 1013904223u;
         byte = static_cast<uint8_t>(seed >> 24);
     }
-    std::vector<uint8_t> randomAfterHeader;
-    for (size_t i = 0; i < 14 + random.size(); i++) randomAfterHeader.push_back(i < 14 ? real[i] : random[i - 14]);
+    std::vector<uint8_t> randomAfterHeader(real.begin(), real.begin() + 14);
+    randomAfterHeader.insert(randomAfterHeader.end(), random.begin(), random.end());
     return {
         {"empty", {}},
-        {"a whole file with no note", SilentSong},
+        // A whole file with one empty track: no note, no length.
+        {"a whole file with no note", Track({0, 0xFF, 0x2F, 0})},
         {"cut short", std::vector<uint8_t>(real.begin(), real.begin() + real.size() / 2)},
         {"random bytes", random},
         {"a good header and random tracks", randomAfterHeader},
@@ -134,10 +131,8 @@ TEST(SongCheck, ABadSongStaysSilentAndTheMixerNeverFreezes) {
 
 class BadPictures : public HarnessTest {};
 
-// A PNG header claiming 16384 x 16384 pixels, followed by a tiny compressed body.
-std::vector<uint8_t> HugePngHeader() {
-    std::vector<uint8_t> real = GameFile("picture/bit.png");
-    std::vector<uint8_t> huge = real;
+// A real picture whose header claims 16384 x 16384 pixels, followed by its tiny compressed body.
+std::vector<uint8_t> HugePngHeader(std::vector<uint8_t> huge) {
     const uint8_t side[4] = {0, 0, 0x40, 0};
     std::copy(side, side + 4, huge.begin() + 16);
     std::copy(side, side + 4, huge.begin() + 20);
@@ -151,7 +146,7 @@ TEST_F(BadPictures, AreRefusedAsFailedLoadsAndNamedOnceOnStderr) {
     };
     std::vector<uint8_t> real = GameFile("picture/bit.png");
     const Case cases[] = {
-        {"16384 x 16384", HugePngHeader()},
+        {"16384 x 16384", HugePngHeader(real)},
         {"empty", {}},
         {"cut short", std::vector<uint8_t>(real.begin(), real.begin() + 40)},
         {"not a PNG", std::vector<uint8_t>(300, 0x42)},
