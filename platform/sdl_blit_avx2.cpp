@@ -21,7 +21,8 @@ struct Avx2Ops {
     static Vec Add16(Vec a, Vec b) { return _mm256_add_epi16(a, b); }
     static Vec Sub16(Vec a, Vec b) { return _mm256_sub_epi16(a, b); }
     static Vec Mul16(Vec a, Vec b) { return _mm256_mullo_epi16(a, b); }
-    static Vec Shr8(Vec a) { return _mm256_srli_epi16(a, 8); }
+    static Vec Shr7(Vec a) { return _mm256_srli_epi16(a, 7); }
+    static Vec MulHigh16(Vec a, Vec b) { return _mm256_mulhi_epu16(a, b); }
     static Vec And(Vec a, Vec b) { return _mm256_and_si256(a, b); }
     static Vec AndNot(Vec a, Vec b) { return _mm256_andnot_si256(a, b); }
     static Vec Or(Vec a, Vec b) { return _mm256_or_si256(a, b); }
@@ -30,7 +31,6 @@ struct Avx2Ops {
     static Vec High(Vec a) { return _mm256_unpackhi_epi8(a, Zero()); }
     static Vec Pack(Vec lo, Vec hi) { return _mm256_packus_epi16(lo, hi); }
     static Vec AddSaturated(Vec a, Vec b) { return _mm256_adds_epu8(a, b); }
-    static bool AllEqual32(Vec a, Vec b) { return uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b))) == 0xFFFFFFFFu; }
     static Vec SpreadAlpha(Vec a) {
         return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     }
@@ -38,11 +38,7 @@ struct Avx2Ops {
 
 }  // namespace
 
-int32_t BlendRowAvx2(uint32_t* to, const uint32_t* from, int32_t count, const BlitMods& mods) {
-    return BlendWide<Avx2Ops, false>(to, from, count, mods);
-}
-
-int32_t AddRowAvx2(uint32_t* to, const uint32_t* from, int32_t count, const BlitMods& mods) {
-    return BlendWide<Avx2Ops, true>(to, from, count, mods);
+int32_t RowAvx2(RowKind kind, uint32_t* to, const uint32_t* from, int32_t count, const BlitMods& mods) {
+    return RowWide<Avx2Ops>(kind, to, from, count, mods);
 }
 #endif

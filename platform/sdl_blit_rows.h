@@ -9,13 +9,16 @@ struct BlitMods {
     bool colour;  // brightness below full on some channel
 };
 
+// What a row's pixels hold, as far as the arithmetic cares: anything (`mixed`), or only solid
+// pixels, which all take the draw's own alpha once modulated.
+enum class RowKind { blend, add, solidBlend, solidAdd };
+
 namespace {
 
-// x / 255 rounded down is ((x + 1) + ((x + 1) >> 8)) >> 8 for every product of two bytes.
+// x / 255 rounded down is (x * 0x8081) >> 23 for every 16-bit x.
 template <typename Ops>
 inline typename Ops::Vec Div255(typename Ops::Vec x) {
-    const typename Ops::Vec y = Ops::Add16(x, Ops::Splat16(1));
-    return Ops::Shr8(Ops::Add16(y, Ops::Shr8(y)));
+    return Ops::Shr7(Ops::MulHigh16(x, Ops::Splat16(int16_t(0x8081))));
 }
 
 // Pixels in 16-bit lanes, modulated and premultiplied; their alpha lanes hold the modulated
@@ -29,11 +32,12 @@ inline typename Ops::Vec Premultiplied(typename Ops::Vec s, bool modulate, typen
     return Ops::Or(Ops::AndNot(alphaLanes, p), Ops::And(alphaLanes, alpha));
 }
 
-// Blends (or adds) as many whole steps of the row as fit; returns how many pixels it did.
+// Blends (or adds) as many whole steps of the row as fit; returns how many pixels it did. No
+// branch on the pixels: the arithmetic leaves the back buffer as it is under a clear pixel and
+// copies a solid one, and the caller sends long clear or solid stretches elsewhere.
 template <typename Ops, bool Add>
-inline int32_t BlendWide(uint32_t* to, const uint32_t* from, int32_t count, const BlitMods& mods) {
+inline int32_t MixedWide(uint32_t* to, const uint32_t* from, int32_t count, const BlitMods& mods) {
     using Vec = typename Ops::Vec;
-    const Vec zero = Ops::Zero();
     const Vec full = Ops::Splat16(255);
     const Vec alphaLanes = Ops::Lanes(-1, 0, 0, 0);
     const Vec alphaBytes = Ops::Splat32(int32_t(0xFF000000u));
@@ -42,15 +46,7 @@ inline int32_t BlendWide(uint32_t* to, const uint32_t* from, int32_t count, cons
     int32_t i = 0;
     for (; i + Ops::width <= count; i += Ops::width) {
         const Vec s = Ops::Get(from + i);
-        const Vec sourceAlpha = Ops::And(s, alphaBytes);
-        // Clear pixels leave the back buffer as it is.
-        if (Ops::AllEqual32(sourceAlpha, zero)) continue;
         const Vec d = Ops::Get(to + i);
-        if (!modulate && Ops::AllEqual32(sourceAlpha, alphaBytes)) {
-            // Solid pixels at full strength: a plain copy, or a plain sum.
-            Ops::Put(to + i, Add ? Ops::AddSaturated(d, Ops::AndNot(alphaBytes, s)) : s);
-            continue;
-        }
         Vec alphaLo, alphaHi;
         const Vec lo = Premultiplied<Ops>(Ops::Low(s), modulate, modLanes, alphaLanes, alphaLo);
         const Vec hi = Premultiplied<Ops>(Ops::High(s), modulate, modLanes, alphaLanes, alphaHi);
@@ -64,6 +60,51 @@ inline int32_t BlendWide(uint32_t* to, const uint32_t* from, int32_t count, cons
         }
     }
     return i;
+}
+
+// The same for solid pixels only: their modulated alpha is the draw's alpha in every pixel, which
+// saves spreading it, and their premultiplied alpha lane is that alpha as it stands.
+template <typename Ops, bool Add>
+inline int32_t SolidWide(uint32_t* to, const uint32_t* from, int32_t count, const BlitMods& mods) {
+    using Vec = typename Ops::Vec;
+    const Vec alphaBytes = Ops::Splat32(int32_t(0xFF000000u));
+    const Vec colourLanes = Ops::Lanes(255, int16_t(mods.red), int16_t(mods.green), int16_t(mods.blue));
+    const Vec alpha = Ops::Splat16(int16_t(mods.alpha));
+    const Vec keep = Ops::Splat16(int16_t(255 - mods.alpha));
+    int32_t i = 0;
+    for (; i + Ops::width <= count; i += Ops::width) {
+        const Vec s = Ops::Get(from + i);
+        Vec lo = Ops::Low(s), hi = Ops::High(s);
+        if (mods.colour) {
+            lo = Div255<Ops>(Ops::Mul16(lo, colourLanes));
+            hi = Div255<Ops>(Ops::Mul16(hi, colourLanes));
+        }
+        lo = Div255<Ops>(Ops::Mul16(lo, alpha));
+        hi = Div255<Ops>(Ops::Mul16(hi, alpha));
+        const Vec d = Ops::Get(to + i);
+        if constexpr (Add) {
+            Ops::Put(to + i, Ops::AddSaturated(d, Ops::AndNot(alphaBytes, Ops::Pack(lo, hi))));
+        } else {
+            const Vec outLo = Ops::Add16(lo, Div255<Ops>(Ops::Mul16(Ops::Low(d), keep)));
+            const Vec outHi = Ops::Add16(hi, Div255<Ops>(Ops::Mul16(Ops::High(d), keep)));
+            Ops::Put(to + i, Ops::Pack(outLo, outHi));
+        }
+    }
+    return i;
+}
+
+template <typename Ops>
+inline int32_t RowWide(RowKind kind, uint32_t* to, const uint32_t* from, int32_t count, const BlitMods& mods) {
+    switch (kind) {
+        case RowKind::blend:
+            return MixedWide<Ops, false>(to, from, count, mods);
+        case RowKind::add:
+            return MixedWide<Ops, true>(to, from, count, mods);
+        case RowKind::solidBlend:
+            return SolidWide<Ops, false>(to, from, count, mods);
+        default:
+            return SolidWide<Ops, true>(to, from, count, mods);
+    }
 }
 
 }  // namespace

@@ -15,12 +15,26 @@ DrawState CurrentDraw;
 
 namespace {
 
+// A picture's pixels for the headless back buffer, with where they are clear, solid or mixed.
+struct HeadlessPixels {
+    std::shared_ptr<SDL_Surface> surface;
+    PixelRuns runs;
+};
+
+std::shared_ptr<const HeadlessPixels> WithRuns(std::shared_ptr<SDL_Surface> surface) {
+    if (!surface) return nullptr;
+    auto pixels = std::make_shared<HeadlessPixels>();
+    pixels->runs = FindPixelRuns(surface.get());
+    pixels->surface = std::move(surface);
+    return pixels;
+}
+
 struct Picture {
     std::shared_ptr<SDL_Texture> texture;  // shared by the tiles of one file
     std::shared_ptr<SDL_Texture> doubled;  // the same at twice the size, for a window's software renderer
     // Headless only: the picture's pixels, plain and doubled, for the back buffer's own blit.
-    std::shared_ptr<SDL_Surface> pixels;
-    std::shared_ptr<SDL_Surface> doubledPixels;
+    std::shared_ptr<const HeadlessPixels> pixels;
+    std::shared_ptr<const HeadlessPixels> doubledPixels;
     SDL_Rect source{};
     std::string file;
     int32_t tile = -1;
@@ -38,8 +52,8 @@ Picture* FindPicture(int32_t handle) {
 struct LoadedTexture {
     std::shared_ptr<SDL_Texture> texture;
     std::shared_ptr<SDL_Texture> doubled;  // null but for a window's software renderer
-    std::shared_ptr<SDL_Surface> pixels;   // null but in headless mode
-    std::shared_ptr<SDL_Surface> doubledPixels;
+    std::shared_ptr<const HeadlessPixels> pixels;  // null but in headless mode
+    std::shared_ptr<const HeadlessPixels> doubledPixels;
     int32_t width = 0;
     int32_t height = 0;
 };
@@ -151,8 +165,9 @@ LoadedTexture LoadTexture(const char* file) {
         loaded.width = surface->w;
         loaded.height = surface->h;
         if (Platform.headless && Platform.headlessSurface) {
-            loaded.pixels = PlainPixels(surface);
-            if (loaded.pixels) loaded.doubledPixels = DoubledPixels(loaded.pixels.get());
+            std::shared_ptr<SDL_Surface> plain = PlainPixels(surface);
+            if (plain) loaded.doubledPixels = WithRuns(DoubledPixels(plain.get()));
+            loaded.pixels = WithRuns(std::move(plain));
         } else if (SoftwareRenderer()) {
             loaded.doubled = DoubledTexture(surface);
         }
@@ -242,9 +257,10 @@ T* SizedFor(const SDL_Rect& target, const std::shared_ptr<T>& plain, const std::
 // Unturned draws at the picture's size or twice it go straight into the headless back buffer.
 bool DrawIntoBackBuffer(const Picture& picture, const SDL_Rect& target, bool transparent) {
     SDL_Rect from = picture.source;
-    SDL_Surface* pixels = SizedFor(target, picture.pixels, picture.doubledPixels, from);
+    const HeadlessPixels* pixels = SizedFor(target, picture.pixels, picture.doubledPixels, from);
+    if (!pixels) return false;
     const Blend blend = CurrentBlend(transparent);
-    return BlitToBackBuffer(pixels, from, target, blend.mode, Uint8(blend.alpha), Uint8(CurrentDraw.red),
+    return BlitToBackBuffer(BlitSource{pixels->surface.get(), &pixels->runs}, from, target, blend.mode, Uint8(blend.alpha), Uint8(CurrentDraw.red),
                             Uint8(CurrentDraw.green), Uint8(CurrentDraw.blue));
 }
 

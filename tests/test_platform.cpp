@@ -175,28 +175,46 @@ TEST_F(PlatformTest, BlendModesAndBrightnessMixOverWhatIsDrawn) {
 }
 
 // Unturned draws at scale 1 and 2 go straight into the back buffer: for every blend mode, with
-// partial alpha, brightness and fading, and clipped at the edges, each pixel is the one SDL's own
-// blit gives, up to SDL's rounding.
+// partial alpha, brightness and fading, clipped at the edges and from a tile inside a sheet, each
+// pixel is the one SDL's own blit gives, up to SDL's rounding.
 TEST_F(PlatformTest, DrawsIntoTheBackBufferGiveSdlsOwnPixels) {
     uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) & 255;
     };
-    // Clear, solid and partial pixels in patches, on a picture whose width is no multiple of 8.
-    WritePicture("mixed.png", 37, 23, [&](int x, int) {
-        const uint32_t kind = (x / 5) % 3;
-        const uint8_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : uint8_t(next());
+    // A sheet of two 45 x 23 tiles. Its rows hold clear, solid and partial stretches, short and
+    // long, at widths that are no multiple of 8; some rows are clear or solid throughout.
+    enum Kind { Clear, Solid, Partial };
+    struct Band {
+        int32_t end;
+        Kind kind;
+    };
+    const Band bands[] = {{3, Clear},   {9, Solid},  {12, Partial}, {40, Clear}, {57, Solid},
+                          {59, Partial}, {60, Clear}, {77, Solid},   {82, Partial}, {90, Solid}};
+    WritePicture("mixed.png", 90, 23, [&](int x, int y) {
+        Kind kind = Partial;
+        for (const Band& band : bands) {
+            if (x < band.end) {
+                kind = band.kind;
+                break;
+            }
+        }
+        if (y % 7 == 2) kind = Clear;
+        if (y % 7 == 5) kind = Solid;
+        const uint8_t alpha = kind == Clear ? 0 : kind == Solid ? 255 : uint8_t(1 + next() % 254);
         return Rgba{uint8_t(next()), uint8_t(next()), uint8_t(next()), alpha};
     });
-    const int32_t handle = GraphicsLoadImage("mixed.png", 0);
-    ASSERT_GT(handle, 0);
+    const int32_t whole = GraphicsLoadImage("mixed.png", 0);
+    ASSERT_GT(whole, 0);
+    int32_t tiles[2] = {};
+    ASSERT_EQ(GraphicsLoadImageTiles("mixed.png", 2, 2, 1, 45, 23, tiles, 0), 0);
     SDL_Surface* loaded = IMG_Load("mixed.png");
     ASSERT_NE(loaded, nullptr);
     SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     ASSERT_NE(picture, nullptr);
-    SDL_Surface* doubled = SDL_CreateRGBSurfaceWithFormat(0, 74, 46, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* doubled = SDL_CreateRGBSurfaceWithFormat(0, 180, 46, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
     SDL_BlitScaled(picture, nullptr, doubled, nullptr);
     SDL_Surface* back = Platform.headlessSurface;
@@ -209,19 +227,24 @@ TEST_F(PlatformTest, DrawsIntoTheBackBufferGiveSdlsOwnPixels) {
         double scale;
         int32_t x, y;
         int32_t red, green, blue;
+        int32_t tile;  // -1 for the whole sheet
     };
     const Case cases[] = {
-        {0, 0, 1, SDL_BLENDMODE_BLEND, 255, 1.0, 100, 100, 255, 255, 255},
-        {0, 0, 1, SDL_BLENDMODE_BLEND, 255, 2.0, 5, 470, 255, 255, 255},
-        {0, 0, 0, SDL_BLENDMODE_NONE, 255, 2.0, 630, 8, 255, 255, 255},
-        {1, 90, 1, SDL_BLENDMODE_BLEND, 90, 2.0, 320, 240, 255, 255, 255},
-        {1, 200, 1, SDL_BLENDMODE_BLEND, 200, 1.0, 3, 3, 120, 200, 60},
-        {2, 255, 1, SDL_BLENDMODE_ADD, 255, 2.0, 400, 300, 255, 255, 255},
-        {2, 130, 1, SDL_BLENDMODE_ADD, 130, 1.0, 636, 476, 80, 255, 160},
+        {0, 0, 1, SDL_BLENDMODE_BLEND, 255, 1.0, 100, 100, 255, 255, 255, -1},
+        {0, 0, 1, SDL_BLENDMODE_BLEND, 255, 2.0, 5, 470, 255, 255, 255, -1},
+        {0, 0, 1, SDL_BLENDMODE_BLEND, 255, 2.0, 21, 200, 255, 255, 255, 1},
+        {0, 0, 1, SDL_BLENDMODE_BLEND, 255, 1.0, 610, 10, 255, 255, 255, 1},
+        {0, 0, 0, SDL_BLENDMODE_NONE, 255, 2.0, 630, 8, 255, 255, 255, -1},
+        {1, 90, 1, SDL_BLENDMODE_BLEND, 90, 2.0, 320, 240, 255, 255, 255, -1},
+        {1, 200, 1, SDL_BLENDMODE_BLEND, 200, 1.0, 3, 3, 120, 200, 60, -1},
+        {1, 170, 1, SDL_BLENDMODE_BLEND, 170, 2.0, 7, 33, 255, 90, 255, 1},
+        {2, 255, 1, SDL_BLENDMODE_ADD, 255, 2.0, 400, 300, 255, 255, 255, -1},
+        {2, 130, 1, SDL_BLENDMODE_ADD, 130, 1.0, 636, 476, 80, 255, 160, -1},
+        {2, 60, 1, SDL_BLENDMODE_ADD, 60, 2.0, 633, 120, 255, 255, 255, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.blendMode << " value " << c.blendValue << " scale " << c.scale
-                                        << " at " << c.x << "," << c.y);
+                                        << " at " << c.x << "," << c.y << " tile " << c.tile);
         ASSERT_EQ(ScreenClear(), 0);
         SDL_RenderFlush(Platform.renderer);
         auto* ground = static_cast<uint32_t*>(back->pixels);
@@ -232,15 +255,18 @@ TEST_F(PlatformTest, DrawsIntoTheBackBufferGiveSdlsOwnPixels) {
         }
 
         SDL_Surface* source = c.scale == 2.0 ? doubled : picture;
+        const int32_t scale = int32_t(c.scale);
+        SDL_Rect part{0, 0, source->w, source->h};
+        if (c.tile >= 0) part = SDL_Rect{c.tile * 45 * scale, 0, 45 * scale, 23 * scale};
         SDL_SetSurfaceBlendMode(source, c.sdlMode);
         SDL_SetSurfaceAlphaMod(source, Uint8(c.alpha));
         SDL_SetSurfaceColorMod(source, Uint8(c.red), Uint8(c.green), Uint8(c.blue));
-        SDL_Rect target{c.x - source->w / 2, c.y - source->h / 2, source->w, source->h};
-        SDL_BlitSurface(source, nullptr, expected, &target);
+        SDL_Rect target{c.x - part.w / 2, c.y - part.h / 2, part.w, part.h};
+        SDL_BlitSurface(source, &part, expected, &target);
 
         GraphicsSetBlendMode(c.blendMode, c.blendValue);
         GraphicsSetBrightness(c.red, c.green, c.blue);
-        GraphicsDrawScaledRotated(c.x, c.y, c.scale, 0.0, handle, c.transparent, 0);
+        GraphicsDrawScaledRotated(c.x, c.y, c.scale, 0.0, c.tile >= 0 ? tiles[c.tile] : whole, c.transparent, 0);
         GraphicsSetBlendMode(0, 0);
         GraphicsSetBrightness(255, 255, 255);
         SDL_RenderFlush(Platform.renderer);
