@@ -3,11 +3,11 @@
 // flash over the whole screen) spends most of its frame blending these, and SDL's generic software
 // blit works through them a pixel at a time with its blend state rebuilt at every draw. The
 // arithmetic is SDL's own (modulate the colour, then the alpha, premultiply, blend), so a frame
-// looks the same either way.
+// looks the same either way. A picture drawn at twice its size is read at its own size, each pixel
+// twice over, which keeps a crowded frame's reading of pictures to a quarter.
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -16,39 +16,14 @@
 #include "platform/sdl_internal.h"
 
 #if defined(__x86_64__)
-int32_t RowAvx2(RowKind kind, uint32_t* to, const uint32_t* from, int32_t count, const BlitMods& mods);
+void DrawJobAvx2(const BlitJob& job);
 #endif
 
 namespace {
 
-inline uint32_t Scale255(uint32_t value, uint32_t factor) { return value * factor / 255; }
-
-using Mods = BlitMods;
-
 #if defined(__x86_64__)
 const bool HasAvx2 = __builtin_cpu_supports("avx2");
 #endif
-
-inline void Modulate(uint32_t& r, uint32_t& g, uint32_t& b, const Mods& mods) {
-    if (!mods.colour) return;
-    r = Scale255(r, mods.red);
-    g = Scale255(g, mods.green);
-    b = Scale255(b, mods.blue);
-}
-
-void CopyRow(uint32_t* to, const uint32_t* from, int32_t count, const Mods& mods) {
-    if (!mods.colour) {
-        std::memcpy(to, from, size_t(count) * 4);
-        return;
-    }
-    for (int32_t i = 0; i < count; ++i) {
-        const uint32_t s = from[i];
-        uint32_t r = s >> 16 & 255, g = s >> 8 & 255, b = s & 255;
-        Modulate(r, g, b, mods);
-        to[i] = (s & 0xFF000000u) | r << 16 | g << 8 | b;
-    }
-}
-
 
 #if defined(__SSE2__)
 struct Sse2Ops {
@@ -59,6 +34,10 @@ struct Sse2Ops {
     static Vec Splat32(int32_t v) { return _mm_set1_epi32(v); }
     static Vec Lanes(int16_t a, int16_t r, int16_t g, int16_t b) { return _mm_set_epi16(a, r, g, b, a, r, g, b); }
     static Vec Get(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const Vec*>(p)); }
+    static Vec GetDoubled(const uint32_t* p) {
+        const Vec two = _mm_loadl_epi64(reinterpret_cast<const Vec*>(p));
+        return _mm_unpacklo_epi32(two, two);
+    }
     static void Put(uint32_t* p, Vec v) { _mm_storeu_si128(reinterpret_cast<Vec*>(p), v); }
     static Vec Add16(Vec a, Vec b) { return _mm_add_epi16(a, b); }
     static Vec Sub16(Vec a, Vec b) { return _mm_sub_epi16(a, b); }
@@ -77,92 +56,6 @@ struct Sse2Ops {
     }
 };
 #endif
-
-// Whole steps of the row through the widest vector code the processor has; the caller does the
-// rest one pixel at a time.
-int32_t VectorPart([[maybe_unused]] RowKind kind, [[maybe_unused]] uint32_t* to, [[maybe_unused]] const uint32_t* from,
-                   [[maybe_unused]] int32_t count, [[maybe_unused]] const Mods& mods) {
-    int32_t done = 0;
-#if defined(__x86_64__)
-    if (HasAvx2) done = RowAvx2(kind, to, from, count, mods);
-#endif
-#if defined(__SSE2__)
-    done += RowWide<Sse2Ops>(kind, to + done, from + done, count - done, mods);
-#endif
-    return done;
-}
-
-// One source pixel modulated and premultiplied (r, g, b scaled by the modulated alpha a); false
-// when it is clear.
-bool Premultiply(uint32_t s, const Mods& mods, uint32_t& a, uint32_t& r, uint32_t& g, uint32_t& b) {
-    a = s >> 24;
-    if (mods.alpha != 255) a = Scale255(a, mods.alpha);
-    if (a == 0) return false;
-    r = s >> 16 & 255;
-    g = s >> 8 & 255;
-    b = s & 255;
-    Modulate(r, g, b, mods);
-    r = Scale255(r, a);
-    g = Scale255(g, a);
-    b = Scale255(b, a);
-    return true;
-}
-
-template <bool Add>
-void MixPixel(uint32_t& to, uint32_t from, const Mods& mods) {
-    uint32_t a, r, g, b;
-    if (!Premultiply(from, mods, a, r, g, b)) return;
-    const uint32_t d = to;
-    if constexpr (Add) {
-        // The colour adds up to white; the back buffer keeps its alpha.
-        const uint32_t dr = std::min<uint32_t>((d >> 16 & 255) + r, 255);
-        const uint32_t dg = std::min<uint32_t>((d >> 8 & 255) + g, 255);
-        const uint32_t db = std::min<uint32_t>((d & 255) + b, 255);
-        to = (d & 0xFF000000u) | dr << 16 | dg << 8 | db;
-    } else {
-        const uint32_t keep = 255 - a;
-        const uint32_t dr = r + Scale255(d >> 16 & 255, keep);
-        const uint32_t dg = g + Scale255(d >> 8 & 255, keep);
-        const uint32_t db = b + Scale255(d & 255, keep);
-        const uint32_t da = a + Scale255(d >> 24, keep);
-        to = da << 24 | dr << 16 | dg << 8 | db;
-    }
-}
-
-// The pixels [0, count) of one row; a solid row's pixels must all be solid.
-template <bool Add>
-void MixRow(uint32_t* to, const uint32_t* from, int32_t count, bool solid, const Mods& mods) {
-    const RowKind kind = solid ? (Add ? RowKind::solidAdd : RowKind::solidBlend) : (Add ? RowKind::add : RowKind::blend);
-    for (int32_t i = VectorPart(kind, to, from, count, mods); i < count; ++i) MixPixel<Add>(to[i], from[i], mods);
-}
-
-// The pixels [x, x + count) of a picture's row `from` into `to`, stretch by stretch.
-template <bool Add>
-void MixRowByRuns(uint32_t* to, const uint32_t* from, int32_t x, int32_t count, const PixelRun* run,
-                  const PixelRun* last, const Mods& mods) {
-    constexpr int32_t step = 8;  // the widest vector step
-    const bool copySolid = !Add && !mods.colour && mods.alpha == 255;
-    const int32_t start = x, stop = x + count;
-    run = std::upper_bound(run, last, x, [](int32_t at, const PixelRun& r) { return at < r.end; });
-    while (x < stop && run != last) {
-        int32_t end = std::min<int32_t>(run->end, stop);
-        if (run->kind == PixelKind::solid) {
-            if (copySolid) {
-                std::memcpy(to + (x - start), from + x, size_t(end - x) * 4);
-            } else {
-                MixRow<Add>(to + (x - start), from + x, end - x, true, mods);
-            }
-        } else if (run->kind == PixelKind::mixed) {
-            // Whole steps may run on into the next stretch, which is longer than a step and which
-            // the arithmetic leaves as it would be: clear pixels change nothing, solid ones blend
-            // as they would on their own.
-            end = x + std::min((end - x + step - 1) / step * step, stop - x);
-            MixRow<Add>(to + (x - start), from + x, end - x, false, mods);
-        }
-        x = end;
-        while (run != last && run->end <= x) ++run;
-    }
-}
 
 }  // namespace
 
@@ -200,12 +93,14 @@ PixelRuns FindPixelRuns(const SDL_Surface* argb) {
     return found;
 }
 
-bool BlitToBackBuffer(const BlitSource& source, const SDL_Rect& from, const SDL_Rect& target, SDL_BlendMode mode,
-                      uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue) {
+bool BlitToBackBuffer(const BlitSource& source, const SDL_Rect& from, const SDL_Rect& target, int32_t scale,
+                      SDL_BlendMode mode, uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue) {
+#if defined(__SSE2__)
     SDL_Surface* back = Platform.headlessSurface;
     const SDL_Surface* pixels = source.pixels;
     if (!back || !pixels || pixels->format->format != SDL_PIXELFORMAT_ARGB8888 ||
-        back->format->format != SDL_PIXELFORMAT_ARGB8888 || from.w != target.w || from.h != target.h) {
+        back->format->format != SDL_PIXELFORMAT_ARGB8888 || (scale != 1 && scale != 2) ||
+        target.w != from.w * scale || target.h != from.h * scale) {
         return false;
     }
     if (mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_ADD) return false;
@@ -216,32 +111,29 @@ bool BlitToBackBuffer(const BlitSource& source, const SDL_Rect& from, const SDL_
     const int32_t right = std::min(target.x + target.w, back->w);
     const int32_t bottom = std::min(target.y + target.h, back->h);
     if (left >= right || top >= bottom) return true;
-    const Mods mods{alpha, red, green, blue, red != 255 || green != 255 || blue != 255};
-    const int32_t count = right - left;
-    const int32_t sx = from.x + (left - target.x);
-    const bool hasRuns = source.runs && source.runs->rowStart.size() == size_t(pixels->h) + 1;
-    for (int32_t y = top; y < bottom; ++y) {
-        const int32_t sy = from.y + (y - target.y);
-        const auto* row =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels->pixels) + ptrdiff_t(sy) * pixels->pitch);
-        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(back->pixels) + ptrdiff_t(y) * back->pitch) + left;
-        if (mode == SDL_BLENDMODE_NONE) {
-            CopyRow(to, row + sx, count, mods);
-        } else if (!hasRuns) {
-            if (mode == SDL_BLENDMODE_BLEND) {
-                MixRow<false>(to, row + sx, count, false, mods);
-            } else {
-                MixRow<true>(to, row + sx, count, false, mods);
-            }
-        } else {
-            const PixelRun* first = source.runs->runs.data() + source.runs->rowStart[size_t(sy)];
-            const PixelRun* last = source.runs->runs.data() + source.runs->rowStart[size_t(sy) + 1];
-            if (mode == SDL_BLENDMODE_BLEND) {
-                MixRowByRuns<false>(to, row, sx, count, first, last, mods);
-            } else {
-                MixRowByRuns<true>(to, row, sx, count, first, last, mods);
-            }
-        }
+    BlitJob job;
+    job.to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(back->pixels) + ptrdiff_t(top) * back->pitch) + left;
+    job.toPitch = back->pitch / 4;
+    job.from = static_cast<const uint32_t*>(pixels->pixels);
+    job.fromPitch = pixels->pitch / 4;
+    job.runs = source.runs && source.runs->rowStart.size() == size_t(pixels->h) + 1 ? source.runs : nullptr;
+    job.x = from.x * scale + (left - target.x);
+    job.row = from.y * scale + (top - target.y);
+    job.count = right - left;
+    job.rows = bottom - top;
+    job.scale = scale;
+    job.mode = mode == SDL_BLENDMODE_NONE ? BlitMode::copy : mode == SDL_BLENDMODE_BLEND ? BlitMode::blend : BlitMode::add;
+    job.mods = BlitMods{alpha, red, green, blue, red != 255 || green != 255 || blue != 255};
+#if defined(__x86_64__)
+    if (HasAvx2) {
+        DrawJobAvx2(job);
+        return true;
     }
+#endif
+    DrawJob<Sse2Ops>(job);
     return true;
+#else
+    (void)source, (void)from, (void)target, (void)scale, (void)mode, (void)alpha, (void)red, (void)green, (void)blue;
+    return false;
+#endif
 }

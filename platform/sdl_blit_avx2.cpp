@@ -1,4 +1,4 @@
-// The back buffer's row blends eight pixels at a time, for processors with AVX2 (this file alone
+// The back buffer's rows blend eight pixels at a time, for processors with AVX2 (this file alone
 // is built for them; sdl_blit.cpp calls it only where the processor has it).
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -17,6 +17,10 @@ struct Avx2Ops {
         return _mm256_set_epi16(a, r, g, b, a, r, g, b, a, r, g, b, a, r, g, b);
     }
     static Vec Get(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const Vec*>(p)); }
+    static Vec GetDoubled(const uint32_t* p) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        return _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(four), _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3));
+    }
     static void Put(uint32_t* p, Vec v) { _mm256_storeu_si256(reinterpret_cast<Vec*>(p), v); }
     static Vec Add16(Vec a, Vec b) { return _mm256_add_epi16(a, b); }
     static Vec Sub16(Vec a, Vec b) { return _mm256_sub_epi16(a, b); }
@@ -38,7 +42,5 @@ struct Avx2Ops {
 
 }  // namespace
 
-int32_t RowAvx2(RowKind kind, uint32_t* to, const uint32_t* from, int32_t count, const BlitMods& mods) {
-    return RowWide<Avx2Ops>(kind, to, from, count, mods);
-}
+void DrawJobAvx2(const BlitJob& job) { DrawJob<Avx2Ops>(job); }
 #endif

@@ -32,9 +32,8 @@ std::shared_ptr<const HeadlessPixels> WithRuns(std::shared_ptr<SDL_Surface> surf
 struct Picture {
     std::shared_ptr<SDL_Texture> texture;  // shared by the tiles of one file
     std::shared_ptr<SDL_Texture> doubled;  // the same at twice the size, for a window's software renderer
-    // Headless only: the picture's pixels, plain and doubled, for the back buffer's own blit.
+    // Headless only: the picture's pixels, for the back buffer's own blit.
     std::shared_ptr<const HeadlessPixels> pixels;
-    std::shared_ptr<const HeadlessPixels> doubledPixels;
     SDL_Rect source{};
     std::string file;
     int32_t tile = -1;
@@ -53,7 +52,6 @@ struct LoadedTexture {
     std::shared_ptr<SDL_Texture> texture;
     std::shared_ptr<SDL_Texture> doubled;  // null but for a window's software renderer
     std::shared_ptr<const HeadlessPixels> pixels;  // null but in headless mode
-    std::shared_ptr<const HeadlessPixels> doubledPixels;
     int32_t width = 0;
     int32_t height = 0;
 };
@@ -63,7 +61,6 @@ int32_t AddPicture(const LoadedTexture& loaded, const SDL_Rect& source, const ch
     picture.texture = loaded.texture;
     picture.doubled = loaded.doubled;
     picture.pixels = loaded.pixels;
-    picture.doubledPixels = loaded.doubledPixels;
     picture.source = source;
     picture.file = file;
     picture.tile = tile;
@@ -165,9 +162,7 @@ LoadedTexture LoadTexture(const char* file) {
         loaded.width = surface->w;
         loaded.height = surface->h;
         if (Platform.headless && Platform.headlessSurface) {
-            std::shared_ptr<SDL_Surface> plain = PlainPixels(surface);
-            if (plain) loaded.doubledPixels = WithRuns(DoubledPixels(plain.get()));
-            loaded.pixels = WithRuns(std::move(plain));
+            loaded.pixels = WithRuns(PlainPixels(surface));
         } else if (SoftwareRenderer()) {
             loaded.doubled = DoubledTexture(surface);
         }
@@ -256,12 +251,12 @@ T* SizedFor(const SDL_Rect& target, const std::shared_ptr<T>& plain, const std::
 
 // Unturned draws at the picture's size or twice it go straight into the headless back buffer.
 bool DrawIntoBackBuffer(const Picture& picture, const SDL_Rect& target, bool transparent) {
-    SDL_Rect from = picture.source;
-    const HeadlessPixels* pixels = SizedFor(target, picture.pixels, picture.doubledPixels, from);
-    if (!pixels) return false;
+    const SDL_Rect& from = picture.source;
+    const int32_t scale = target.w == 2 * from.w && target.h == 2 * from.h ? 2 : 1;
     const Blend blend = CurrentBlend(transparent);
-    return BlitToBackBuffer(BlitSource{pixels->surface.get(), &pixels->runs}, from, target, blend.mode, Uint8(blend.alpha), Uint8(CurrentDraw.red),
-                            Uint8(CurrentDraw.green), Uint8(CurrentDraw.blue));
+    return BlitToBackBuffer(BlitSource{picture.pixels->surface.get(), &picture.pixels->runs}, from, target, scale,
+                            blend.mode, Uint8(blend.alpha), Uint8(CurrentDraw.red), Uint8(CurrentDraw.green),
+                            Uint8(CurrentDraw.blue));
 }
 
 int32_t GraphicsDrawScaledRotated(int32_t x, int32_t y, double scale, double angle, int32_t handle,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/sdl_blit.h"
 
 struct PlatformCore {
     bool headless = false;
@@ -86,21 +87,6 @@ void ReportFileProblem(const std::string& file, const char* why);
 bool MidiSongPlayable(const uint8_t* bytes, size_t size);
 bool MidiSongFilePlayable(const char* path);
 
-// Where each row of an ARGB picture is clear, solid or mixed, in stretches: a stretch is as long
-// as the picture's own shapes (the inside of a hull, the dark around it), so the back buffer's
-// blit skips the clear ones, copies the solid ones and blends only the rest. A clear or solid
-// stretch shorter than `MinimumPlainRun` counts as mixed, since blending it costs less than
-// stopping for it.
-enum class PixelKind : uint8_t { clear, solid, mixed };
-struct PixelRun {
-    uint16_t end;  // one past its last pixel
-    PixelKind kind;
-};
-struct PixelRuns {
-    std::vector<uint32_t> rowStart;  // row y's stretches are runs[rowStart[y]] to runs[rowStart[y + 1]]
-    std::vector<PixelRun> runs;
-};
-constexpr int32_t MinimumPlainRun = 16;
 // The stretches of every row; empty for a picture wider than a stretch's end can say.
 PixelRuns FindPixelRuns(const SDL_Surface* argb);
 
@@ -110,8 +96,8 @@ struct BlitSource {
     const PixelRuns* runs;
 };
 
-// Copies the rectangle `from` of an ARGB picture to `target` (the same size) in the headless back
-// buffer with SDL's blend arithmetic, after whatever SDL still has queued (sdl_blit.cpp). False when
-// the draw is not one it takes, for SDL to draw instead.
-bool BlitToBackBuffer(const BlitSource& source, const SDL_Rect& from, const SDL_Rect& target, SDL_BlendMode mode,
-                      uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue);
+// Copies the rectangle `from` of an ARGB picture to `target` (`scale` times its size, 1 or 2) in the
+// headless back buffer with SDL's blend arithmetic, after whatever SDL still has queued
+// (sdl_blit.cpp). False when the draw is not one it takes, for SDL to draw instead.
+bool BlitToBackBuffer(const BlitSource& source, const SDL_Rect& from, const SDL_Rect& target, int32_t scale,
+                      SDL_BlendMode mode, uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue);
