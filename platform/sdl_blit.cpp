@@ -19,11 +19,13 @@
 void DrawJobAvx2(const BlitJob& job);
 #endif
 
-namespace {
-
 #if defined(__x86_64__)
-const bool HasAvx2 = __builtin_cpu_supports("avx2");
+bool BlitWithAvx2 = __builtin_cpu_supports("avx2");
+#else
+bool BlitWithAvx2 = false;
 #endif
+
+namespace {
 
 #if defined(__SSE2__)
 struct Sse2Ops {
@@ -125,7 +127,7 @@ bool BlitToBackBuffer(const BlitSource& source, const SDL_Rect& from, const SDL_
     job.mode = mode == SDL_BLENDMODE_NONE ? BlitMode::copy : mode == SDL_BLENDMODE_BLEND ? BlitMode::blend : BlitMode::add;
     job.mods = BlitMods{alpha, red, green, blue, red != 255 || green != 255 || blue != 255};
 #if defined(__x86_64__)
-    if (HasAvx2) {
+    if (BlitWithAvx2) {
         DrawJobAvx2(job);
         return true;
     }

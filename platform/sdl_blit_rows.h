@@ -3,6 +3,7 @@
 // file that includes this gets its own copy, built for its own instruction set.
 #pragma once
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/sdl_blit.h"
@@ -98,8 +99,8 @@ inline typename Ops::Vec Premultiplied(typename Ops::Vec s, bool modulate, typen
 // Blends (or adds) as many whole steps of the row as fit; returns how many pixels it did. No
 // branch on the pixels: the arithmetic leaves the back buffer as it is under a clear pixel and
 // copies a solid one.
-template <typename Ops, bool Doubled, bool Add>
-inline int32_t MixedWide(uint32_t* to, const uint32_t* from, int32_t count, const BlitMods& mods) {
+template <typename Ops, bool Doubled, int32_t Rows, bool Add>
+inline int32_t MixedWide(uint32_t* to, ptrdiff_t pitch, const uint32_t* from, int32_t count, const BlitMods& mods) {
     using Vec = typename Ops::Vec;
     const Vec full = Ops::Splat16(255);
     const Vec alphaLanes = Ops::Lanes(-1, 0, 0, 0);
@@ -109,17 +110,21 @@ inline int32_t MixedWide(uint32_t* to, const uint32_t* from, int32_t count, cons
     int32_t i = 0;
     for (; i + Ops::width <= count; i += Ops::width) {
         const Vec s = Source<Ops, Doubled>(from, i);
-        const Vec d = Ops::Get(to + i);
         Vec alphaLo, alphaHi;
         const Vec lo = Premultiplied<Ops>(Ops::Low(s), modulate, modLanes, alphaLanes, alphaLo);
         const Vec hi = Premultiplied<Ops>(Ops::High(s), modulate, modLanes, alphaLanes, alphaHi);
         if constexpr (Add) {
             // The colour adds up to white; the back buffer keeps its alpha.
-            Ops::Put(to + i, Ops::AddSaturated(d, Ops::AndNot(alphaBytes, Ops::Pack(lo, hi))));
+            const Vec add = Ops::AndNot(alphaBytes, Ops::Pack(lo, hi));
+            for (int32_t r = 0; r < Rows; ++r) Ops::Put(to + r * pitch + i, Ops::AddSaturated(Ops::Get(to + r * pitch + i), add));
         } else {
-            const Vec outLo = Ops::Add16(lo, Div255<Ops>(Ops::Mul16(Ops::Low(d), Ops::Sub16(full, alphaLo))));
-            const Vec outHi = Ops::Add16(hi, Div255<Ops>(Ops::Mul16(Ops::High(d), Ops::Sub16(full, alphaHi))));
-            Ops::Put(to + i, Ops::Pack(outLo, outHi));
+            const Vec keepLo = Ops::Sub16(full, alphaLo), keepHi = Ops::Sub16(full, alphaHi);
+            for (int32_t r = 0; r < Rows; ++r) {
+                const Vec d = Ops::Get(to + r * pitch + i);
+                const Vec outLo = Ops::Add16(lo, Div255<Ops>(Ops::Mul16(Ops::Low(d), keepLo)));
+                const Vec outHi = Ops::Add16(hi, Div255<Ops>(Ops::Mul16(Ops::High(d), keepHi)));
+                Ops::Put(to + r * pitch + i, Ops::Pack(outLo, outHi));
+            }
         }
     }
     return i;
@@ -127,8 +132,8 @@ inline int32_t MixedWide(uint32_t* to, const uint32_t* from, int32_t count, cons
 
 // The same for solid pixels only: their modulated alpha is the draw's alpha in every pixel, which
 // saves spreading it, and their premultiplied alpha lane is that alpha as it stands.
-template <typename Ops, bool Doubled, bool Add>
-inline int32_t SolidWide(uint32_t* to, const uint32_t* from, int32_t count, const BlitMods& mods) {
+template <typename Ops, bool Doubled, int32_t Rows, bool Add>
+inline int32_t SolidWide(uint32_t* to, ptrdiff_t pitch, const uint32_t* from, int32_t count, const BlitMods& mods) {
     using Vec = typename Ops::Vec;
     const Vec alphaBytes = Ops::Splat32(int32_t(0xFF000000u));
     const Vec colourLanes = Ops::Lanes(255, int16_t(mods.red), int16_t(mods.green), int16_t(mods.blue));
@@ -144,67 +149,75 @@ inline int32_t SolidWide(uint32_t* to, const uint32_t* from, int32_t count, cons
         }
         lo = Div255<Ops>(Ops::Mul16(lo, alpha));
         hi = Div255<Ops>(Ops::Mul16(hi, alpha));
-        const Vec d = Ops::Get(to + i);
         if constexpr (Add) {
-            Ops::Put(to + i, Ops::AddSaturated(d, Ops::AndNot(alphaBytes, Ops::Pack(lo, hi))));
+            const Vec add = Ops::AndNot(alphaBytes, Ops::Pack(lo, hi));
+            for (int32_t r = 0; r < Rows; ++r) Ops::Put(to + r * pitch + i, Ops::AddSaturated(Ops::Get(to + r * pitch + i), add));
         } else {
-            const Vec outLo = Ops::Add16(lo, Div255<Ops>(Ops::Mul16(Ops::Low(d), keep)));
-            const Vec outHi = Ops::Add16(hi, Div255<Ops>(Ops::Mul16(Ops::High(d), keep)));
-            Ops::Put(to + i, Ops::Pack(outLo, outHi));
+            for (int32_t r = 0; r < Rows; ++r) {
+                const Vec d = Ops::Get(to + r * pitch + i);
+                const Vec outLo = Ops::Add16(lo, Div255<Ops>(Ops::Mul16(Ops::Low(d), keep)));
+                const Vec outHi = Ops::Add16(hi, Div255<Ops>(Ops::Mul16(Ops::High(d), keep)));
+                Ops::Put(to + r * pitch + i, Ops::Pack(outLo, outHi));
+            }
         }
     }
     return i;
 }
 
-template <typename Ops, bool Doubled>
-inline int32_t CopyWide(uint32_t* to, const uint32_t* from, int32_t count, const BlitMods& mods) {
+template <typename Ops, bool Doubled, int32_t Rows>
+inline int32_t CopyWide(uint32_t* to, ptrdiff_t pitch, const uint32_t* from, int32_t count, const BlitMods& mods) {
     using Vec = typename Ops::Vec;
     const Vec colourLanes = Ops::Lanes(255, int16_t(mods.red), int16_t(mods.green), int16_t(mods.blue));
     int32_t i = 0;
     for (; i + Ops::width <= count; i += Ops::width) {
         const Vec s = Source<Ops, Doubled>(from, i);
-        if (!mods.colour) {
-            Ops::Put(to + i, s);
-            continue;
-        }
-        const Vec lo = Div255<Ops>(Ops::Mul16(Ops::Low(s), colourLanes));
-        const Vec hi = Div255<Ops>(Ops::Mul16(Ops::High(s), colourLanes));
-        Ops::Put(to + i, Ops::Pack(lo, hi));
+        const Vec out = mods.colour ? Ops::Pack(Div255<Ops>(Ops::Mul16(Ops::Low(s), colourLanes)),
+                                                Div255<Ops>(Ops::Mul16(Ops::High(s), colourLanes)))
+                                    : s;
+        for (int32_t r = 0; r < Rows; ++r) Ops::Put(to + r * pitch + i, out);
     }
     return i;
 }
 
-template <typename Ops, bool Doubled, RowKind Kind>
-inline int32_t DrawWide(uint32_t* to, const uint32_t* from, int32_t count, const BlitMods& mods) {
+template <typename Ops, bool Doubled, int32_t Rows, RowKind Kind>
+inline int32_t DrawWide(uint32_t* to, ptrdiff_t pitch, const uint32_t* from, int32_t count, const BlitMods& mods) {
     if constexpr (Kind == RowKind::copy) {
-        return CopyWide<Ops, Doubled>(to, from, count, mods);
+        return CopyWide<Ops, Doubled, Rows>(to, pitch, from, count, mods);
     } else if constexpr (Kind == RowKind::blend || Kind == RowKind::add) {
-        return MixedWide<Ops, Doubled, Kind == RowKind::add>(to, from, count, mods);
+        return MixedWide<Ops, Doubled, Rows, Kind == RowKind::add>(to, pitch, from, count, mods);
     } else {
-        return SolidWide<Ops, Doubled, Kind == RowKind::solidAdd>(to, from, count, mods);
+        return SolidWide<Ops, Doubled, Rows, Kind == RowKind::solidAdd>(to, pitch, from, count, mods);
     }
 }
 
-// The back buffer's pixels to[0, count) from the source columns x to x + count of `row`.
-template <typename Ops, int32_t Scale, RowKind Kind>
-inline void DrawSpan(uint32_t* to, const uint32_t* row, int32_t x, int32_t count, const BlitMods& mods) {
+template <int32_t Rows, RowKind Kind>
+inline void DrawPixels(uint32_t* to, ptrdiff_t pitch, uint32_t s, const BlitMods& mods) {
+    for (int32_t r = 0; r < Rows; ++r) DrawPixel<Kind>(to[r * pitch], s, mods);
+}
+
+// The back buffer's pixels to[0, count) from the source columns x to x + count of `row`, in
+// `Rows` back buffer rows `pitch` apart (a picture drawn at twice its size gives two rows the
+// same source row, which is read and premultiplied once for both).
+template <typename Ops, int32_t Scale, int32_t Rows, RowKind Kind>
+inline void DrawSpan(uint32_t* to, ptrdiff_t pitch, const uint32_t* row, int32_t x, int32_t count,
+                     const BlitMods& mods) {
     int32_t i = 0;
     // A doubled step starts on the first pixel of a pair.
     if (Scale == 2 && (x & 1) != 0 && count > 0) {
-        DrawPixel<Kind>(to[0], row[x / 2], mods);
+        DrawPixels<Rows, Kind>(to, pitch, row[x / 2], mods);
         i = 1;
     }
-    i += DrawWide<Ops, Scale == 2, Kind>(to + i, row + (x + i) / Scale, count - i, mods);
-    for (; i < count; ++i) DrawPixel<Kind>(to[i], row[(x + i) / Scale], mods);
+    i += DrawWide<Ops, Scale == 2, Rows, Kind>(to + i, pitch, row + (x + i) / Scale, count - i, mods);
+    for (; i < count; ++i) DrawPixels<Rows, Kind>(to + i, pitch, row[(x + i) / Scale], mods);
 }
 
 // The same stretch by stretch: clear stretches are skipped, solid ones copied or faded, and only
 // mixed ones blended. The mixed arithmetic is right for every pixel, so whatever is left of a solid
 // stretch after its whole steps goes to it, and a mixed stretch may run on into the next stretch
 // to end on a whole step: clear pixels change nothing, solid ones blend as they would on their own.
-template <typename Ops, int32_t Scale, bool Add>
-inline void DrawSpanByRuns(uint32_t* to, const uint32_t* row, int32_t x, int32_t count, const PixelRun* run,
-                           const PixelRun* last, const BlitMods& mods) {
+template <typename Ops, int32_t Scale, int32_t Rows, bool Add>
+inline void DrawSpanByRuns(uint32_t* to, ptrdiff_t pitch, const uint32_t* row, int32_t x, int32_t count,
+                           const PixelRun* run, const PixelRun* last, const BlitMods& mods) {
     constexpr int32_t step = Ops::width;
     constexpr RowKind mixed = Add ? RowKind::add : RowKind::blend;
     const bool plain = !mods.colour && mods.alpha == 255;
@@ -217,36 +230,47 @@ inline void DrawSpanByRuns(uint32_t* to, const uint32_t* row, int32_t x, int32_t
         } else if (run->kind == PixelKind::solid && (end - x >= step || end == stop)) {
             if (end != stop) end = x + (end - x) / step * step;
             if constexpr (Add) {
-                DrawSpan<Ops, Scale, RowKind::solidAdd>(to + (x - start), row, x, end - x, mods);
+                DrawSpan<Ops, Scale, Rows, RowKind::solidAdd>(to + (x - start), pitch, row, x, end - x, mods);
             } else if (plain) {
-                DrawSpan<Ops, Scale, RowKind::copy>(to + (x - start), row, x, end - x, mods);
+                DrawSpan<Ops, Scale, Rows, RowKind::copy>(to + (x - start), pitch, row, x, end - x, mods);
             } else {
-                DrawSpan<Ops, Scale, RowKind::solidBlend>(to + (x - start), row, x, end - x, mods);
+                DrawSpan<Ops, Scale, Rows, RowKind::solidBlend>(to + (x - start), pitch, row, x, end - x, mods);
             }
             x = end;
         } else {
             end = x + std::min((end - x + step - 1) / step * step, stop - x);
-            DrawSpan<Ops, Scale, mixed>(to + (x - start), row, x, end - x, mods);
+            DrawSpan<Ops, Scale, Rows, mixed>(to + (x - start), pitch, row, x, end - x, mods);
             x = end;
         }
         while (run != last && run->end * Scale <= x) ++run;
     }
 }
 
+// Back buffer rows [r, r + Rows) of the draw, which share one source row.
+template <typename Ops, int32_t Scale, int32_t Rows, RowKind Kind>
+inline void DrawRowsFrom(const BlitJob& job, int32_t r) {
+    const int32_t sy = (job.row + r) / Scale;
+    const uint32_t* row = job.from + ptrdiff_t(sy) * job.fromPitch;
+    uint32_t* to = job.to + ptrdiff_t(r) * job.toPitch;
+    if (Kind == RowKind::copy || !job.runs) {
+        DrawSpan<Ops, Scale, Rows, Kind>(to, job.toPitch, row, job.x, job.count, job.mods);
+    } else {
+        const PixelRun* runs = job.runs->runs.data();
+        DrawSpanByRuns<Ops, Scale, Rows, Kind == RowKind::add>(to, job.toPitch, row, job.x, job.count,
+                                                               runs + job.runs->rowStart[size_t(sy)],
+                                                               runs + job.runs->rowStart[size_t(sy) + 1], job.mods);
+    }
+}
+
 template <typename Ops, int32_t Scale, RowKind Kind>
 inline void DrawRows(const BlitJob& job) {
-    for (int32_t r = 0; r < job.rows; ++r) {
-        const int32_t sy = (job.row + r) / Scale;
-        const uint32_t* row = job.from + ptrdiff_t(sy) * job.fromPitch;
-        uint32_t* to = job.to + ptrdiff_t(r) * job.toPitch;
-        if (Kind == RowKind::copy || !job.runs) {
-            DrawSpan<Ops, Scale, Kind>(to, row, job.x, job.count, job.mods);
-        } else {
-            const PixelRun* runs = job.runs->runs.data();
-            DrawSpanByRuns<Ops, Scale, Kind == RowKind::add>(to, row, job.x, job.count, runs + job.runs->rowStart[size_t(sy)],
-                                                             runs + job.runs->rowStart[size_t(sy) + 1], job.mods);
-        }
+    int32_t r = 0;
+    if constexpr (Scale == 2) {
+        // Pairs of rows from one source row; a clipped draw may start or end on half a pair.
+        if ((job.row & 1) != 0 && r < job.rows) DrawRowsFrom<Ops, Scale, 1, Kind>(job, r++);
+        for (; r + 1 < job.rows; r += 2) DrawRowsFrom<Ops, Scale, 2, Kind>(job, r);
     }
+    for (; r < job.rows; ++r) DrawRowsFrom<Ops, Scale, 1, Kind>(job, r);
 }
 
 template <typename Ops, int32_t Scale>

@@ -90,6 +90,10 @@ bool MidiSongFilePlayable(const char* path);
 // The stretches of every row; empty for a picture wider than a stretch's end can say.
 PixelRuns FindPixelRuns(const SDL_Surface* argb);
 
+// Whether the back buffer's blit takes its AVX2 rows: true where the processor has them. Tests
+// turn it off to check the SSE2 rows too.
+extern bool BlitWithAvx2;
+
 // A picture's pixels for the back buffer's blit, with their stretches.
 struct BlitSource {
     const SDL_Surface* pixels;

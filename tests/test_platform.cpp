@@ -174,6 +174,49 @@ TEST_F(PlatformTest, BlendModesAndBrightnessMixOverWhatIsDrawn) {
     }
 }
 
+// A row splits into clear, solid and mixed stretches; a clear or solid stretch too short to be
+// worth stopping for joins the mixed ones around it.
+TEST(PixelRunsTest, RowsSplitIntoStretches) {
+    struct Row {
+        const char* pixels;  // one letter a pixel: '.' clear, '#' solid, '+' partial
+        std::vector<std::pair<int32_t, PixelKind>> runs;
+    };
+    const std::string clear16(16, '.'), solid16(16, '#'), solid15(15, '#'), solid20(20, '#');
+    const std::string a = "....." + solid20 + "+++" + std::string(20, '.');
+    const std::string b = clear16 + solid15 + "+" + solid16;
+    const std::string c = std::string(48, '#');
+    std::string d;
+    for (int i = 0; i < 6; ++i) d += "....####";
+    const Row rows[] = {
+        {a.c_str(), {{5, PixelKind::mixed}, {25, PixelKind::solid}, {28, PixelKind::mixed}, {48, PixelKind::clear}}},
+        {b.c_str(), {{16, PixelKind::clear}, {32, PixelKind::mixed}, {48, PixelKind::solid}}},
+        {c.c_str(), {{48, PixelKind::solid}}},
+        {d.c_str(), {{48, PixelKind::mixed}}},
+    };
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 48, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    for (int y = 0; y < 4; ++y) {
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+        const std::string pixels = rows[y].pixels;
+        ASSERT_EQ(pixels.size(), 48u);
+        for (int x = 0; x < 48; ++x) {
+            const char p = pixels[size_t(x)];
+            to[x] = (p == '.' ? 0u : p == '#' ? 255u : 128u) << 24 | 0x336699u;
+        }
+    }
+    const PixelRuns found = FindPixelRuns(surface);
+    ASSERT_EQ(found.rowStart.size(), 5u);
+    for (size_t y = 0; y < 4; ++y) {
+        SCOPED_TRACE(testing::Message() << "row " << y);
+        std::vector<std::pair<int32_t, PixelKind>> runs;
+        for (uint32_t i = found.rowStart[y]; i < found.rowStart[y + 1]; ++i) {
+            runs.push_back({found.runs[i].end, found.runs[i].kind});
+        }
+        EXPECT_EQ(runs, rows[y].runs);
+    }
+    SDL_FreeSurface(surface);
+}
+
 // Unturned draws at scale 1 and 2 go straight into the back buffer: for every blend mode, with
 // partial alpha, brightness and fading, clipped at the edges and from a tile inside a sheet, each
 // pixel is the one SDL's own blit gives, up to SDL's rounding.
@@ -232,7 +275,7 @@ TEST_F(PlatformTest, DrawsIntoTheBackBufferGiveSdlsOwnPixels) {
     const Case cases[] = {
         {0, 0, 1, SDL_BLENDMODE_BLEND, 255, 1.0, 100, 100, 255, 255, 255, -1},
         {0, 0, 1, SDL_BLENDMODE_BLEND, 255, 2.0, 5, 470, 255, 255, 255, -1},
-        {0, 0, 1, SDL_BLENDMODE_BLEND, 255, 2.0, 21, 200, 255, 255, 255, 1},
+        {0, 0, 1, SDL_BLENDMODE_BLEND, 255, 2.0, 20, 200, 255, 255, 255, 1},
         {0, 0, 1, SDL_BLENDMODE_BLEND, 255, 1.0, 610, 10, 255, 255, 255, 1},
         {0, 0, 0, SDL_BLENDMODE_NONE, 255, 2.0, 630, 8, 255, 255, 255, -1},
         {1, 90, 1, SDL_BLENDMODE_BLEND, 90, 2.0, 320, 240, 255, 255, 255, -1},
@@ -240,51 +283,59 @@ TEST_F(PlatformTest, DrawsIntoTheBackBufferGiveSdlsOwnPixels) {
         {1, 170, 1, SDL_BLENDMODE_BLEND, 170, 2.0, 7, 33, 255, 90, 255, 1},
         {2, 255, 1, SDL_BLENDMODE_ADD, 255, 2.0, 400, 300, 255, 255, 255, -1},
         {2, 130, 1, SDL_BLENDMODE_ADD, 130, 1.0, 636, 476, 80, 255, 160, -1},
-        {2, 60, 1, SDL_BLENDMODE_ADD, 60, 2.0, 633, 120, 255, 255, 255, 1},
+        {2, 60, 1, SDL_BLENDMODE_ADD, 60, 2.0, 633, 8, 255, 255, 255, 1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.blendMode << " value " << c.blendValue << " scale " << c.scale
-                                        << " at " << c.x << "," << c.y << " tile " << c.tile);
-        ASSERT_EQ(ScreenClear(), 0);
-        SDL_RenderFlush(Platform.renderer);
-        auto* ground = static_cast<uint32_t*>(back->pixels);
-        for (int i = 0; i < back->w * back->h; ++i) ground[i] = next() << 24 | next() << 16 | next() << 8 | next();
-        for (int y = 0; y < back->h; ++y) {
-            std::memcpy(static_cast<uint8_t*>(expected->pixels) + y * expected->pitch,
-                        static_cast<uint8_t*>(back->pixels) + y * back->pitch, size_t(back->w) * 4);
-        }
+    // The rows built for AVX2 where the processor has them, and the SSE2 ones in any case.
+    const bool withAvx2 = BlitWithAvx2;
+    for (const bool avx2 : {false, true}) {
+        if (avx2 && !withAvx2) continue;
+        BlitWithAvx2 = avx2;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "mode " << c.blendMode << " value " << c.blendValue << " scale " << c.scale
+                                            << " at " << c.x << "," << c.y << " tile " << c.tile
+                                            << (avx2 ? " AVX2" : " SSE2"));
+            ASSERT_EQ(ScreenClear(), 0);
+            SDL_RenderFlush(Platform.renderer);
+            auto* ground = static_cast<uint32_t*>(back->pixels);
+            for (int i = 0; i < back->w * back->h; ++i) ground[i] = next() << 24 | next() << 16 | next() << 8 | next();
+            for (int y = 0; y < back->h; ++y) {
+                std::memcpy(static_cast<uint8_t*>(expected->pixels) + y * expected->pitch,
+                            static_cast<uint8_t*>(back->pixels) + y * back->pitch, size_t(back->w) * 4);
+            }
 
-        SDL_Surface* source = c.scale == 2.0 ? doubled : picture;
-        const int32_t scale = int32_t(c.scale);
-        SDL_Rect part{0, 0, source->w, source->h};
-        if (c.tile >= 0) part = SDL_Rect{c.tile * 45 * scale, 0, 45 * scale, 23 * scale};
-        SDL_SetSurfaceBlendMode(source, c.sdlMode);
-        SDL_SetSurfaceAlphaMod(source, Uint8(c.alpha));
-        SDL_SetSurfaceColorMod(source, Uint8(c.red), Uint8(c.green), Uint8(c.blue));
-        SDL_Rect target{c.x - part.w / 2, c.y - part.h / 2, part.w, part.h};
-        SDL_BlitSurface(source, &part, expected, &target);
+            SDL_Surface* source = c.scale == 2.0 ? doubled : picture;
+            const int32_t scale = int32_t(c.scale);
+            SDL_Rect part{0, 0, source->w, source->h};
+            if (c.tile >= 0) part = SDL_Rect{c.tile * 45 * scale, 0, 45 * scale, 23 * scale};
+            SDL_SetSurfaceBlendMode(source, c.sdlMode);
+            SDL_SetSurfaceAlphaMod(source, Uint8(c.alpha));
+            SDL_SetSurfaceColorMod(source, Uint8(c.red), Uint8(c.green), Uint8(c.blue));
+            SDL_Rect target{c.x - part.w / 2, c.y - part.h / 2, part.w, part.h};
+            SDL_BlitSurface(source, &part, expected, &target);
 
-        GraphicsSetBlendMode(c.blendMode, c.blendValue);
-        GraphicsSetBrightness(c.red, c.green, c.blue);
-        GraphicsDrawScaledRotated(c.x, c.y, c.scale, 0.0, c.tile >= 0 ? tiles[c.tile] : whole, c.transparent, 0);
-        GraphicsSetBlendMode(0, 0);
-        GraphicsSetBrightness(255, 255, 255);
-        SDL_RenderFlush(Platform.renderer);
+            GraphicsSetBlendMode(c.blendMode, c.blendValue);
+            GraphicsSetBrightness(c.red, c.green, c.blue);
+            GraphicsDrawScaledRotated(c.x, c.y, c.scale, 0.0, c.tile >= 0 ? tiles[c.tile] : whole, c.transparent, 0);
+            GraphicsSetBlendMode(0, 0);
+            GraphicsSetBrightness(255, 255, 255);
+            SDL_RenderFlush(Platform.renderer);
 
-        int32_t worst = 0;
-        for (int y = 0; y < back->h; ++y) {
-            for (int x = 0; x < back->w; ++x) {
-                uint32_t got, want;
-                std::memcpy(&got, static_cast<uint8_t*>(back->pixels) + y * back->pitch + x * 4, 4);
-                std::memcpy(&want, static_cast<uint8_t*>(expected->pixels) + y * expected->pitch + x * 4, 4);
-                for (int shift = 0; shift < 24; shift += 8) {
-                    const int32_t diff = std::abs(int32_t(got >> shift & 255) - int32_t(want >> shift & 255));
-                    worst = std::max(worst, diff);
+            int32_t worst = 0;
+            for (int y = 0; y < back->h; ++y) {
+                for (int x = 0; x < back->w; ++x) {
+                    uint32_t got, want;
+                    std::memcpy(&got, static_cast<uint8_t*>(back->pixels) + y * back->pitch + x * 4, 4);
+                    std::memcpy(&want, static_cast<uint8_t*>(expected->pixels) + y * expected->pitch + x * 4, 4);
+                    for (int shift = 0; shift < 24; shift += 8) {
+                        const int32_t diff = std::abs(int32_t(got >> shift & 255) - int32_t(want >> shift & 255));
+                        worst = std::max(worst, diff);
+                    }
                 }
             }
+            EXPECT_LE(worst, 2);
         }
-        EXPECT_LE(worst, 2);
     }
+    BlitWithAvx2 = withAvx2;
     SDL_FreeSurface(expected);
     SDL_FreeSurface(doubled);
     SDL_FreeSurface(picture);
