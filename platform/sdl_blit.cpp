@@ -17,9 +17,7 @@
 
 #if defined(__x86_64__)
 void DrawJobAvx2(const BlitJob& job);
-#endif
 
-#if defined(__x86_64__)
 bool BlitWithAvx2 = __builtin_cpu_supports("avx2");
 #else
 bool BlitWithAvx2 = false;
