@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <memory>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -93,11 +94,19 @@ PixelRuns FindPixelRuns(const SDL_Surface* argb) {
     return found;
 }
 
-bool BlitToBackBuffer(const BlitSource& source, const SDL_Rect& from, const SDL_Rect& target, int32_t scale,
+std::shared_ptr<const BlitPicture> MakeBlitPicture(std::shared_ptr<SDL_Surface> argb) {
+    if (!argb) return nullptr;
+    auto picture = std::make_shared<BlitPicture>();
+    picture->runs = FindPixelRuns(argb.get());
+    picture->pixels = std::move(argb);
+    return picture;
+}
+
+bool BlitToBackBuffer(const BlitPicture& picture, const SDL_Rect& from, const SDL_Rect& target, int32_t scale,
                       SDL_BlendMode mode, uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue) {
 #if defined(__SSE2__)
     SDL_Surface* back = Platform.headlessSurface;
-    const SDL_Surface* pixels = source.pixels;
+    const SDL_Surface* pixels = picture.pixels.get();
     if (!back || !pixels || pixels->format->format != SDL_PIXELFORMAT_ARGB8888 ||
         back->format->format != SDL_PIXELFORMAT_ARGB8888 || (scale != 1 && scale != 2) ||
         target.w != from.w * scale || target.h != from.h * scale) {
@@ -116,13 +125,13 @@ bool BlitToBackBuffer(const BlitSource& source, const SDL_Rect& from, const SDL_
     job.toPitch = back->pitch / 4;
     job.from = static_cast<const uint32_t*>(pixels->pixels);
     job.fromPitch = pixels->pitch / 4;
-    job.runs = source.runs && source.runs->rowStart.size() == size_t(pixels->h) + 1 ? source.runs : nullptr;
+    job.runs = picture.runs.rowStart.empty() ? nullptr : &picture.runs;
     job.x = from.x * scale + (left - target.x);
     job.row = from.y * scale + (top - target.y);
     job.count = right - left;
     job.rows = bottom - top;
     job.scale = scale;
-    job.mode = mode == SDL_BLENDMODE_NONE ? BlitMode::copy : mode == SDL_BLENDMODE_BLEND ? BlitMode::blend : BlitMode::add;
+    job.kind = mode == SDL_BLENDMODE_NONE ? RowKind::copy : mode == SDL_BLENDMODE_BLEND ? RowKind::blend : RowKind::add;
     job.mods = BlitMods{alpha, red, green, blue, red != 255 || green != 255 || blue != 255};
 #if defined(__x86_64__)
     if (BlitWithAvx2) {
@@ -133,7 +142,7 @@ bool BlitToBackBuffer(const BlitSource& source, const SDL_Rect& from, const SDL_
     DrawJob<Sse2Ops>(job);
     return true;
 #else
-    (void)source, (void)from, (void)target, (void)scale, (void)mode, (void)alpha, (void)red, (void)green, (void)blue;
+    (void)picture, (void)from, (void)target, (void)scale, (void)mode, (void)alpha, (void)red, (void)green, (void)blue;
     return false;
 #endif
 }

@@ -24,7 +24,10 @@ struct BlitMods {
     bool colour;  // brightness below full on some channel
 };
 
-enum class BlitMode { copy, blend, add };
+// What a stretch of a row holds, as far as the arithmetic cares: anything (blend, add), or only
+// solid pixels, which all take the draw's own alpha once modulated. A copy takes anything as it
+// is, its colour modulated. A draw as a whole is a copy, a blend or an add.
+enum class RowKind { copy, blend, add, solidBlend, solidAdd };
 
 // One draw, clipped to the back buffer: `rows` rows of `count` pixels from `to` on. Source
 // columns and rows are counted at the draw's scale (1 or 2), so that target pixel (i, r) takes
@@ -38,6 +41,6 @@ struct BlitJob {
     int32_t x, row;
     int32_t count, rows;
     int32_t scale;
-    BlitMode mode;
+    RowKind kind;
     BlitMods mods;
 };

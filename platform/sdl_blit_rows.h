@@ -10,11 +10,6 @@
 
 namespace {
 
-// What a stretch of a row holds, as far as the arithmetic cares: anything (blend, add), or only
-// solid pixels, which all take the draw's own alpha once modulated. A copy takes anything as it
-// is, its colour modulated.
-enum class RowKind { copy, blend, add, solidBlend, solidAdd };
-
 inline uint32_t Scale255(uint32_t value, uint32_t factor) { return value * factor / 255; }
 
 inline void Modulate(uint32_t& r, uint32_t& g, uint32_t& b, const BlitMods& mods) {
@@ -96,6 +91,26 @@ inline typename Ops::Vec Premultiplied(typename Ops::Vec s, bool modulate, typen
     return Ops::Or(Ops::AndNot(alphaLanes, p), Ops::And(alphaLanes, alpha));
 }
 
+// Premultiplied pixels (lo, hi) over the back buffer in `Rows` rows: added, or blended with each
+// back buffer channel kept by (255 - alpha) / 255 (keepLo, keepHi).
+template <typename Ops, int32_t Rows, bool Add>
+inline void PutOver(uint32_t* to, ptrdiff_t pitch, typename Ops::Vec lo, typename Ops::Vec hi, typename Ops::Vec keepLo,
+                    typename Ops::Vec keepHi) {
+    using Vec = typename Ops::Vec;
+    if constexpr (Add) {
+        // The colour adds up to white; the back buffer keeps its alpha.
+        const Vec add = Ops::AndNot(Ops::Splat32(int32_t(0xFF000000u)), Ops::Pack(lo, hi));
+        for (int32_t r = 0; r < Rows; ++r) Ops::Put(to + r * pitch, Ops::AddSaturated(Ops::Get(to + r * pitch), add));
+    } else {
+        for (int32_t r = 0; r < Rows; ++r) {
+            const Vec d = Ops::Get(to + r * pitch);
+            const Vec outLo = Ops::Add16(lo, Div255<Ops>(Ops::Mul16(Ops::Low(d), keepLo)));
+            const Vec outHi = Ops::Add16(hi, Div255<Ops>(Ops::Mul16(Ops::High(d), keepHi)));
+            Ops::Put(to + r * pitch, Ops::Pack(outLo, outHi));
+        }
+    }
+}
+
 // Blends (or adds) as many whole steps of the row as fit; returns how many pixels it did. No
 // branch on the pixels: the arithmetic leaves the back buffer as it is under a clear pixel and
 // copies a solid one.
@@ -104,7 +119,6 @@ inline int32_t MixedWide(uint32_t* to, ptrdiff_t pitch, const uint32_t* from, in
     using Vec = typename Ops::Vec;
     const Vec full = Ops::Splat16(255);
     const Vec alphaLanes = Ops::Lanes(-1, 0, 0, 0);
-    const Vec alphaBytes = Ops::Splat32(int32_t(0xFF000000u));
     const Vec modLanes = Ops::Lanes(int16_t(mods.alpha), int16_t(mods.red), int16_t(mods.green), int16_t(mods.blue));
     const bool modulate = mods.colour || mods.alpha != 255;
     int32_t i = 0;
@@ -113,19 +127,7 @@ inline int32_t MixedWide(uint32_t* to, ptrdiff_t pitch, const uint32_t* from, in
         Vec alphaLo, alphaHi;
         const Vec lo = Premultiplied<Ops>(Ops::Low(s), modulate, modLanes, alphaLanes, alphaLo);
         const Vec hi = Premultiplied<Ops>(Ops::High(s), modulate, modLanes, alphaLanes, alphaHi);
-        if constexpr (Add) {
-            // The colour adds up to white; the back buffer keeps its alpha.
-            const Vec add = Ops::AndNot(alphaBytes, Ops::Pack(lo, hi));
-            for (int32_t r = 0; r < Rows; ++r) Ops::Put(to + r * pitch + i, Ops::AddSaturated(Ops::Get(to + r * pitch + i), add));
-        } else {
-            const Vec keepLo = Ops::Sub16(full, alphaLo), keepHi = Ops::Sub16(full, alphaHi);
-            for (int32_t r = 0; r < Rows; ++r) {
-                const Vec d = Ops::Get(to + r * pitch + i);
-                const Vec outLo = Ops::Add16(lo, Div255<Ops>(Ops::Mul16(Ops::Low(d), keepLo)));
-                const Vec outHi = Ops::Add16(hi, Div255<Ops>(Ops::Mul16(Ops::High(d), keepHi)));
-                Ops::Put(to + r * pitch + i, Ops::Pack(outLo, outHi));
-            }
-        }
+        PutOver<Ops, Rows, Add>(to + i, pitch, lo, hi, Ops::Sub16(full, alphaLo), Ops::Sub16(full, alphaHi));
     }
     return i;
 }
@@ -135,7 +137,6 @@ inline int32_t MixedWide(uint32_t* to, ptrdiff_t pitch, const uint32_t* from, in
 template <typename Ops, bool Doubled, int32_t Rows, bool Add>
 inline int32_t SolidWide(uint32_t* to, ptrdiff_t pitch, const uint32_t* from, int32_t count, const BlitMods& mods) {
     using Vec = typename Ops::Vec;
-    const Vec alphaBytes = Ops::Splat32(int32_t(0xFF000000u));
     const Vec colourLanes = Ops::Lanes(255, int16_t(mods.red), int16_t(mods.green), int16_t(mods.blue));
     const Vec alpha = Ops::Splat16(int16_t(mods.alpha));
     const Vec keep = Ops::Splat16(int16_t(255 - mods.alpha));
@@ -149,17 +150,7 @@ inline int32_t SolidWide(uint32_t* to, ptrdiff_t pitch, const uint32_t* from, in
         }
         lo = Div255<Ops>(Ops::Mul16(lo, alpha));
         hi = Div255<Ops>(Ops::Mul16(hi, alpha));
-        if constexpr (Add) {
-            const Vec add = Ops::AndNot(alphaBytes, Ops::Pack(lo, hi));
-            for (int32_t r = 0; r < Rows; ++r) Ops::Put(to + r * pitch + i, Ops::AddSaturated(Ops::Get(to + r * pitch + i), add));
-        } else {
-            for (int32_t r = 0; r < Rows; ++r) {
-                const Vec d = Ops::Get(to + r * pitch + i);
-                const Vec outLo = Ops::Add16(lo, Div255<Ops>(Ops::Mul16(Ops::Low(d), keep)));
-                const Vec outHi = Ops::Add16(hi, Div255<Ops>(Ops::Mul16(Ops::High(d), keep)));
-                Ops::Put(to + r * pitch + i, Ops::Pack(outLo, outHi));
-            }
-        }
+        PutOver<Ops, Rows, Add>(to + i, pitch, lo, hi, keep, keep);
     }
     return i;
 }
@@ -275,11 +266,11 @@ inline void DrawRows(const BlitJob& job) {
 
 template <typename Ops, int32_t Scale>
 inline void DrawRowsAt(const BlitJob& job) {
-    switch (job.mode) {
-        case BlitMode::copy:
+    switch (job.kind) {
+        case RowKind::copy:
             DrawRows<Ops, Scale, RowKind::copy>(job);
             break;
-        case BlitMode::blend:
+        case RowKind::blend:
             DrawRows<Ops, Scale, RowKind::blend>(job);
             break;
         default:

@@ -15,25 +15,11 @@ DrawState CurrentDraw;
 
 namespace {
 
-// A picture's pixels for the headless back buffer, with where they are clear, solid or mixed.
-struct HeadlessPixels {
-    std::shared_ptr<SDL_Surface> surface;
-    PixelRuns runs;
-};
-
-std::shared_ptr<const HeadlessPixels> WithRuns(std::shared_ptr<SDL_Surface> surface) {
-    if (!surface) return nullptr;
-    auto pixels = std::make_shared<HeadlessPixels>();
-    pixels->runs = FindPixelRuns(surface.get());
-    pixels->surface = std::move(surface);
-    return pixels;
-}
-
 struct Picture {
     std::shared_ptr<SDL_Texture> texture;  // shared by the tiles of one file
     std::shared_ptr<SDL_Texture> doubled;  // the same at twice the size, for a window's software renderer
     // Headless only: the picture's pixels, for the back buffer's own blit.
-    std::shared_ptr<const HeadlessPixels> pixels;
+    std::shared_ptr<const BlitPicture> blit;
     SDL_Rect source{};
     std::string file;
     int32_t tile = -1;
@@ -51,7 +37,7 @@ Picture* FindPicture(int32_t handle) {
 struct LoadedTexture {
     std::shared_ptr<SDL_Texture> texture;
     std::shared_ptr<SDL_Texture> doubled;  // null but for a window's software renderer
-    std::shared_ptr<const HeadlessPixels> pixels;  // null but in headless mode
+    std::shared_ptr<const BlitPicture> blit;  // null but in headless mode
     int32_t width = 0;
     int32_t height = 0;
 };
@@ -60,7 +46,7 @@ int32_t AddPicture(const LoadedTexture& loaded, const SDL_Rect& source, const ch
     Picture picture;
     picture.texture = loaded.texture;
     picture.doubled = loaded.doubled;
-    picture.pixels = loaded.pixels;
+    picture.blit = loaded.blit;
     picture.source = source;
     picture.file = file;
     picture.tile = tile;
@@ -162,7 +148,7 @@ LoadedTexture LoadTexture(const char* file) {
         loaded.width = surface->w;
         loaded.height = surface->h;
         if (Platform.headless && Platform.headlessSurface) {
-            loaded.pixels = WithRuns(PlainPixels(surface));
+            loaded.blit = MakeBlitPicture(PlainPixels(surface));
         } else if (SoftwareRenderer()) {
             loaded.doubled = DoubledTexture(surface);
         }
@@ -239,14 +225,12 @@ void ApplyDrawState(SDL_Texture* texture, bool transparent) {
     SDL_SetTextureColorMod(texture, Uint8(CurrentDraw.red), Uint8(CurrentDraw.green), Uint8(CurrentDraw.blue));
 }
 
-// A draw at exactly twice the picture's size takes the copy doubled at load, if there is one, and
-// `source` becomes the same rectangle in it; any other draw takes the plain copy.
-template <typename T>
-T* SizedFor(const SDL_Rect& target, const std::shared_ptr<T>& plain, const std::shared_ptr<T>& doubled,
-            SDL_Rect& source) {
-    if (!doubled || target.w != 2 * source.w || target.h != 2 * source.h) return plain.get();
+// A draw at exactly twice the picture's size takes the texture doubled at load, if there is one,
+// and `source` becomes the same rectangle in it; any other draw takes the plain texture.
+SDL_Texture* TextureFor(const Picture& picture, const SDL_Rect& target, SDL_Rect& source) {
+    if (!picture.doubled || target.w != 2 * source.w || target.h != 2 * source.h) return picture.texture.get();
     source = SDL_Rect{2 * source.x, 2 * source.y, 2 * source.w, 2 * source.h};
-    return doubled.get();
+    return picture.doubled.get();
 }
 
 // Unturned draws at the picture's size or twice it go straight into the headless back buffer.
@@ -254,7 +238,7 @@ bool DrawIntoBackBuffer(const Picture& picture, const SDL_Rect& target, bool tra
     const SDL_Rect& from = picture.source;
     const int32_t scale = target.w == 2 * from.w && target.h == 2 * from.h ? 2 : 1;
     const Blend blend = CurrentBlend(transparent);
-    return BlitToBackBuffer(BlitSource{picture.pixels->surface.get(), &picture.pixels->runs}, from, target, scale,
+    return BlitToBackBuffer(*picture.blit, from, target, scale,
                             blend.mode, Uint8(blend.alpha), Uint8(CurrentDraw.red), Uint8(CurrentDraw.green),
                             Uint8(CurrentDraw.blue));
 }
@@ -279,11 +263,11 @@ int32_t GraphicsDrawScaledRotated(int32_t x, int32_t y, double scale, double ang
     if (target.w <= 0 || target.h <= 0) return 0;
     target.x = int(std::floor(x - width / 2 + 0.5));
     target.y = int(std::floor(y - height / 2 + 0.5));
-    if (angle == 0.0 && turn == 0 && picture->pixels && DrawIntoBackBuffer(*picture, target, transparent != 0)) {
+    if (angle == 0.0 && turn == 0 && picture->blit && DrawIntoBackBuffer(*picture, target, transparent != 0)) {
         return 0;
     }
     SDL_Rect source = picture->source;
-    SDL_Texture* texture = SizedFor(target, picture->texture, picture->doubled, source);
+    SDL_Texture* texture = TextureFor(*picture, target, source);
     ApplyDrawState(texture, transparent != 0);
     if (angle == 0.0 && turn == 0) return SDL_RenderCopy(Platform.renderer, texture, &source, &target);
     double degrees = angle * (180.0 / M_PI);

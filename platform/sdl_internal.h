@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,14 +95,16 @@ PixelRuns FindPixelRuns(const SDL_Surface* argb);
 // turn it off to check the SSE2 rows too.
 extern bool BlitWithAvx2;
 
-// A picture's pixels for the back buffer's blit, with their stretches.
-struct BlitSource {
-    const SDL_Surface* pixels;
-    const PixelRuns* runs;
+// A picture's pixels in the back buffer's format, with their stretches, for the back buffer's blit.
+struct BlitPicture {
+    std::shared_ptr<SDL_Surface> pixels;
+    PixelRuns runs;
 };
+// Null when there are no pixels.
+std::shared_ptr<const BlitPicture> MakeBlitPicture(std::shared_ptr<SDL_Surface> argb);
 
-// Copies the rectangle `from` of an ARGB picture to `target` (`scale` times its size, 1 or 2) in the
+// Copies the rectangle `from` of a picture to `target` (`scale` times its size, 1 or 2) in the
 // headless back buffer with SDL's blend arithmetic, after whatever SDL still has queued
 // (sdl_blit.cpp). False when the draw is not one it takes, for SDL to draw instead.
-bool BlitToBackBuffer(const BlitSource& source, const SDL_Rect& from, const SDL_Rect& target, int32_t scale,
+bool BlitToBackBuffer(const BlitPicture& picture, const SDL_Rect& from, const SDL_Rect& target, int32_t scale,
                       SDL_BlendMode mode, uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue);
