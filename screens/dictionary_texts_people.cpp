@@ -39,7 +39,7 @@ const DictionaryTextRow DictionaryPeopleTexts[DictionaryPeopleCount] = {
       "丁寧な口調を崩さない情報分析の専門家。",
       "敵の反応を正確に読み取り、",
       "最適な進路を指示してくれる。",
-      "ペルとは同期で、休日もよく一緒にいる。"}},
+      "Pellとは同期で、休日もよく一緒にいる。"}},
     {"ダミーシステム",
      {"DEMO PLAYで機体を操縦する自動操縦装置。",
       "優秀な訓練生の操縦記録から作られた。",

@@ -2,12 +2,17 @@
 // the lines the game quotes word for word, and that every line fits the talk window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/save_record.h"
+#include "engine/enemies.h"
 #include "platform/text.h"
+#include "screens/dictionary_texts.h"
 #include "stages/operator_messages.h"
 #include "stages/script_engine.h"
 #include "stages/stage_dispatcher.h"
@@ -19,6 +24,33 @@ namespace {
 const std::set<int32_t> EmptyNumbers = {122, 170, 254, 323};
 
 bool Filled(int32_t m) { return m >= 4 && m <= 325 && EmptyNumbers.count(m) == 0; }
+
+// The katakana a dictionary name ends with: what the operators call the unit or the person
+// ("タイラントゼロ" of "巨大空間跳躍機タイラントゼロ", "ファイター" of "mk-ファイター").
+std::string KatakanaTail(const std::string& name) {
+    size_t start = name.size();
+    while (start >= 3) {
+        const auto lead = static_cast<uint8_t>(name[start - 3]);
+        const auto second = static_cast<uint8_t>(name[start - 2]);
+        const auto third = static_cast<uint8_t>(name[start - 1]);
+        const bool katakana = lead == 0xE3 && ((second == 0x82 && third >= 0xA1) || (second == 0x83 && third <= 0xBC));
+        if (!katakana) break;
+        start -= 3;
+    }
+    return name.substr(start);
+}
+
+// The dictionary entry a destroyed enemy of this type opens, or -1.
+int32_t DictionaryEntryOfType(int32_t type) {
+    std::fill(std::begin(DictionarySessionFlags), std::end(DictionarySessionFlags), 0);
+    MarkDictionarySeen(type);
+    int32_t entry = -1;
+    for (int32_t e = 0; e < DictionaryEntryCount; e++) {
+        if (DictionarySessionFlags[e] == 1) entry = e;
+    }
+    std::fill(std::begin(DictionarySessionFlags), std::end(DictionarySessionFlags), 0);
+    return entry;
+}
 
 class MessageTableTest : public HarnessTest {
 protected:
@@ -193,6 +225,68 @@ TEST_F(MessageTableTest, TheTableIsFilledOnceHoweverManyStagesArePlayed) {
     InitOperatorMessages();
     EXPECT_EQ(MessageLines[4][0], "x") << "the second stage start only reloads the pictures";
     MessageLines[4][0] = first;
+}
+
+// The operators are Pell and Orin, as the player select and the dictionary's names write them,
+// and the levels NOVICE, MIDDLE and ADVANCED, as the menus and the briefings do: no message and no
+// dictionary description spells them in katakana.
+TEST_F(MessageTableTest, TheOperatorsAndTheLevelsAreSpelledAsTheMenusSpellThem) {
+    const char* const otherSpellings[] = {"ペル", "オリン", "ノービス", "ミドル", "アドバンス"};
+    for (const char* word : otherSpellings) {
+        for (int32_t m = 0; m < MessageCapacity; ++m) {
+            EXPECT_EQ(AllText(m).find(word), std::string::npos) << "message " << m << ": " << AllText(m);
+        }
+        for (int32_t entry = 0; entry < DictionaryEntryCount; ++entry) {
+            const DictionaryTextRow& row = DictionaryTextOf(entry);
+            for (int32_t i = 0; i < DictionaryLinesMax && row.lines[i] != nullptr; ++i) {
+                EXPECT_EQ(std::string(row.lines[i]).find(word), std::string::npos) << "entry " << entry << ": " << row.lines[i];
+            }
+        }
+    }
+    EXPECT_STREQ(DictionaryTextOf(4).name, "Pell");
+    EXPECT_STREQ(DictionaryTextOf(5).name, "Orin");
+}
+
+// A name that fits on one line of the talk window is never cut across two.
+TEST_F(MessageTableTest, ANameThatFitsOnALineIsNotCutAcrossTwo) {
+    const int32_t room = TalkTextRight - TalkTextX;
+    int32_t names = 0;
+    for (int32_t entry = 0; entry < DictionaryEntryCount; ++entry) {
+        if (DictionaryTextOf(entry).name == nullptr) continue;
+        const std::string name = KatakanaTail(DictionaryTextOf(entry).name);
+        const std::string cp932 = Cp932FromUtf8(name.c_str());
+        const int32_t bytes = static_cast<int32_t>(cp932.size());
+        if (name.empty() || bytes > MessageLineBytes || TextWidth(cp932.c_str(), bytes, 0) > room) continue;
+        ++names;
+        for (int32_t m = 0; m < MessageCapacity; ++m) {
+            for (int32_t line = 0; line + 1 < MessageLineCount; ++line) {
+                const std::string upper = Line(m, line);
+                const std::string lower = Line(m, line + 1);
+                const bool cut = (upper + lower).find(name) != std::string::npos &&
+                                 upper.find(name) == std::string::npos && lower.find(name) == std::string::npos;
+                EXPECT_FALSE(cut) << "message " << m << " cuts " << name << ": " << upper << " / " << lower;
+            }
+        }
+    }
+    EXPECT_GE(names, 40) << "the names of the units and the people";
+}
+
+// An enemy of the air enters from the sky: a message that names one says nothing of the ground.
+TEST_F(MessageTableTest, AMessageNamingAnAirUnitDoesNotPutItOnTheGround) {
+    int32_t airUnits = 0;
+    for (int32_t type = 1; type < EnemyTypeCount; ++type) {
+        const int32_t entry = DictionaryEntryOfType(type);
+        if (!EnemyTypeStats[type].exists || EnemyTypeStats[type].isGround != 0 || entry < 0) continue;
+        const std::string name = KatakanaTail(DictionaryTextOf(entry).name);
+        ASSERT_FALSE(name.empty()) << type;
+        ++airUnits;
+        for (int32_t m = 0; m < MessageCapacity; ++m) {
+            const std::string text = AllText(m);
+            if (text.find(name) == std::string::npos) continue;
+            EXPECT_EQ(text.find("地上"), std::string::npos) << "message " << m << " on " << name << ": " << text;
+        }
+    }
+    EXPECT_GE(airUnits, 20);
 }
 
 }  // namespace
