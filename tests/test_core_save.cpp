@@ -22,10 +22,11 @@ std::vector<uint8_t> Encoded(const SaveRecord& record) {
     return bytes;
 }
 
-// A record with a value of its own in every field, all of them valid.
+// A record with a value of its own in every field, to find each field at its offset; the flag
+// bytes lie outside their domains (see ValidRecord).
 SaveRecord DistinctRecord() {
     SaveRecord record{};
-    for (int32_t i = 0; i < MissionCount; i++) record.missionBest[i] = -1000000 + 7919 * i;
+    for (int32_t i = 0; i < MissionCount; i++) record.missionBest[i] = 7919 * i - 1;
     for (int32_t row = 0; row < RankingRows; row++) {
         record.rankingScore[row] = 0x01020304 + 0x01010101 * row;
         record.rankingStage[row] = static_cast<uint8_t>(8 - row % 9);
@@ -42,6 +43,18 @@ SaveRecord DistinctRecord() {
     record.messageWait = 0xA7;
     record.plainText = 0xB5;
     record.reserved = 0xC9;
+    return record;
+}
+
+// The distinct record with its flag bytes inside their domains, as the game writes a record.
+SaveRecord ValidRecord() {
+    SaveRecord record = DistinctRecord();
+    record.fullScreen = 1;
+    for (int32_t entry = 0; entry < DictionaryEntryCount; entry++) {
+        record.dictionarySeen[entry] = static_cast<uint8_t>(entry % 3 == 0 ? 1 : 0);
+    }
+    record.messageWait = 1;
+    record.plainText = 0;
     return record;
 }
 
@@ -88,13 +101,14 @@ TEST_F(CoreSave, EveryFieldSitsAtItsOffsetAndRoundTrips) {
     EXPECT_EQ(Encoded(decoded), bytes);
 
     // Through the file: written whole, read back the same, reserved byte carried.
-    SaveData = record;
+    SaveData = ValidRecord();
+    const std::vector<uint8_t> valid = Encoded(SaveData);
     ASSERT_TRUE(WriteSaveRecord());
-    EXPECT_EQ(HarnessReadFile("save.dat"), bytes);
+    EXPECT_EQ(HarnessReadFile("save.dat"), valid);
     EXPECT_FALSE(std::filesystem::exists("save.dat.tmp"));
     SaveData = SaveRecord{};
     LoadSaveRecord();
-    EXPECT_EQ(Encoded(SaveData), bytes);
+    EXPECT_EQ(Encoded(SaveData), valid);
 }
 
 TEST_F(CoreSave, MissingFileGivesTheLoadDefaultsWithoutWriting) {
@@ -185,6 +199,45 @@ TEST_F(CoreSave, DamagedIndexBytesFallBackToTheirLoadDefaults) {
     EXPECT_STREQ(SaveData.rankingName[8], "I");
     EXPECT_STREQ(SaveData.rankingName[6], record.rankingName[6]);
     EXPECT_EQ(SaveData.rankingScore[7], record.rankingScore[7]);
+}
+
+// Values the game never writes take their load defaults field by field on load, so that the next
+// write puts sound values back; the fields around them keep theirs.
+TEST_F(CoreSave, ValuesOutsideTheirDomainsTakeTheirLoadDefaultsAndAreNotWrittenBack) {
+    SaveRecord record = ValidRecord();
+    record.missionBest[0] = -2;
+    record.missionBest[5] = INT32_MIN;
+    record.missionBest[6] = 0;  // cleared with no points: kept
+    record.rankingScore[2] = -1;
+    record.rankingScore[9] = INT32_MIN;
+    record.fullScreen = 2;
+    record.messageWait = 0xFF;
+    record.plainText = 0x80;
+    record.dictionarySeen[4] = 2;     // a flag no step sets: locked, not open
+    record.dictionarySeen[15] = 0x81; // a starter entry: open
+    record.dictionarySeen[65] = 2;    // one of the last eight, which an erase keeps
+    record.dictionarySeen[66] = 1;
+    HarnessWriteFile("save.dat", Encoded(record));
+    LoadSaveRecord();
+
+    SaveRecord expected = record;
+    expected.missionBest[0] = -1;
+    expected.missionBest[5] = -1;
+    expected.rankingScore[2] = 270000;
+    expected.rankingScore[9] = 60000;
+    expected.fullScreen = 0;
+    expected.messageWait = 0;
+    expected.plainText = 0;
+    expected.dictionarySeen[4] = 0;
+    expected.dictionarySeen[15] = 1;
+    expected.dictionarySeen[65] = 0;
+    EXPECT_EQ(Encoded(SaveData), Encoded(expected));
+
+    // Entry 65 opens again when it is met, and the write carries only sound values.
+    DictionarySessionFlags[65] = 1;
+    MergeDictionaryFlags();
+    expected.dictionarySeen[65] = 1;
+    EXPECT_EQ(HarnessReadFile("save.dat"), Encoded(expected));
 }
 
 TEST_F(CoreSave, DictionaryCodesOpenTheirEntries) {
