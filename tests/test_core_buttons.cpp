@@ -333,7 +333,11 @@ TEST_F(CoreInput, FailedConfigWriteKeepsTheOldFile) {
     HarnessWriteFile("config.dat", old);
     // A folder in the temporary file's place makes the write fail.
     std::filesystem::create_directory("config.dat.tmp");
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(SaveKeyConfig());
+    // The player learns why the keys were not kept: the file and the reason, once.
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "trenova: config.dat: not written (config.dat.tmp: Is a directory)\n");
     EXPECT_EQ(HarnessReadFile("config.dat"), old);
 }
 

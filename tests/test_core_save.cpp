@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "core/save_record.h"
@@ -289,6 +291,81 @@ TEST_F(CoreSave, FailedWriteKeepsTheOldFileAndTheRecord) {
     EXPECT_FALSE(WriteSaveRecord());
     EXPECT_EQ(HarnessReadFile("save.dat"), old);
     EXPECT_EQ(SaveData.reserved, 0xC9);
+}
+
+// The bytes of a regular file; nothing for a folder or no file.
+std::vector<uint8_t> RegularFileBytes(const std::string& file) {
+    if (!std::filesystem::is_regular_file(file)) return {};
+    return HarnessReadFile(file);
+}
+
+// Lines of captured stderr that name `file`.
+int32_t LinesNaming(const std::string& text, const std::string& file) {
+    int32_t count = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string prefix = "trenova: " + file + ": ";
+        if (end - start >= prefix.size() && text.compare(start, prefix.size(), prefix) == 0) count++;
+        start = end + 1;
+    }
+    return count;
+}
+
+// A save that cannot be written (a folder in the way, a full disk): the old file stays whole and
+// the record in memory, every failed write names the file and the reason once on stderr, and the
+// next write, once it can, writes the whole record.
+TEST_F(CoreSave, AFailedWriteSaysWhyOnceAndTheNextWriteRetriesTheWholeRecord) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void()> block;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"save.dat.tmp is a folder", [] { fs::create_directories("save.dat.tmp/inside"); },
+         "trenova: save.dat: not written (save.dat.tmp: Is a directory)"},
+        {"save.dat is a folder",
+         [] {
+             fs::create_directories("save.dat");
+             if (!fs::exists("save.dat/keep")) HarnessWriteFile("save.dat/keep", {1, 2, 3});
+         },
+         "trenova: save.dat: not written (save.dat: Is a directory)"},
+        // Writing to /dev/full fails as a full disk does.
+        {"the disk is full",
+         [] {
+             if (!fs::is_symlink("save.dat.tmp")) fs::create_symlink("/dev/full", "save.dat.tmp");
+         },
+         "trenova: save.dat: not written (save.dat.tmp: No space left on device)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // An old save.dat, unless the folder stands in its place.
+        HarnessWriteFile("save.dat", std::vector<uint8_t>(SaveRecordSize, 0x5A));
+        if (std::string(c.what) == "save.dat is a folder") fs::remove("save.dat");
+        c.block();
+        const std::vector<uint8_t> before = RegularFileBytes("save.dat");
+        SaveData = ValidRecord();
+        for (int32_t write = 0; write < 2; write++) {
+            c.block();
+            ::testing::internal::CaptureStderr();
+            EXPECT_FALSE(WriteSaveRecord());
+            const std::string said = ::testing::internal::GetCapturedStderr();
+            EXPECT_EQ(LinesNaming(said, "save.dat"), 1) << said;
+            EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+            EXPECT_EQ(RegularFileBytes("save.dat"), before);
+            EXPECT_EQ(Encoded(SaveData), Encoded(ValidRecord()));
+        }
+        EXPECT_EQ(RegularFileBytes("save.dat/keep").size(), fs::is_directory("save.dat") ? 3u : 0u);
+        fs::remove_all("save.dat.tmp");
+        fs::remove_all("save.dat");
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(WriteSaveRecord());
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(HarnessReadFile("save.dat"), Encoded(ValidRecord()));
+        fs::remove("save.dat");
+    }
 }
 
 }  // namespace
