@@ -52,32 +52,91 @@ bool DirectionSourceDown(const DirectionSource& source, int32_t hat) {
     return false;
 }
 
-// The values a field of config.dat may hold. Scan code 0 is no key. Pad bits 0 to 3 are the
-// stick's directions, which only the direction fields may use: a button there would fire with
-// the stick (ESCAPE on the stick's down would quit at the first touch).
-bool KeyFieldValid(int32_t value) { return value >= 1 && value <= 255; }
+// Esc is ESCAPE's key alone: the options screen never moves ESCAPE off it nor puts another
+// button on it, so any other value there is damage (a button on Esc could only be pressed by
+// quitting).
+constexpr int32_t EscKey = 1;
+// Bit 31 is the pad's "no button" for ESCAPE.
+constexpr int32_t NoPadButtonBit = 31;
+
+// The values a field of config.dat may hold. Scan code 0 is no key, and a code that no key of
+// the keyboard gives could never be pressed. Pad bits 0 to 3 are the stick's directions, which
+// only the direction fields may use: a button there would fire with the stick (ESCAPE on the
+// stick's down would quit at the first touch).
+bool KeyFieldValid(int32_t button, int32_t value) {
+    if (button == ButtonEscape) return value == EscKey;
+    return value >= 1 && value <= 255 && value != EscKey && InputScanCodeHasKey(value);
+}
 bool PadFieldValid(int32_t button, int32_t value) {
     int32_t lowest = button <= ButtonLeft ? 0 : FirstPadButtonBit;
     return value >= lowest && value <= 31;
 }
 
+// The buttons the options screen keeps on different keys and pad buttons, swapping them when one
+// takes the other's: SHOT, LASER, BOMB and PAUSE; DECIDE and CANCEL. (A game button may share
+// its key with a menu button: the defaults do.)
+struct ButtonGroup {
+    int32_t first;
+    int32_t last;
+};
+constexpr ButtonGroup DistinctGroups[] = {{ButtonShot, ButtonPause}, {ButtonDecide, ButtonCancel}};
+
+bool SharesWithinGroup(const int32_t* fields, const ButtonGroup& group, int32_t button) {
+    for (int32_t other = group.first; other <= group.last; other++) {
+        if (other != button && fields[other] == fields[button]) return true;
+    }
+    return false;
+}
+
+// Buttons of a group found on one key (or pad button) take their defaults; should a default then
+// meet another button of the group, the whole group takes its defaults, which are all different.
+void SeparateGroup(int32_t* fields, const int32_t* defaults, const ButtonGroup& group) {
+    bool shared[InputButtonCount] = {};
+    for (int32_t b = group.first; b <= group.last; b++) shared[b] = SharesWithinGroup(fields, group, b);
+    for (int32_t b = group.first; b <= group.last; b++) {
+        if (shared[b]) fields[b] = defaults[b];
+    }
+    for (int32_t b = group.first; b <= group.last; b++) {
+        if (!SharesWithinGroup(fields, group, b)) continue;
+        for (int32_t reset = group.first; reset <= group.last; reset++) fields[reset] = defaults[reset];
+        return;
+    }
+}
+
+// Two buttons on one key or pad button where the options screen would have kept them apart: only
+// damage writes that. The pad's ESCAPE shares no button with the others (else choosing one
+// would quit): it goes back to no button.
+void SeparateSharedButtons(KeyConfigRecord& config) {
+    for (const ButtonGroup& group : DistinctGroups) {
+        SeparateGroup(config.keys, DefaultKeyConfig.keys, group);
+        SeparateGroup(config.padBits, DefaultKeyConfig.padBits, group);
+    }
+    int32_t& escape = config.padBits[ButtonEscape];
+    for (int32_t b = ButtonDecide; b <= ButtonPause; b++) {
+        if (escape != NoPadButtonBit && config.padBits[b] == escape) escape = DefaultKeyConfig.padBits[ButtonEscape];
+    }
+}
+
 }  // namespace
 
 void LoadKeyConfig() {
-    // A damaged or hand-edited file must never leave a button dead (Esc included): every field
-    // starts at its default, and only whole fields within their range are taken from the file.
+    // A damaged or hand-edited file must never leave a button dead nor lock the player out (Esc
+    // quits, DECIDE works from the keyboard): every field starts at its default, only whole
+    // fields holding what the options screen could have written are taken from the file, and
+    // buttons it would have kept apart are parted again.
     KeyConfig = DefaultKeyConfig;
     uint8_t bytes[KeyConfigFileSize];
     int32_t size = ReadDataFile(KeyConfigPath, bytes, KeyConfigFileSize);
     for (int32_t field = 0; (field + 1) * 4 <= size; field++) {
         int32_t value = GetInt32(bytes + field * 4);
         if (field < InputButtonCount) {
-            if (KeyFieldValid(value)) KeyConfig.keys[field] = value;
+            if (KeyFieldValid(field, value)) KeyConfig.keys[field] = value;
         } else {
             int32_t button = field - InputButtonCount;
             if (PadFieldValid(button, value)) KeyConfig.padBits[button] = value;
         }
     }
+    SeparateSharedButtons(KeyConfig);
 }
 
 bool SaveKeyConfig() {
@@ -89,10 +148,7 @@ bool SaveKeyConfig() {
     return ReplaceDataFile(KeyConfigPath, bytes, KeyConfigFileSize);
 }
 
-void RestoreDefaultButtons() {
-    for (int32_t b = ButtonDecide; b <= ButtonPause; b++) KeyConfig.keys[b] = DefaultKeyConfig.keys[b];
-    for (int32_t b = ButtonDecide; b <= ButtonEscape; b++) KeyConfig.padBits[b] = DefaultKeyConfig.padBits[b];
-}
+void RestoreDefaultKeyConfig() { KeyConfig = DefaultKeyConfig; }
 
 void ReadInput() {
     uint32_t state = static_cast<uint32_t>(PadGetState(1));

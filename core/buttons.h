@@ -36,9 +36,9 @@ void LoadKeyConfig();
 void ReadInput();
 // Writes KeyConfig whole to config.dat (the options screen). false when it could not be written.
 bool SaveKeyConfig();
-// Puts back the default key and pad bit of DECIDE, CANCEL, SHOT, LASER, BOMB and PAUSE and the
-// default pad bit of ESCAPE; the directions and the ESCAPE key keep theirs.
-void RestoreDefaultButtons();
+// Puts the whole default key configuration back (the options screen's DEFAULT): every key and
+// pad bit, the directions' and ESCAPE's included.
+void RestoreDefaultKeyConfig();
 
 inline bool ButtonHeld(int32_t b) { return HeldFrames[b] >= 1; }
 inline bool ButtonPressed(int32_t b) { return HeldFrames[b] == 1; }

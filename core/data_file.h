@@ -8,7 +8,8 @@ int32_t ReadDataFile(const char* path, uint8_t* out, int32_t capacity);
 
 // Replaces `path` with `size` bytes: they go to a temporary file beside it, which is flushed to
 // the disk and then renamed over the old file, so a crash or a full disk never leaves a
-// half-written file. false when anything failed; the old file is then untouched.
+// half-written file. false when anything failed; the old file is then untouched, and one line on
+// stderr names the file and the reason.
 bool ReplaceDataFile(const char* path, const uint8_t* bytes, int32_t size);
 
 // Little-endian fields of the file records.

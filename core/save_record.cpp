@@ -93,17 +93,38 @@ void FillLoadDefaults(SaveRecord& record) {
     for (int32_t entry : StarterEntries) record.dictionarySeen[entry] = 1;
 }
 
-// A short or damaged file must not hand the screens a label, ship or name they would index
-// out of their tables: such a field takes its load default.
-void RepairRankingIndexes(SaveRecord& record) {
+// A value outside its field's domain is damage (the game never writes one): it takes its load
+// default, field by field, so that it is neither shown nor written back. A ranking label, ship or
+// name out of range would index past the screens' tables; a best below -1 or a negative score
+// would show as garbage; an option byte above 1 or a dictionary flag other than 0 or 1 would
+// stay so for good (a flag of 2 is never open and never merged, and an erase keeps the last
+// eight as they are).
+void RepairOutOfDomain(SaveRecord& record) {
+    SaveRecord fresh;
+    FillLoadDefaults(fresh);
+    for (int32_t i = 0; i < MissionCount; i++) {
+        if (record.missionBest[i] < -1) record.missionBest[i] = fresh.missionBest[i];
+    }
     for (int32_t row = 0; row < RankingRows; row++) {
-        const DefaultRankingRow& fresh = DefaultRanking[row];
-        if (record.rankingStage[row] >= RankingStageLabelCount) record.rankingStage[row] = fresh.stage;
-        if (record.rankingShip[row] >= ShipTypeCount) record.rankingShip[row] = fresh.ship;
+        if (record.rankingScore[row] < 0) record.rankingScore[row] = fresh.rankingScore[row];
+    }
+    for (int32_t row = 0; row < RankingRows; row++) {
+        if (record.rankingStage[row] >= RankingStageLabelCount) record.rankingStage[row] = fresh.rankingStage[row];
+    }
+    for (int32_t row = 0; row < RankingRows; row++) {
+        if (record.rankingShip[row] >= ShipTypeCount) record.rankingShip[row] = fresh.rankingShip[row];
+    }
+    for (int32_t row = 0; row < RankingRows; row++) {
         if (std::memchr(record.rankingName[row], 0, 4) == nullptr) {
-            std::memcpy(record.rankingName[row], fresh.name, 4);
+            std::memcpy(record.rankingName[row], fresh.rankingName[row], 4);
         }
     }
+    for (int32_t entry = 0; entry < DictionaryEntryCount; entry++) {
+        if (record.dictionarySeen[entry] > 1) record.dictionarySeen[entry] = fresh.dictionarySeen[entry];
+    }
+    if (record.fullScreen > 1) record.fullScreen = fresh.fullScreen;
+    if (record.messageWait > 1) record.messageWait = fresh.messageWait;
+    if (record.plainText > 1) record.plainText = fresh.plainText;
 }
 
 }  // namespace
@@ -155,7 +176,7 @@ void LoadSaveRecord() {
     // cut file never reads as every mission cleared with a best of 0 and an empty ranking.
     FillLoadDefaults(SaveData);
     DecodeSaveRecord(bytes, size, SaveData);
-    RepairRankingIndexes(SaveData);
+    RepairOutOfDomain(SaveData);
 }
 
 void EraseSaveRecord() {

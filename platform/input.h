@@ -17,6 +17,9 @@ struct PadRawState {
 int32_t PadGetRawState(int32_t pad, PadRawState* state);
 int32_t PadCount();
 
+// Whether some key of the keyboard gives this DirectInput scan code (a code no key gives can
+// never be down).
+bool InputScanCodeHasKey(int32_t scanCode);
 // The DirectInput scan code of a key by its SDL scancode (its place on the keyboard); 0 when
 // the key has none.
 int32_t InputScanCodeFromSdl(int32_t sdlScancode);

@@ -317,6 +317,12 @@ int32_t PadCount() {
     return int32_t(Pads.size());
 }
 
+bool InputScanCodeHasKey(int32_t scanCode) {
+    for (const KeyMapping& mapping : KeyTable)
+        if (mapping.scanCode == scanCode) return true;
+    return false;
+}
+
 // The SDL scancode's DirectInput code, 0 for a key without one.
 int32_t InputScanCodeFromSdl(int32_t sdlScancode) {
     if (sdlScancode < 0 || sdlScancode >= SDL_NUM_SCANCODES) return 0;

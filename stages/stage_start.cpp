@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <random>
 
 #include "core/data_file.h"
 #include "core/save_record.h"
@@ -11,6 +12,7 @@
 #include "engine/enemies.h"
 #include "engine/player_ship.h"
 #include "engine/score.h"
+#include "platform/random.h"
 #include "stages/play_state.h"
 
 namespace {
@@ -81,8 +83,13 @@ bool ReadReplayFile(int32_t stage) {
     return ship == ShipTypeA || ship == ShipTypeB;
 }
 
-// The DEMO PLAY's replay; returns the ship it was recorded with.
-int32_t LoadReplay() {
+// The DEMO PLAY's replay; returns the ship it was recorded with. A replay flies as recorded only
+// from the state it was recorded from: the ship's counters as a stage start leaves them (the
+// play-state reset has done that) and the random generator as at start-up, which the bosses that
+// draw without seeding it first (the Octroopers' exhaust) read as they find it. Whatever was
+// played before, a DEMO PLAY starts from there.
+int32_t StartReplay() {
+    RandomSeed(static_cast<int32_t>(std::mt19937::default_seed));
     if (ReadReplayFile(CurrentStage)) std::memcpy(ReplayBuffer, ReplayCheckBuffer, ReplayFileBytes);
     ReplayCursor = 0;
     if (SaveData.dictionarySeen[DemoPilotEntry] == 0) DictionarySessionFlags[DemoPilotEntry] = 1;
@@ -97,7 +104,7 @@ void StartStage() {
     ResetPlayState();
 
     int32_t ship = ChosenShip;
-    if (DemoPlayback == 1) ship = LoadReplay();
+    if (DemoPlayback == 1) ship = StartReplay();
 
     const int32_t stage = CurrentStage >= 1 && CurrentStage <= LastStage ? CurrentStage : 0;
     const MissionSetupRow& row = MissionSetup[stage];

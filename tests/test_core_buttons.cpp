@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/buttons.h"
 #include "platform/headless.h"
+#include "platform/input.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -135,12 +138,13 @@ TEST_F(CoreInput, MissingConfigGivesDefaultsAndCreatesNoFile) {
 }
 
 TEST_F(CoreInput, FullConfigIsReadFieldByField) {
+    // Q, W, E, ... ] on the first ten buttons, Esc on ESCAPE.
     std::vector<int32_t> values;
-    for (int32_t i = 0; i < 22; i++) values.push_back(i < 11 ? 16 + i : i - 11 + 12);
+    for (int32_t i = 0; i < 22; i++) values.push_back(i < 10 ? 16 + i : i == 10 ? 1 : i - 11 + 12);
     HarnessWriteFile("config.dat", Int32Bytes(values));
     LoadKeyConfig();
     for (int32_t b = 0; b < InputButtonCount; b++) {
-        EXPECT_EQ(KeyConfig.keys[b], 16 + b);
+        EXPECT_EQ(KeyConfig.keys[b], b == ButtonEscape ? 1 : 16 + b);
         EXPECT_EQ(KeyConfig.padBits[b], 12 + b);
     }
 }
@@ -225,20 +229,102 @@ TEST_F(CoreInput, ADamagedConfigLeavesEveryButtonWorkingAndEscQuits) {
     }
 }
 
+// The options screen never moves ESCAPE off Esc, never assigns a key that no key of the keyboard
+// gives, and swaps two buttons rather than put them on one key: a config.dat holding any of that
+// is damaged, and those buttons take their defaults.
+TEST_F(CoreInput, ValuesTheOptionsScreenNeverWritesTakeTheirDefaults) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int32_t, int32_t>> fields;  // (field index, value) over the defaults
+        std::vector<std::pair<int32_t, int32_t>> expect;  // (field index, value) that differ from them
+    };
+    constexpr int32_t Pad = InputButtonCount;
+    const Case cases[] = {
+        {"ESCAPE on 2 (the 1 key)", {{ButtonEscape, 2}}, {}},
+        {"ESCAPE on Z", {{ButtonEscape, 44}}, {}},
+        {"ESCAPE on the up arrow", {{ButtonEscape, 200}}, {}},
+        {"DECIDE on 0x6C, no key's code", {{ButtonDecide, 0x6C}}, {}},
+        {"DECIDE on 0xAC, no key's code", {{ButtonDecide, 0xAC}}, {}},
+        {"DECIDE on Esc", {{ButtonDecide, 1}}, {}},
+        {"a direction on no key's code", {{ButtonLeft, 0x54}}, {}},
+        {"DECIDE on C, alone", {{ButtonDecide, 46}}, {{ButtonDecide, 46}}},
+        {"DECIDE and CANCEL both on X", {{ButtonDecide, 45}}, {}},
+        {"DECIDE and CANCEL both on Q", {{ButtonDecide, 16}, {ButtonCancel, 16}}, {}},
+        {"SHOT on LASER's Z", {{ButtonShot, 44}}, {}},
+        {"SHOT and BOMB on Q", {{ButtonShot, 16}, {ButtonBomb, 16}, {ButtonLaser, 17}}, {{ButtonLaser, 17}}},
+        // SHOT and LASER part to their defaults X and Z, where PAUSE and BOMB now are: the whole
+        // group goes back.
+        {"a tangle of the game buttons", {{ButtonShot, 16}, {ButtonLaser, 16}, {ButtonBomb, 45}, {ButtonPause, 44}}, {}},
+        {"SHOT on DECIDE's key, as the defaults have it", {{ButtonShot, 44}, {ButtonLaser, 45}},
+         {{ButtonShot, 44}, {ButtonLaser, 45}}},
+        {"pad SHOT on LASER's button", {{Pad + ButtonShot, 7}}, {}},
+        {"pad ESCAPE on DECIDE's button", {{Pad + ButtonEscape, 4}}, {}},
+        {"pad ESCAPE on a button of its own", {{Pad + ButtonEscape, 12}}, {{Pad + ButtonEscape, 12}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int32_t> values(DefaultKeys, DefaultKeys + InputButtonCount);
+        values.insert(values.end(), DefaultPadBits, DefaultPadBits + InputButtonCount);
+        std::vector<int32_t> expected = values;
+        for (const auto& [field, value] : c.fields) values[field] = value;
+        for (const auto& [field, value] : c.expect) expected[field] = value;
+        HarnessWriteFile("config.dat", Int32Bytes(values));
+        LoadKeyConfig();
+        for (int32_t b = 0; b < InputButtonCount; b++) {
+            EXPECT_EQ(KeyConfig.keys[b], expected[b]) << "key of button " << b;
+            EXPECT_EQ(KeyConfig.padBits[b], expected[Pad + b]) << "pad bit of button " << b;
+        }
+    }
+}
+
+// One flipped bit of the ESCAPE or DECIDE field, wherever it falls: Esc still quits, and DECIDE
+// is still a key of the keyboard that chooses without quitting or cancelling.
+TEST_F(CoreInput, EverySingleBitFlipOfEscapeOrDecideLeavesEscQuittingAndDecideWorking) {
+    for (int32_t button : {ButtonEscape, ButtonDecide}) {
+        for (int32_t bit = 0; bit < 32; bit++) {
+            SCOPED_TRACE("button " + std::to_string(button) + ", bit " + std::to_string(bit));
+            std::vector<int32_t> values(DefaultKeys, DefaultKeys + InputButtonCount);
+            values.insert(values.end(), DefaultPadBits, DefaultPadBits + InputButtonCount);
+            values[button] = static_cast<int32_t>(static_cast<uint32_t>(values[button]) ^ (1u << bit));
+            HarnessWriteFile("config.dat", Int32Bytes(values));
+            LoadKeyConfig();
+
+            for (int32_t& held : HeldFrames) held = 0;
+            HeadlessReleaseAllKeys();
+            HeadlessSetKey(DefaultKeys[ButtonEscape], true);
+            ReadInput();
+            EXPECT_EQ(HeldFrames[ButtonEscape], 1) << "Esc quits";
+
+            const int32_t decide = KeyConfig.keys[ButtonDecide];
+            EXPECT_TRUE(InputScanCodeHasKey(decide)) << "DECIDE on " << decide;
+            for (int32_t& held : HeldFrames) held = 0;
+            HeadlessReleaseAllKeys();
+            HeadlessSetKey(decide, true);
+            ReadInput();
+            EXPECT_EQ(HeldFrames[ButtonDecide], 1) << "DECIDE on " << decide;
+            EXPECT_EQ(HeldFrames[ButtonEscape], 0) << "DECIDE on " << decide << " quits";
+            EXPECT_EQ(HeldFrames[ButtonCancel], 0) << "DECIDE on " << decide << " cancels";
+            HeadlessReleaseAllKeys();
+        }
+    }
+}
+
 TEST_F(CoreInput, SavedConfigReadsBackAndLeavesNoTemporaryFile) {
+    // Keys from F6 (0x40) on, Esc on ESCAPE.
+    const auto key = [](int32_t b) { return b == ButtonEscape ? 1 : 0x40 + b; };
     for (int32_t b = 0; b < InputButtonCount; b++) {
-        KeyConfig.keys[b] = 100 + b;
+        KeyConfig.keys[b] = key(b);
         KeyConfig.padBits[b] = 20 + b;
     }
     ASSERT_TRUE(SaveKeyConfig());
     std::vector<int32_t> values;
-    for (int32_t b = 0; b < InputButtonCount; b++) values.push_back(100 + b);
+    for (int32_t b = 0; b < InputButtonCount; b++) values.push_back(key(b));
     for (int32_t b = 0; b < InputButtonCount; b++) values.push_back(20 + b);
     EXPECT_EQ(HarnessReadFile("config.dat"), Int32Bytes(values));
     EXPECT_FALSE(std::filesystem::exists("config.dat.tmp"));
     KeyConfig = KeyConfigRecord{};
     LoadKeyConfig();
-    EXPECT_EQ(KeyConfig.keys[3], 103);
+    EXPECT_EQ(KeyConfig.keys[3], 0x43);
     EXPECT_EQ(KeyConfig.padBits[10], 30);
 }
 
@@ -247,7 +333,11 @@ TEST_F(CoreInput, FailedConfigWriteKeepsTheOldFile) {
     HarnessWriteFile("config.dat", old);
     // A folder in the temporary file's place makes the write fail.
     std::filesystem::create_directory("config.dat.tmp");
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(SaveKeyConfig());
+    // The player learns why the keys were not kept: the file and the reason, once.
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "trenova: config.dat: not written (config.dat.tmp: Is a directory)\n");
     EXPECT_EQ(HarnessReadFile("config.dat"), old);
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "core/save_record.h"
@@ -22,10 +24,11 @@ std::vector<uint8_t> Encoded(const SaveRecord& record) {
     return bytes;
 }
 
-// A record with a value of its own in every field, all of them valid.
+// A record with a value of its own in every field, to find each field at its offset; the flag
+// bytes lie outside their domains (see ValidRecord).
 SaveRecord DistinctRecord() {
     SaveRecord record{};
-    for (int32_t i = 0; i < MissionCount; i++) record.missionBest[i] = -1000000 + 7919 * i;
+    for (int32_t i = 0; i < MissionCount; i++) record.missionBest[i] = 7919 * i - 1;
     for (int32_t row = 0; row < RankingRows; row++) {
         record.rankingScore[row] = 0x01020304 + 0x01010101 * row;
         record.rankingStage[row] = static_cast<uint8_t>(8 - row % 9);
@@ -42,6 +45,18 @@ SaveRecord DistinctRecord() {
     record.messageWait = 0xA7;
     record.plainText = 0xB5;
     record.reserved = 0xC9;
+    return record;
+}
+
+// The distinct record with its flag bytes inside their domains, as the game writes a record.
+SaveRecord ValidRecord() {
+    SaveRecord record = DistinctRecord();
+    record.fullScreen = 1;
+    for (int32_t entry = 0; entry < DictionaryEntryCount; entry++) {
+        record.dictionarySeen[entry] = static_cast<uint8_t>(entry % 3 == 0 ? 1 : 0);
+    }
+    record.messageWait = 1;
+    record.plainText = 0;
     return record;
 }
 
@@ -88,13 +103,14 @@ TEST_F(CoreSave, EveryFieldSitsAtItsOffsetAndRoundTrips) {
     EXPECT_EQ(Encoded(decoded), bytes);
 
     // Through the file: written whole, read back the same, reserved byte carried.
-    SaveData = record;
+    SaveData = ValidRecord();
+    const std::vector<uint8_t> valid = Encoded(SaveData);
     ASSERT_TRUE(WriteSaveRecord());
-    EXPECT_EQ(HarnessReadFile("save.dat"), bytes);
+    EXPECT_EQ(HarnessReadFile("save.dat"), valid);
     EXPECT_FALSE(std::filesystem::exists("save.dat.tmp"));
     SaveData = SaveRecord{};
     LoadSaveRecord();
-    EXPECT_EQ(Encoded(SaveData), bytes);
+    EXPECT_EQ(Encoded(SaveData), valid);
 }
 
 TEST_F(CoreSave, MissingFileGivesTheLoadDefaultsWithoutWriting) {
@@ -187,6 +203,45 @@ TEST_F(CoreSave, DamagedIndexBytesFallBackToTheirLoadDefaults) {
     EXPECT_EQ(SaveData.rankingScore[7], record.rankingScore[7]);
 }
 
+// Values the game never writes take their load defaults field by field on load, so that the next
+// write puts sound values back; the fields around them keep theirs.
+TEST_F(CoreSave, ValuesOutsideTheirDomainsTakeTheirLoadDefaultsAndAreNotWrittenBack) {
+    SaveRecord record = ValidRecord();
+    record.missionBest[0] = -2;
+    record.missionBest[5] = INT32_MIN;
+    record.missionBest[6] = 0;  // cleared with no points: kept
+    record.rankingScore[2] = -1;
+    record.rankingScore[9] = INT32_MIN;
+    record.fullScreen = 2;
+    record.messageWait = 0xFF;
+    record.plainText = 0x80;
+    record.dictionarySeen[4] = 2;     // a flag no step sets: locked, not open
+    record.dictionarySeen[15] = 0x81; // a starter entry: open
+    record.dictionarySeen[65] = 2;    // one of the last eight, which an erase keeps
+    record.dictionarySeen[66] = 1;
+    HarnessWriteFile("save.dat", Encoded(record));
+    LoadSaveRecord();
+
+    SaveRecord expected = record;
+    expected.missionBest[0] = -1;
+    expected.missionBest[5] = -1;
+    expected.rankingScore[2] = 270000;
+    expected.rankingScore[9] = 60000;
+    expected.fullScreen = 0;
+    expected.messageWait = 0;
+    expected.plainText = 0;
+    expected.dictionarySeen[4] = 0;
+    expected.dictionarySeen[15] = 1;
+    expected.dictionarySeen[65] = 0;
+    EXPECT_EQ(Encoded(SaveData), Encoded(expected));
+
+    // Entry 65 opens again when it is met, and the write carries only sound values.
+    DictionarySessionFlags[65] = 1;
+    MergeDictionaryFlags();
+    expected.dictionarySeen[65] = 1;
+    EXPECT_EQ(HarnessReadFile("save.dat"), Encoded(expected));
+}
+
 TEST_F(CoreSave, DictionaryCodesOpenTheirEntries) {
     struct Case {
         int32_t code;
@@ -236,6 +291,81 @@ TEST_F(CoreSave, FailedWriteKeepsTheOldFileAndTheRecord) {
     EXPECT_FALSE(WriteSaveRecord());
     EXPECT_EQ(HarnessReadFile("save.dat"), old);
     EXPECT_EQ(SaveData.reserved, 0xC9);
+}
+
+// The bytes of a regular file; nothing for a folder or no file.
+std::vector<uint8_t> RegularFileBytes(const std::string& file) {
+    if (!std::filesystem::is_regular_file(file)) return {};
+    return HarnessReadFile(file);
+}
+
+// Lines of captured stderr that name `file`.
+int32_t LinesNaming(const std::string& text, const std::string& file) {
+    int32_t count = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string prefix = "trenova: " + file + ": ";
+        if (end - start >= prefix.size() && text.compare(start, prefix.size(), prefix) == 0) count++;
+        start = end + 1;
+    }
+    return count;
+}
+
+// A save that cannot be written (a folder in the way, a full disk): the old file stays whole and
+// the record in memory, every failed write names the file and the reason once on stderr, and the
+// next write, once it can, writes the whole record.
+TEST_F(CoreSave, AFailedWriteSaysWhyOnceAndTheNextWriteRetriesTheWholeRecord) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void()> block;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"save.dat.tmp is a folder", [] { fs::create_directories("save.dat.tmp/inside"); },
+         "trenova: save.dat: not written (save.dat.tmp: Is a directory)"},
+        {"save.dat is a folder",
+         [] {
+             fs::create_directories("save.dat");
+             if (!fs::exists("save.dat/keep")) HarnessWriteFile("save.dat/keep", {1, 2, 3});
+         },
+         "trenova: save.dat: not written (save.dat: Is a directory)"},
+        // Writing to /dev/full fails as a full disk does.
+        {"the disk is full",
+         [] {
+             if (!fs::is_symlink("save.dat.tmp")) fs::create_symlink("/dev/full", "save.dat.tmp");
+         },
+         "trenova: save.dat: not written (save.dat.tmp: No space left on device)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // An old save.dat, unless the folder stands in its place.
+        HarnessWriteFile("save.dat", std::vector<uint8_t>(SaveRecordSize, 0x5A));
+        if (std::string(c.what) == "save.dat is a folder") fs::remove("save.dat");
+        c.block();
+        const std::vector<uint8_t> before = RegularFileBytes("save.dat");
+        SaveData = ValidRecord();
+        for (int32_t write = 0; write < 2; write++) {
+            c.block();
+            ::testing::internal::CaptureStderr();
+            EXPECT_FALSE(WriteSaveRecord());
+            const std::string said = ::testing::internal::GetCapturedStderr();
+            EXPECT_EQ(LinesNaming(said, "save.dat"), 1) << said;
+            EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+            EXPECT_EQ(RegularFileBytes("save.dat"), before);
+            EXPECT_EQ(Encoded(SaveData), Encoded(ValidRecord()));
+        }
+        EXPECT_EQ(RegularFileBytes("save.dat/keep").size(), fs::is_directory("save.dat") ? 3u : 0u);
+        fs::remove_all("save.dat.tmp");
+        fs::remove_all("save.dat");
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(WriteSaveRecord());
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(HarnessReadFile("save.dat"), Encoded(ValidRecord()));
+        fs::remove("save.dat");
+    }
 }
 
 }  // namespace

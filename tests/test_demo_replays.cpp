@@ -9,12 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "app/scene_loop.h"
 #include "core/data_file.h"
+#include "core/save_record.h"
 #include "core/shared_state.h"
 #include "engine/player_ship.h"
+#include "platform/headless.h"
 #include "screens/in_game.h"
+#include "screens/mission_select.h"
 #include "stages/stage_start.h"
 #include "tests/harness/harness.h"
+#include "tests/scene_loop_fixture.h"
 #include "tests/screen_checks.h"
 #include "tools/replay/replay_check.h"
 
@@ -22,7 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t MissionCount = 24;
 // One update frame in so many is drawn, so that the drawing runs over the whole mission and is seen
 // to leave the play alone; a prime, so that the drawn frames fall on every phase of a tick.
 constexpr int32_t DrawEvery = 97;
@@ -100,6 +104,116 @@ INSTANTIATE_TEST_SUITE_P(Missions, EachReplay, ::testing::ValuesIn(MissionsWithR
                          [](const ::testing::TestParamInfo<int32_t>& info) {
                              return "Mission" + std::to_string(info.param);
                          });
+
+// The in-game frame's result in the last frame the scene loop ran.
+int32_t LastInGameResult = InGameStay;
+int32_t RecordInGameFrame() {
+    LastInGameResult = InGameFrame();
+    return LastInGameResult;
+}
+int32_t RunLoopFrame() {
+    LastInGameResult = InGameStay;
+    EXPECT_TRUE(GameRunFrame());
+    return LastInGameResult;
+}
+
+// The whole game, started headless, driven by keys through the scene loop: a DEMO PLAY chosen on
+// the mission select after other play must fly as it was recorded, whatever that play left behind
+// (the random generator, the ship's counters). By level, each first flying mission 22 for real.
+class DemoPlayFromTheMissionSelect : public SceneLoopTest, public ::testing::WithParamInterface<int32_t> {
+protected:
+    void SetUp() override {
+        SceneLoopTest::SetUp();
+        std::error_code error;
+        fs::remove_all("demo", error);
+        fs::create_directory("demo", error);
+        for (int32_t stage : MissionsWithReplays()) {
+            HarnessWriteFile("demo/" + ReplayFileName(stage), HarnessReadFile(SourceFile(ReplayFileName(stage))));
+        }
+        // Missions 17 to 23 cleared, so that mission 24 opens its sub-menu.
+        for (int32_t mission = 17; mission <= 23; ++mission) SaveData.missionBest[mission - 1] = 0;
+        originalInGameFrame = SceneFrames[SceneInGame];
+        SceneFrames[SceneInGame] = RecordInGameFrame;
+        HeadlessSkipDrawing(true);
+    }
+    void TearDown() override {
+        HeadlessSkipDrawing(false);
+        HeadlessReleaseAllKeys();
+        SceneFrames[SceneInGame] = originalInGameFrame;
+        SceneLoopTest::TearDown();
+    }
+
+    // Runs frames until `done` holds; false when it still does not after `limit` frames.
+    template <typename Done>
+    bool RunUntil(Done done, int32_t limit) {
+        for (int32_t frame = 0; frame < limit && !done(); ++frame) {
+            if (!GameRunFrame()) return false;
+        }
+        return done();
+    }
+    // A fresh press: one frame down, one up.
+    void PressOnce(int32_t key) {
+        Press(key);
+        Wait(1);
+    }
+    // From the main menu or the mission select's list: the entry of the mission's sub-menu,
+    // chosen as the player chooses it, up to the first frame of the in-game scene.
+    void ChooseFromSubMenu(int32_t mission, int32_t entry) {
+        ASSERT_TRUE(RunUntil([this] {
+            if (CurrentSceneId == SceneMainMenu) Press(KeyDecide);
+            return CurrentSceneId == SceneMissionSelect && MissionSelectState == SelectList;
+        }, 400));
+        MissionSelectLevel = (mission - 1) / MissionsPerLevel;
+        MissionSelectRow = RowFirstMission + (mission - 1) % MissionsPerLevel;
+        PressOnce(KeyDecide);
+        ASSERT_TRUE(RunUntil([] { return SubMenuStep == SubMenuStageStart; }, 20)) << "mission " << mission;
+        for (int32_t step = SubMenuStageStart; step < entry; ++step) PressOnce(KeyDown);
+        ASSERT_EQ(SubMenuStep, entry);
+        PressOnce(KeyDecide);
+        ASSERT_TRUE(RunUntil([] { return CurrentSceneId == SceneInGame; }, 100)) << "mission " << mission;
+    }
+    // Mission 22 with SHOT held, to its end and back on the mission select.
+    void FlyMission22() {
+        ChooseFromSubMenu(22, SubMenuStageStart);
+        HeadlessSetKey(KeyCancel, true);
+        ASSERT_TRUE(RunUntil([] { return CurrentSceneId != SceneInGame; }, 20000));
+        HeadlessSetKey(KeyCancel, false);
+        ASSERT_TRUE(RunUntil([this] {
+            if (CurrentSceneId == SceneResultScreen) PressOnce(KeyDecide);
+            return CurrentSceneId == SceneMissionSelect;
+        }, 2000));
+    }
+
+    SceneFrameFunction originalInGameFrame = nullptr;
+};
+
+TEST_P(DemoPlayFromTheMissionSelect, EveryReplayOfTheLevelKeepsToItsTraceAfterOtherPlay) {
+    const int32_t level = GetParam();
+    FlyMission22();
+    for (int32_t mission = level * MissionsPerLevel + 1; mission <= (level + 1) * MissionsPerLevel; ++mission) {
+        if (!HasTimeline(mission)) continue;
+        SCOPED_TRACE("mission " + std::to_string(mission));
+        const ReplayTrace trace = ReadTrace(mission);
+        ChooseFromSubMenu(mission, SubMenuDemoPlay);
+        ASSERT_EQ(DemoPlayback, 1);
+        ASSERT_EQ(CurrentStage, mission);
+        const ReplayPlay play = FollowDemoPlay(RunLoopFrame, 0, &trace);
+        HeadlessSkipDrawing(true);
+        ASSERT_LT(play.partedAt, 0) << DescribeParting(play);
+        EXPECT_EQ(play.result, InGameFailed);
+        EXPECT_EQ(play.endTick, TimelineClearTick(mission));
+        EXPECT_EQ(play.deaths, 0);
+        // Back on the mission select, with the DEMO PLAY over.
+        EXPECT_EQ(CurrentSceneId, SceneMissionSelect);
+        EXPECT_EQ(DemoPlayback, 0);
+    }
+}
+
+std::string LevelName(const ::testing::TestParamInfo<int32_t>& info) {
+    constexpr const char* Names[] = {"Novice", "Middle", "Advanced"};
+    return Names[info.param];
+}
+INSTANTIATE_TEST_SUITE_P(Levels, DemoPlayFromTheMissionSelect, ::testing::Values(0, 1, 2), LevelName);
 
 // The mission select offers DEMO PLAY for every mission: each one the dispatcher has a timeline
 // for has its replay and the replay's trace, and no other mission has either.

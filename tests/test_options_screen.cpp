@@ -148,7 +148,7 @@ TEST_F(Options, OfTheMenuActionsInOneFrameTheLaterWins) {
     EXPECT_EQ(SoundsPlayed("sound/pi32.wav"), 1);
 }
 
-TEST_F(Options, DefaultsWriteTheDefaultButtonsAndKeepTheDirectionsAndTheEscapeKey) {
+TEST_F(Options, DefaultsWriteTheWholeDefaultConfiguration) {
     KeyConfig.keys[ButtonShot] = KeyQ;
     KeyConfig.keys[ButtonUp] = 17;
     KeyConfig.keys[ButtonEscape] = 16;
@@ -160,14 +160,12 @@ TEST_F(Options, DefaultsWriteTheDefaultButtonsAndKeepTheDirectionsAndTheEscapeKe
     Frame({ButtonDecide});
     const std::vector<uint8_t> file = HarnessReadFile("config.dat");
     ASSERT_EQ(file.size(), 88u);
-    // keys[DECIDE..PAUSE] at 16 to 36, padBits[DECIDE..ESCAPE] at 60 to 84.
-    const int32_t keys[] = {44, 45, 45, 44, 46, 42};
-    const int32_t bits[] = {4, 5, 5, 7, 4, 9, 31};
-    for (int32_t i = 0; i < 6; i++) EXPECT_EQ(FileInt32(file, 16 + 4 * i), keys[i]) << i;
-    for (int32_t i = 0; i < 7; i++) EXPECT_EQ(FileInt32(file, 60 + 4 * i), bits[i]) << i;
-    EXPECT_EQ(FileInt32(file, 0), 17);
-    EXPECT_EQ(FileInt32(file, 40), 16);
-    EXPECT_EQ(FileInt32(file, 44), 2);
+    // The 11 keys, then the 11 pad bits, by InputButton: the directions and ESCAPE come back too.
+    const int32_t defaults[22] = {200, 205, 208, 203, 44, 45, 45, 44, 46, 42, 1,
+                                  3, 2, 0, 1, 4, 5, 5, 7, 4, 9, 31};
+    for (int32_t i = 0; i < 22; i++) EXPECT_EQ(FileInt32(file, 4 * i), defaults[i]) << "field " << i;
+    EXPECT_EQ(KeyConfig.keys[ButtonEscape], 1);
+    EXPECT_EQ(KeyConfig.keys[ButtonUp], 200);
     EXPECT_EQ(OptionsState.workKeys[0], 45);
     EXPECT_EQ(OptionsState.workButtons[6], 28);
 }

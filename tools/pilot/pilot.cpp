@@ -115,7 +115,7 @@ bool ScoreCheckMission(int32_t stage) {
 // timers and the drawing touch nothing of the game), and stops where the real frame would start
 // its wipe-out.
 Flight FlyStage(int32_t stage, int32_t ship, const std::vector<Nudge>& nudges, bool stopAtDeath) {
-    StartAsFreshGame();
+    // The stage start puts the game where every replay starts from, whatever flew before.
     DemoPlayback = 1;
     CurrentStage = stage;
     ChosenShip = ship;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
-#include <random>
 #include <sstream>
 
 #include "core/shared_state.h"
@@ -11,7 +10,6 @@
 #include "engine/stage_clock.h"
 #include "stages/play_state.h"
 #include "platform/headless.h"
-#include "platform/random.h"
 #include "platform/screen.h"
 #include "screens/in_game.h"
 #include "stages/script_engine.h"
@@ -59,19 +57,15 @@ bool Check(ReplayPlay& play, const ReplayTrace& expected, size_t index) {
     return false;
 }
 
-}  // namespace
-
-void StartAsFreshGame() {
-    PlayerShip = PlayerShipRecord{};
-    RandomSeed(static_cast<int32_t>(std::mt19937::default_seed));
+// One frame of the in-game scene as the scene loop runs it.
+int32_t ClearAndRunInGameFrame() {
+    ScreenClear();
+    return InGameFrame();
 }
 
-ReplayPlay PlayReplay(int32_t stage, int32_t drawEvery, const ReplayTrace* expected) {
-    StartAsFreshGame();
-    DemoPlayback = 1;
-    CurrentStage = stage;
-    CarriedScore = 0;
-    InGameSetup();
+}  // namespace
+
+ReplayPlay FollowDemoPlay(int32_t (*runFrame)(), int32_t drawEvery, const ReplayTrace* expected) {
     ReplayPlay play;
     play.shipType = PlayerShip.type;
     play.livesAtStart = PlayerShip.lives;
@@ -82,8 +76,7 @@ ReplayPlay PlayReplay(int32_t stage, int32_t drawEvery, const ReplayTrace* expec
         const bool scriptRuns = StageClock.frameInTick == 0;
         const bool drawn = drawEvery > 0 && frame % drawEvery == 0;
         HeadlessSkipDrawing(!drawn);
-        ScreenClear();
-        play.result = InGameFrame();
+        play.result = runFrame();
         if (drawn) ++play.drawnFrames;
         if (ReplayCursor == cursor) continue;  // no update ran in this frame
 
@@ -106,6 +99,17 @@ ReplayPlay PlayReplay(int32_t stage, int32_t drawEvery, const ReplayTrace* expec
     HeadlessSkipDrawing(false);
     play.updateFrames = ReplayCursor;
     play.livesAtEnd = PlayerShip.lives;
+    return play;
+}
+
+ReplayPlay PlayReplay(int32_t stage, int32_t drawEvery, const ReplayTrace* expected) {
+    // As the scene loop starts the mission that the mission select's DEMO PLAY chose; the stage
+    // start puts the game where a replay was recorded from, whatever was played before.
+    DemoPlayback = 1;
+    CurrentStage = stage;
+    CarriedScore = 0;
+    InGameSetup();
+    ReplayPlay play = FollowDemoPlay(ClearAndRunInGameFrame, drawEvery, expected);
     InGameTeardown();
     DemoPlayback = 0;
     return play;

@@ -37,18 +37,17 @@ struct ReplayPlay {
     uint64_t actualHash = 0;
 };
 
-// What a stage start leaves as the earlier play had it is set as a freshly started game has it:
-// the ship's counters that no stage start resets (its animations, the volley rhythm, the sound
-// toggles) and the random generator, which the bosses that draw without seeding it first (the
-// Octroopers' exhaust) read as they find it. The hashes cover both, and a replay's play follows
-// the generator, so a replay is recorded and checked from this start, as the game plays it on
-// the first DEMO PLAY after start-up.
-void StartAsFreshGame();
-
-// Plays "demo/stage<stage>.dat" of the working folder, from a fresh game, as a DEMO PLAY of mission
-// `stage`, drawing one update frame in `drawEvery` (0: none). With `expected`, stops at the first
-// checked frame whose hash parts from it, or at a frame the expected trace does not have.
+// Plays "demo/stage<stage>.dat" of the working folder as a DEMO PLAY of mission `stage`, started as
+// the scene loop starts the mission select's DEMO PLAY (the stage start puts the game where a
+// replay was recorded from), drawing one update frame in `drawEvery` (0: none). With `expected`,
+// stops at the first checked frame whose hash parts from it, or at a frame the expected trace
+// does not have.
 ReplayPlay PlayReplay(int32_t stage, int32_t drawEvery, const ReplayTrace* expected = nullptr);
+
+// Follows a DEMO PLAY whose stage has just been set up, calling `runFrame` once a frame (it runs
+// one frame of the game and returns the in-game frame's result) until the in-game scene ends or
+// the play parts from `expected`.
+ReplayPlay FollowDemoPlay(int32_t (*runFrame)(), int32_t drawEvery, const ReplayTrace* expected);
 
 // "Hashes part at update frame F: expected ..., got ..." for a play that parted; empty otherwise.
 std::string DescribeParting(const ReplayPlay& play);
