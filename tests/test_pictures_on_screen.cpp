@@ -391,6 +391,7 @@ TEST_F(PicturesOnScreenTest, TheSecondLoopsStageLabelIsEvenlySpaced) {
         SCOPED_TRACE(::testing::Message() << "stage " << stage);
         ScreenClear();
         DrawStageLabel(stage);
+        HarnessScreenshot("stage_label_" + std::to_string(stage));
         std::vector<int32_t> starts, ends;
         bool inRun = false;
         for (int32_t x = 520; x < 620; ++x) {

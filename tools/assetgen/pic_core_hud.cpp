@@ -167,9 +167,12 @@ void PaintNumber(Canvas& c) {
                 }
             }
         }
+        // The percent sign, seen only in the pop-ups, is cool white: where labels overlap, each one's
+        // end stands out among the warm digits.
+        Rgb high = i == 11 ? Hex(0xf4feff) : Hex(0xfffae0), low = i == 11 ? Hex(0x70d8ff) : Hex(0xffb84d);
         cairo_pattern_t* p = cairo_pattern_create_linear(0, top, 0, top + DigitRows);
-        cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.98, 0.88);
-        cairo_pattern_add_color_stop_rgb(p, 1, 1.0, 0.72, 0.3);
+        cairo_pattern_add_color_stop_rgb(p, 0, high.r, high.g, high.b);
+        cairo_pattern_add_color_stop_rgb(p, 1, low.r, low.g, low.b);
         cairo_set_source(cr, p);
         cairo_fill(cr);
         cairo_pattern_destroy(p);

@@ -116,14 +116,14 @@ Look LookOf(Speaker who) {
             l.age = 0.3;
             break;
         case Speaker::TestPilot:
-            // The Empire's test pilot, who flies for the data: bare-headed with a tousled sandy mop and
+            // The Empire's test pilot, who flies for the data: bare-headed, sandy hair swept back, and
             // a sensor scope over one eye, not the trainee's helmet.
             l.skin = SkinWarm;
             l.hair = Hex(0xd8b060);
             l.eye = Hex(0x8a5a20);
             l.outfit = Hex(0x3a3a22);
             l.accent = Hex(0xffa030);
-            l.hairStyle = HairStyle::Wild;
+            l.hairStyle = HairStyle::Slicked;
             l.headgear = Headgear::Scope;
             l.age = 0.35;
             break;
