@@ -1,17 +1,27 @@
 // The pictures as the screen composes them: each drawn as the game draws it into the headless back
 // buffer, then read back pixel by pixel. Frames keep clear of the texts and cursor bars drawn over
-// them, captions keep clear of the screen's edge, the HUD's labels match, the ship's death outshines
-// the enemies' bursts, and every enemy bullet reads on every ground.
+// them, captions keep clear of the screen's edge and of the icons drawn beside them, the HUD's labels
+// match, the ship's death outshines the enemies' bursts and fills its square, a boss's death flashes
+// without a glare, stacked pop-ups stay apart, and every enemy bullet reads on every ground.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "core/save_record.h"
+#include "core/shared_state.h"
+#include "engine/effects.h"
+#include "engine/hud.h"
+#include "engine/player_ship.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
+#include "screens/in_game.h"
 #include "tests/harness/harness.h"
+#include "tests/screen_checks.h"
 #include "tools/bulletsheet/bullet_sheet.h"
 
 namespace {
@@ -139,7 +149,7 @@ TEST_F(PicturesOnScreenTest, TheFrameRightOfTheFieldLeavesTheDemoCaptionClearAnd
     EXPECT_LT(MaxLuminance({488, 452, 632, 480}), 0.1);
     // The monitor's frame is there, beside the face.
     EXPECT_GT(MaxLuminance({500, 380, 512, 390}), 0.3);
-    const Box labels[] = {{424, 62, 488, 78}, {424, 106, 480, 122}, {424, 138, 480, 154}};
+    const Box labels[] = {{424, 62, 488, 78}, {424, 94, 480, 110}, {424, 112, 480, 128}};
     double brightest[3];
     for (int32_t k = 0; k < 3; ++k) brightest[k] = MaxLuminance(labels[k]);
     for (int32_t k = 0; k < 3; ++k) {
@@ -221,6 +231,331 @@ TEST_F(PicturesOnScreenTest, EveryLiveBulletTileOutshinesEveryGround) {
     }
     ReleaseBulletPictures();
     ReleaseScrollPictures();
+}
+
+// ---- What the player meets in play ---------------------------------------------------------------------
+
+// Mean of the three channels over a box, 0 to 255: the brightness a glance takes in.
+double MeanBrightness(Box b) {
+    double sum = 0;
+    for (int32_t y = b.top; y < b.bottom; ++y) {
+        for (int32_t x = b.left; x < b.right; ++x) {
+            const uint32_t p = HeadlessReadPixel(x, y);
+            sum += double(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3.0;
+        }
+    }
+    return sum / double((b.right - b.left) * (b.bottom - b.top));
+}
+
+constexpr Box Field = {0, 0, 416, 480};
+
+// The screen's pixels brighter than `level` (luminance), or drawn at all when level is 0.
+std::vector<bool> LitPixels(double level) {
+    std::vector<bool> lit(640 * 480, false);
+    for (int32_t y = 0; y < 480; ++y) {
+        for (int32_t x = 0; x < 640; ++x) {
+            lit[y * 640 + x] = level == 0.0 ? (HeadlessReadPixel(x, y) & 0x00FFFFFF) != 0 : Luminance(x, y) > level;
+        }
+    }
+    return lit;
+}
+
+// A whole in-game scene of mission 1, past its wipe-in, with nothing held.
+class InPlayPicturesTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        ScreenSetDrawTarget(-2);
+        DemoPlayback = 0;
+        SpecialShip = 0;
+        ChosenShip = 0;
+        CarriedScore = 0;
+        SaveData.messageWait = 0;
+        CurrentStage = 1;
+        InGameSetup();
+        while (PlayState == PlayWipeIn) InGameFrame();
+    }
+    void TearDown() override {
+        InGameTeardown();
+        ScreenTest::TearDown();
+    }
+};
+
+// The big boss deaths lay the flash over the whole field, at full strength 16 updates in: the field
+// stays well short of white (under 190 of 255 on the mean) and still lights up far above the dark
+// field it covers.
+TEST_F(InPlayPicturesTest, ABossDeathFlashesWithoutAGlare) {
+    PlayerShip.invincible = 1 << 20;
+    InGameFrame();
+    const double ground = MeanBrightness(Field);
+    SpawnExplosion(7, 100, 120, 80);
+    const EffectSlot* flash = nullptr;
+    for (const EffectSlot& e : EffectPool) {
+        if (e.active == 1 && e.kind == 7) flash = &e;
+    }
+    ASSERT_NE(flash, nullptr);
+    double brightest = 0;
+    int32_t brightestAt = -1;
+    while (flash->timer < 31) {
+        InGameFrame();
+        const double mean = MeanBrightness(Field);
+        if (flash->timer == 16) HarnessScreenshot("boss_death_flash_peak");
+        if (mean > brightest) {
+            brightest = mean;
+            brightestAt = flash->timer;
+        }
+    }
+    EXPECT_EQ(brightestAt, 16);
+    EXPECT_LT(brightest, 190.0);
+    EXPECT_GT(brightest, ground + 80.0);
+}
+
+// The ship's death as the field shows it, frame by frame through the 24 frames it is drawn: its blast
+// lights most of its 96-pixel square from the first frame to the last, from edge to edge.
+TEST_F(InPlayPicturesTest, TheShipsDeathFillsItsSquareToTheLastFrame) {
+    PlayerShip.invincible = 0;
+    PlayerShip.deathTimer = 61;
+    PlayerShip.control = 0;
+    PlayerShip.lives = 2;
+    for (int32_t k = 0; k < 24; ++k) {
+        InGameFrame();
+        ASSERT_EQ(60 - PlayerShip.deathTimer, k);
+        if (k % 4 == 0) HarnessScreenshot("ship_death_frame_" + std::to_string(k / 4));
+        const int32_t cx = 2 * (static_cast<int32_t>(PlayerShip.x) - ViewX);
+        const int32_t cy = 2 * static_cast<int32_t>(PlayerShip.y);
+        int32_t lit = 0, left = 640, right = -1;
+        for (int32_t y = cy - 48; y < cy + 48; ++y) {
+            for (int32_t x = cx - 48; x < cx + 48; ++x) {
+                if (y >= 480 || Luminance(x, y) < 0.5) continue;
+                ++lit;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        SCOPED_TRACE(::testing::Message() << "death frame " << k);
+        const int32_t rows = std::min(cy + 48, 480) - (cy - 48);
+        EXPECT_GT(double(lit) / double(96 * rows), k < 12 ? 0.35 : 0.2);
+        EXPECT_GE(right - left + 1, 84);
+    }
+}
+
+// The 100% pop-ups in the air at two moments of the SUB GAME's first stage flown invincible with the
+// shot held (the DrawPercent arguments of the live effects, in slot order, as the effects draw them).
+// A label drawn later covers at most a fifth of the ink of a label drawn before it, so each of the
+// stacked labels keeps its own shape, and each stays bright.
+TEST_F(PicturesOnScreenTest, StackedFullPercentPopUpsKeepEachOthersShape) {
+    LoadNumberPictures();
+    struct Label {
+        int32_t x, y;
+    };
+    const std::vector<std::vector<Label>> waves = {
+        {{60, 21}, {75, -10}, {43, 56}, {50, 67}, {84, 8}},
+        {{125, -2}, {59, 52}, {69, 2}, {96, 3}, {150, 17}, {145, 29}, {35, 32}},
+    };
+    for (size_t w = 0; w < waves.size(); ++w) {
+        const std::vector<Label>& labels = waves[w];
+        std::vector<std::vector<bool>> ink, drawn;
+        for (const Label& l : labels) {
+            ScreenClear();
+            DrawPercent(l.x, l.y, 100);
+            ink.push_back(LitPixels(0.3));
+            drawn.push_back(LitPixels(0.0));
+        }
+        for (size_t i = 0; i < labels.size(); ++i) {
+            int32_t own = 0, covered = 0;
+            for (int32_t p = 0; p < 640 * 480; ++p) {
+                if (!ink[i][p] || p % 640 >= Field.right) continue;
+                ++own;
+                for (size_t j = i + 1; j < labels.size(); ++j) {
+                    if (drawn[j][p]) {
+                        ++covered;
+                        break;
+                    }
+                }
+            }
+            if (own == 0) continue;
+            SCOPED_TRACE(::testing::Message() << "wave " << w << ", label " << i);
+            EXPECT_LT(double(covered) / double(own), 0.2);
+            ScreenClear();
+            DrawPercent(labels[i].x, labels[i].y, 100);
+            EXPECT_GT(MaxLuminance(Field), 0.55);
+        }
+    }
+}
+
+// The second loop's stage label, "2-1" to "2-3": the dash lies as far from the digit before it as
+// from the digit after it.
+TEST_F(PicturesOnScreenTest, TheSecondLoopsStageLabelIsEvenlySpaced) {
+    LoadNumberPictures();
+    for (int32_t stage = 28; stage <= 30; ++stage) {
+        SCOPED_TRACE(::testing::Message() << "stage " << stage);
+        ScreenClear();
+        DrawStageLabel(stage);
+        HarnessScreenshot("stage_label_" + std::to_string(stage));
+        std::vector<int32_t> starts, ends;
+        bool inRun = false;
+        for (int32_t x = 520; x < 620; ++x) {
+            const bool lit = MaxLuminance({x, 16, x + 1, 48}) > 0.3;
+            if (lit && !inRun) starts.push_back(x);
+            if (!lit && inRun) ends.push_back(x);
+            inRun = lit;
+        }
+        ASSERT_EQ(starts.size(), 3u);
+        ASSERT_EQ(ends.size(), 3u);
+        EXPECT_NEAR(starts[1] - ends[0], starts[2] - ends[1], 1);
+    }
+}
+
+// With five lives and seven bombs the icons cover their rows from the right, the bombs' row from edge
+// to edge; no pixel of the SCORE, LIFE and BOMB captions changes under them.
+TEST_F(PicturesOnScreenTest, TheHudCaptionsReadWithEveryIconDrawn) {
+    int32_t window = GraphicsLoadImage("picture/window.png", 0);
+    InitPlayerShip(ShipTypeA, 5, 7);
+    ScreenClear();
+    GraphicsDrawScaledRotated(528, 240, 2.0, 0.0, window, 1, 0);
+    const Box labels = {416, 56, 496, 160};
+    const std::vector<bool> captions = LitPixels(0.5);
+    int32_t captionPixels = 0;
+    for (int32_t y = labels.top; y < labels.bottom; ++y) {
+        for (int32_t x = labels.left; x < labels.right; ++x) captionPixels += captions[y * 640 + x] ? 1 : 0;
+    }
+    EXPECT_GT(captionPixels, 150);
+    std::vector<uint32_t> alone;
+    for (int32_t p = 0; p < 640 * 480; ++p) alone.push_back(HeadlessReadPixel(p % 640, p / 640));
+    for (int32_t type : {ShipTypeA, ShipTypeB}) {
+        SCOPED_TRACE(::testing::Message() << "ship type " << type);
+        PlayerShip.type = type;
+        ScreenClear();
+        GraphicsDrawScaledRotated(528, 240, 2.0, 0.0, window, 1, 0);
+        DrawStock();
+        HarnessScreenshot(type == ShipTypeA ? "hud_seven_bombs_a" : "hud_seven_bombs_b");
+        int32_t changed = 0;
+        for (int32_t y = labels.top; y < labels.bottom; ++y) {
+            for (int32_t x = labels.left; x < labels.right; ++x) {
+                const int32_t p = y * 640 + x;
+                if (captions[p] && HeadlessReadPixel(x, y) != alone[p]) ++changed;
+            }
+        }
+        EXPECT_EQ(changed, 0);
+    }
+    ReleasePlayerPictures();
+    GraphicsDeleteHandle(window, 0);
+}
+
+// The MESSAGE WAIT hint along the field's bottom edge keeps clear of the ship at its start, options
+// included, for both ships and both frames of the options.
+TEST_F(PicturesOnScreenTest, TheMessageWaitHintKeepsClearOfTheShipAtItsStart) {
+    int32_t pause[7];
+    GraphicsLoadImageTiles("picture/pause1.png", 7, 1, 7, 96, 16, pause, 0);
+    ScreenClear();
+    GraphicsDrawScaledRotated(328, 464, 2.0, 0.0, pause[6], 1, 0);
+    const std::vector<bool> hint = LitPixels(0.0);
+    EXPECT_GT(MaxLuminance({232, 448, 424, 480}), 0.7);
+    for (int32_t type : {ShipTypeA, ShipTypeB}) {
+        InitPlayerShip(type, 3, 3);
+        for (int32_t bitAnim : {0, 12}) {
+            SCOPED_TRACE(::testing::Message() << "ship type " << type << ", option frame " << bitAnim);
+            PlayerShip.x = ShipStartX;
+            PlayerShip.y = ShipStartY;
+            PlayerShip.bitAnim = bitAnim;
+            ViewX = 16;
+            ScreenClear();
+            DrawPlayerShip();
+            const std::vector<bool> ship = LitPixels(0.0);
+            GraphicsDrawScaledRotated(328, 464, 2.0, 0.0, pause[6], 1, 0);
+            HarnessScreenshot("message_wait_hint_ship_" + std::to_string(type) + "_" + std::to_string(bitAnim));
+            int32_t shared = 0;
+            for (int32_t p = 0; p < 640 * 480; ++p) shared += ship[p] && hint[p] ? 1 : 0;
+            EXPECT_EQ(shared, 0);
+        }
+        ReleasePlayerPictures();
+    }
+    for (int32_t h : pause) GraphicsDeleteHandle(h, 0);
+}
+
+// Drawn at (320, 160), the player select's arrow reaches further towards its own ship than away from
+// it, and its head, the widest part across the line to the ship, lies on the ship's side.
+TEST_F(PicturesOnScreenTest, ThePlayerSelectArrowsPointAtTheirShips) {
+    int32_t arrows[2];
+    GraphicsLoadImageTiles("picture/playerSelectArrow.png", 2, 2, 1, 32, 32, arrows, 0);
+    struct ArrowCase {
+        int32_t tile;
+        double shipX, shipY;
+    };
+    const ArrowCase cases[] = {{0, 142, 186}, {1, 496, 128}};
+    for (const ArrowCase& a : cases) {
+        SCOPED_TRACE(::testing::Message() << "arrow " << a.tile);
+        ScreenClear();
+        GraphicsDrawScaledRotated(320, 160, 2.0, 0.0, arrows[a.tile], 1, 0);
+        const double length = std::hypot(a.shipX - 320, a.shipY - 160);
+        const double ux = (a.shipX - 320) / length, uy = (a.shipY - 160) / length;
+        double ahead = 0, behind = 0;
+        double lowest[64], highest[64];
+        std::fill(std::begin(lowest), std::end(lowest), 1e9);
+        std::fill(std::begin(highest), std::end(highest), -1e9);
+        for (int32_t y = 128; y < 192; ++y) {
+            for (int32_t x = 288; x < 352; ++x) {
+                if (Luminance(x, y) < 0.3) continue;
+                const double dx = x + 0.5 - 320, dy = y + 0.5 - 160;
+                const double along = dx * ux + dy * uy, across = -dx * uy + dy * ux;
+                ahead = std::max(ahead, along);
+                behind = std::max(behind, -along);
+                const int32_t bin = std::clamp(static_cast<int32_t>(std::floor(along / 2)) + 32, 0, 63);
+                lowest[bin] = std::min(lowest[bin], across);
+                highest[bin] = std::max(highest[bin], across);
+            }
+        }
+        EXPECT_GT(ahead, behind + 4);
+        int32_t widest = 0;
+        for (int32_t bin = 0; bin < 64; ++bin) {
+            if (highest[bin] - lowest[bin] > highest[widest] - lowest[widest]) widest = bin;
+        }
+        EXPECT_GT(2 * (widest - 32), 0);
+    }
+    for (int32_t h : arrows) GraphicsDeleteHandle(h, 0);
+}
+
+// The Octroopers test pilot is a face of his own, not the trainee's recoloured: their two portraits,
+// drawn as the talk window draws them, are less alike in light and shade than the most alike two of
+// the other speakers (a recoloured face keeps its light and shade almost to the pixel).
+TEST_F(PicturesOnScreenTest, TheTestPilotIsNotTheTraineeRecoloured) {
+    int32_t faces[48];
+    GraphicsLoadImageTiles("picture/face.png", 48, 8, 6, 48, 48, faces, 0);
+    auto shade = [&](int32_t tile) {
+        ScreenClear();
+        GraphicsDrawScaledRotated(200, 200, 2.0, 0.0, faces[tile], 1, 0);
+        std::vector<double> v;
+        for (int32_t y = 152; y < 248; ++y) {
+            for (int32_t x = 152; x < 248; ++x) v.push_back(Luminance(x, y));
+        }
+        return v;
+    };
+    auto likeness = [&](int32_t a, int32_t b) {
+        const std::vector<double> p = shade(a), q = shade(b);
+        double mp = 0, mq = 0;
+        for (size_t i = 0; i < p.size(); ++i) {
+            mp += p[i];
+            mq += q[i];
+        }
+        mp /= double(p.size());
+        mq /= double(q.size());
+        double pq = 0, pp = 0, qq = 0;
+        for (size_t i = 0; i < p.size(); ++i) {
+            pq += (p[i] - mp) * (q[i] - mq);
+            pp += (p[i] - mp) * (p[i] - mp);
+            qq += (q[i] - mq) * (q[i] - mq);
+        }
+        return pq / std::sqrt(pp * qq);
+    };
+    // The first face of each speaker but the test pilot.
+    const int32_t others[] = {4, 8, 12, 16, 20, 24, 26, 28, 34, 37, 42};
+    double nearest = 0;
+    for (size_t a = 0; a < std::size(others); ++a) {
+        for (size_t b = a + 1; b < std::size(others); ++b) nearest = std::max(nearest, likeness(others[a], others[b]));
+    }
+    EXPECT_LT(likeness(32, 42), nearest);
+    EXPECT_LT(likeness(33, 42), nearest);
+    for (int32_t h : faces) GraphicsDeleteHandle(h, 0);
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ struct SmallLetter {
     const char* rows[7];
 };
 constexpr SmallLetter SmallLetters[] = {
+    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
     {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
     {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
     {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
@@ -100,8 +101,10 @@ constexpr SmallLetter SmallLetters[] = {
     {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
     {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
     {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
     {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
     {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
+    {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
 };
 
 // A label of small letters with its top-left pixel at (x, y): a dark shadow one pixel down and right,
@@ -131,10 +134,48 @@ void SmallLabel(cairo_t* cr, const char* text, double x, double y, Rgb top, Rgb 
     cairo_pattern_destroy(p);
 }
 
+// The number tiles: light digits of one-pixel strokes, 6 x 9 in columns 1 to 6 of their 8 x 16 tile,
+// with no dark rim. Neighbouring digits keep a two-pixel gap, and where the big "100%" pop-ups of a
+// wave stack up, each label's thin strokes show through the others instead of being blotted out.
+// The dash is short and sits at the tile's left (columns 0 to 3): in the second loop's stage label
+// "2-1" it lies as far from the "2" as from the "1".
+constexpr int32_t DigitRows = 9;
+const char* const LightDigits[11][DigitRows] = {
+    {".####.", "#....#", "#....#", "#....#", "#....#", "#....#", "#....#", "#....#", ".####."},  // 0
+    {"...#..", "..##..", ".#.#..", "...#..", "...#..", "...#..", "...#..", "...#..", "######"},  // 1
+    {".####.", "#....#", ".....#", ".....#", "....#.", "...#..", "..#...", ".#....", "######"},  // 2
+    {".####.", "#....#", ".....#", ".....#", "..###.", ".....#", ".....#", "#....#", ".####."},  // 3
+    {"....#.", "...##.", "..#.#.", ".#..#.", "#...#.", "######", "....#.", "....#.", "....#."},  // 4
+    {"######", "#.....", "#.....", "#####.", ".....#", ".....#", ".....#", "#....#", ".####."},  // 5
+    {".####.", "#....#", "#.....", "#.....", "#####.", "#....#", "#....#", "#....#", ".####."},  // 6
+    {"######", "#....#", ".....#", "....#.", "...#..", "...#..", "..#...", "..#...", "..#..."},  // 7
+    {".####.", "#....#", "#....#", "#....#", ".####.", "#....#", "#....#", "#....#", ".####."},  // 8
+    {".####.", "#....#", "#....#", "#....#", ".#####", ".....#", ".....#", "#....#", ".####."},  // 9
+    {".#...#", "#.#.#.", ".#..#.", "...#..", "...#..", "..#...", ".#..#.", ".#.#.#", "#...#."},  // %
+};
+
 void PaintNumber(Canvas& c) {
     ForEachTile(c, [](cairo_t* cr, int32_t i, double, double) {
-        const char* text = "0123456789-%";
-        DrawPixelGlyph(cr, PixelGlyph(text[i]), 0, 3, 1, Hex(0xfff8d8), Hex(0xffb040));
+        const double top = 3;
+        if (i == 10) {
+            cairo_rectangle(cr, 0, top + 4, 4, 1);
+        } else {
+            const char* const* rows = LightDigits[i == 11 ? 10 : i];
+            for (int32_t r = 0; r < DigitRows; r += 1) {
+                for (int32_t k = 0; k < 6; k += 1) {
+                    if (rows[r][k] == '#') cairo_rectangle(cr, 1 + k, top + r, 1, 1);
+                }
+            }
+        }
+        // The percent sign, seen only in the pop-ups, is cool white: where labels overlap, each one's
+        // end stands out among the warm digits.
+        Rgb high = i == 11 ? Hex(0xf4feff) : Hex(0xfffae0), low = i == 11 ? Hex(0x70d8ff) : Hex(0xffb84d);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, top, 0, top + DigitRows);
+        cairo_pattern_add_color_stop_rgb(p, 0, high.r, high.g, high.b);
+        cairo_pattern_add_color_stop_rgb(p, 1, low.r, low.g, low.b);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
     });
 }
 
@@ -171,9 +212,9 @@ void PaintStock(Canvas& c) {
 }
 
 // Frame right of the field. Screen x 416 to 640 is source x 0 to 112: the stage number sits at 60..88,
-// y 8..24; the score ends at x 112, y 32..48; life icons at y 48..64 from x 32, bombs at y 64..80; the talk
-// panel covers y 80..176, the face monitor is x 48..96, y 176..224, and "DEMO PLAY" is x 36..108,
-// y 227..239.
+// y 8..24; the score ends at x 112, y 32..48; life icons at y 48..64 from x 32, bombs at y 64..80 across
+// the whole width once there are seven; the talk panel covers y 80..176, the face monitor is x 48..96,
+// y 176..224, and "DEMO PLAY" is x 36..108, y 227..239.
 void PaintWindow(Canvas& c) {
     cairo_t* cr = c.cr;
     double w = c.width, h = c.height;
@@ -193,16 +234,18 @@ void PaintWindow(Canvas& c) {
         cairo_stroke(cr);
     };
     rule(27);
-    rule(50);
+    rule(45);
     rule(81);
     rule(169);
     Rgb capTop = Hex(0xa0f0ff), capBottom = Hex(0x3090c0);
     DrawPixelText(cr, "STAGE", 6, 10, 1, capTop, capBottom);
-    // The three row labels alike, in the small pixel font and the same light colours.
+    // The three row labels alike, in the small pixel font and the same light colours. Seven bombs fill
+    // their row from edge to edge, so LIFE and BOMB stand one above the other left of the life icons
+    // (five at most, from x 32), BOMB right above its row.
     Rgb labelTop = Hex(0xe0faff), labelBottom = Hex(0x70d0f4);
     SmallLabel(cr, "SCORE", 4, 31, labelTop, labelBottom);
-    SmallLabel(cr, "LIFE", 4, 53, labelTop, labelBottom);
-    SmallLabel(cr, "BOMB", 4, 69, labelTop, labelBottom);
+    SmallLabel(cr, "LIFE", 4, 47, labelTop, labelBottom);
+    SmallLabel(cr, "BOMB", 4, 56, labelTop, labelBottom);
     // Standby screen of the talk area, hidden by the panel while an operator talks.
     Caption(cr, "TRENOVA", w / 2, 118, 11, Face::SansBold, Hex(0x1c4a66), Hex(0x10304a), 0, 0);
     Caption(cr, "FLIGHT TRAINING SIM", w / 2, 132, 6, Face::SansBold, Hex(0x1c4a66), Hex(0x10304a), 0, 0);
@@ -234,7 +277,14 @@ void PaintWindow(Canvas& c) {
 
 void PaintPause1(Canvas& c) {
     ForEachTile(c, [](cairo_t* cr, int32_t i, double w, double) {
-        const char* texts[7] = {"RESUME", "QUIT", "PAUSE", "CONTINUE", "CONTINUE?", "MESSAGE WAIT", "PRESS PAUSE"};
+        const char* texts[6] = {"RESUME", "QUIT", "PAUSE", "CONTINUE", "CONTINUE?", "MESSAGE WAIT"};
+        if (i == 6) {
+            // The hint lies along the field's bottom edge, where the ship starts: in the small letters and
+            // against the tile's right end (screen x 292 to 416), clear of the ship's right option.
+            SmallLabel(cr, "PRESS", 30, 4, GlyphTop, GlyphBottom);
+            SmallLabel(cr, "PAUSE", 63, 4, GlyphTop, GlyphBottom);
+            return;
+        }
         Rgb top = GlyphTop, bottom = GlyphBottom;
         if (i == 2 || i == 4 || i == 5) {
             top = Hex(0xfff0c0);

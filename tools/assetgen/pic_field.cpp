@@ -792,12 +792,24 @@ void PaintExplosionL(Canvas& c) {
     });
 }
 
+// The big boss deaths lay this tile over the whole field at full strength for a moment: a hot amber
+// with the simulator's grid burning through in pale gold. Warm and well short of white, so the peak
+// reads as the blast's heat, not as a glare that wipes the screen out.
 void PaintExplosionTile(Canvas& c) {
     cairo_t* cr = c.cr;
-    SetColor(cr, Hex(0xfff8ec));
+    SetColor(cr, Hex(0xd06a2a));
     cairo_paint(cr);
-    Rect(cr, 0, 0, 16, 1, Hex(0xffe0b0), 0.8);
-    Rect(cr, 0, 0, 1, 16, Hex(0xffe0b0), 0.8);
+    // The grid lines glow into the cells on both sides (the tile's last row and column meet the next
+    // tile's first line).
+    const double glow[3] = {0.45, 0.2, 0.08};
+    for (int32_t d = 1; d <= 3; d += 1) {
+        Rect(cr, 0, d, 16, 1, Hex(0xffb050), glow[d - 1]);
+        Rect(cr, 0, 16 - d, 16, 1, Hex(0xffb050), glow[d - 1]);
+        Rect(cr, d, 0, 1, 16, Hex(0xffb050), glow[d - 1]);
+        Rect(cr, 16 - d, 0, 1, 16, Hex(0xffb050), glow[d - 1]);
+    }
+    Rect(cr, 0, 0, 16, 1, Hex(0xffe0a0), 0.9);
+    Rect(cr, 0, 0, 1, 16, Hex(0xffe0a0), 0.9);
 }
 
 // ---- Wrecks ----------------------------------------------------------------------------------------------

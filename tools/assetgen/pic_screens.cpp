@@ -432,13 +432,21 @@ void PaintStageSelect(Canvas& c) {
 void PaintPlayerSelectArrow(Canvas& c) {
     ForEachTile(c, [](cairo_t* cr, int32_t i, double w, double h) {
         Rgb col = i == 0 ? pal::Cyan : pal::Violet;
-        // Tile 0 points down-left at A-TYPE, tile 1 up-right at B-TYPE.
-        double angle = i == 0 ? 3 * Pi / 4 : -Pi / 4;
-        Triangle(cr, w / 2, h / 2, 11, angle, col);
+        // Drawn at screen (320, 160), the arrow aims straight at its ship: tile 0 at A-TYPE's centre
+        // (142, 186), tile 1 at B-TYPE's (496, 128). A thin shaft behind a broad head that reaches
+        // further than the shaft does, so it cannot be read the other way round.
+        double angle = i == 0 ? std::atan2(186.0 - 160.0, 142.0 - 320.0) : std::atan2(128.0 - 160.0, 496.0 - 320.0);
         cairo_save(cr);
         cairo_translate(cr, w / 2, h / 2);
         cairo_rotate(cr, angle);
-        Rect(cr, -12, -2, 6, 4, col, 0.8);
+        auto arrow = [&](cairo_t* g) {
+            constexpr double outline[] = {-11, -1.6, 3, -1.6, 3, -8, 14.5, 0, 3, 8, 3, 1.6, -11, 1.6};
+            PathPolygon(g, outline, 7);
+            SetColor(g, col);
+            cairo_fill_preserve(g);
+            GlowStroke(g, Mix(col, pal::White, 0.5), 0.8, 0.0);
+        };
+        Glow(cr, 1.5, 0.9, arrow);
         cairo_restore(cr);
     });
 }

@@ -383,112 +383,116 @@ void PaintBomb2(Canvas& c) {
     });
 }
 
-// The ship's death, the loudest sight of the game: a white flash with a star flare that spans the whole
-// tile, then a shock ring that runs out to the tile's edge and breaks into sparks, while the hull's
-// fragments fly. Six frames of four updates each, in white, cyan and a hot pink that no enemy burst uses.
+// The ship's death, the loudest sight of the game, at full light from the first of its 24 updates to
+// the last: a white-hot ball of plasma that fills most of the tile with a flare beam from edge to edge,
+// then a hard shock ring that runs out to the tile's edge and breaks into arcs around a second ring,
+// while the hull's fragments fly. Six frames of four updates each, in white and ice, with a hot pink
+// that no enemy burst uses.
 void PaintSelfBomb(Canvas& c) {
     ForEachTile(c, [](cairo_t* cr, int32_t i, double w, double h) {
         const Rgb pink = Hex(0xff4fd8);
         const Rgb ice = Hex(0x9ff4ff);
-        double cx = w / 2, cy = h / 2;
-        double t = i / 5.0;
-        // Light over the whole tile, strongest at first.
-        const double halo[6] = {1.0, 1.0, 0.8, 0.55, 0.35, 0.2};
-        Rgb glow = Mix(ice, pink, t * t);
-        cairo_pattern_t* light = cairo_pattern_create_radial(cx, cy, 0, cx, cy, 24);
-        cairo_pattern_add_color_stop_rgba(light, 0, 1, 1, 1, halo[i]);
-        cairo_pattern_add_color_stop_rgba(light, 0.45, glow.r, glow.g, glow.b, 0.85 * halo[i]);
-        cairo_pattern_add_color_stop_rgba(light, 0.8, glow.r, glow.g, glow.b, 0.4 * halo[i]);
-        cairo_pattern_add_color_stop_rgba(light, 1, glow.r, glow.g, glow.b, 0);
+        const double cx = w / 2, cy = h / 2;
+        const double t = i / 5.0;
+        // The plasma: opaque white and ice out to four fifths of its radius, then a soft edge.
+        const double plasma[6] = {22, 22, 20, 17, 14, 13};
+        const double edge[6] = {1.0, 1.0, 0.95, 0.92, 0.9, 0.9};
+        cairo_pattern_t* light = cairo_pattern_create_radial(cx, cy, 0, cx, cy, plasma[i]);
+        Rgb mid = Mix(pal::White, ice, 0.35 + 0.1 * i);
+        cairo_pattern_add_color_stop_rgba(light, 0, 1, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgba(light, 0.45 - 0.05 * i, mid.r, mid.g, mid.b, 1);
+        cairo_pattern_add_color_stop_rgba(light, 0.8, ice.r, ice.g, ice.b, edge[i]);
+        cairo_pattern_add_color_stop_rgba(light, 1, pink.r, pink.g, pink.b, 0);
         cairo_set_source(cr, light);
-        cairo_paint(cr);
+        cairo_arc(cr, cx, cy, plasma[i], 0, 2 * Pi);
+        cairo_fill(cr);
         cairo_pattern_destroy(light);
-        // The star flare: long thin spikes to the tile's edges, shrinking after the first frames.
-        if (i <= 3) {
-            double len = i <= 1 ? 23.5 : 23.5 - 6 * (i - 1);
-            double a = i <= 1 ? 1.0 : 0.8 - 0.25 * (i - 2);
+        // A pink heart pulsing inside the white once the blast has opened.
+        if (i >= 2) {
+            SetColor(cr, pink, 0.9);
+            cairo_set_line_width(cr, 1.6);
+            cairo_arc(cr, cx, cy, plasma[i] * 0.45, 0, 2 * Pi);
+            cairo_stroke(cr);
+        }
+        // The flare: a beam across the whole tile and a cross of spikes, for the first three frames.
+        if (i <= 2) {
             auto flare = [&](cairo_t* g) {
+                const double half = i == 2 ? 1.2 : 1.6;
+                cairo_rectangle(g, 0, cy - half, w, 2 * half);
                 for (int32_t k = 0; k < 4; k += 1) {
-                    double ang = k * Pi / 2;
-                    double l = k % 2 == 0 ? len : len * 0.85;
-                    cairo_move_to(g, cx + 4 * std::cos(ang + 0.6), cy + 4 * std::sin(ang + 0.6));
+                    double ang = k * Pi / 2 + Pi / 4;
+                    double l = 21 - 3 * i;
+                    cairo_move_to(g, cx + 3 * std::cos(ang + Pi / 2), cy + 3 * std::sin(ang + Pi / 2));
                     cairo_line_to(g, cx + l * std::cos(ang), cy + l * std::sin(ang));
-                    cairo_line_to(g, cx + 4 * std::cos(ang - 0.6), cy + 4 * std::sin(ang - 0.6));
+                    cairo_line_to(g, cx + 3 * std::cos(ang - Pi / 2), cy + 3 * std::sin(ang - Pi / 2));
                     cairo_close_path(g);
                 }
-                SetColor(g, pal::White, a);
+                cairo_move_to(g, cx - 3, cy);
+                cairo_line_to(g, cx, cy - 22 + 2 * i);
+                cairo_line_to(g, cx + 3, cy);
+                cairo_line_to(g, cx, cy + 22 - 2 * i);
+                cairo_close_path(g);
+                SetColor(g, pal::White);
                 cairo_fill(g);
-                for (int32_t k = 0; k < 4; k += 1) {
-                    double ang = Pi / 4 + k * Pi / 2;
-                    double l = len * 0.7;
-                    cairo_move_to(g, cx, cy);
-                    cairo_line_to(g, cx + l * std::cos(ang), cy + l * std::sin(ang));
-                }
-                SetColor(g, ice, a);
-                cairo_set_line_width(g, 1.6);
-                cairo_stroke(g);
             };
             Glow(cr, 2, 1.0, flare);
         }
-        // The white-hot core.
-        double core = i == 0 ? 9 : i == 1 ? 11 : i == 2 ? 7 : i == 3 ? 4 : 0;
-        if (core > 0) {
-            SoftDot(cr, cx, cy, core * 1.8, ice, 1.0);
-            SetColor(cr, pal::White);
-            cairo_arc(cr, cx, cy, core, 0, 2 * Pi);
-            cairo_fill(cr);
-        }
-        // The shock ring runs out to the edge, then breaks into arcs.
+        // The shock ring runs out to the tile's edge, whole, then breaks into arcs that keep the left
+        // and right ends lit; a second ring follows inside it.
         if (i >= 1) {
-            const double radius[6] = {0, 13, 18.5, 21.5, 22.5, 23};
-            const double width[6] = {0, 3.0, 2.6, 2.0, 1.5, 1.0};
-            double r = radius[i];
+            const double radius[6] = {0, 18, 21, 22.2, 22.5, 22.5};
+            const double width[6] = {0, 3.6, 3.2, 3.0, 2.8, 2.6};
             auto ring = [&](cairo_t* g) {
                 if (i <= 3) {
-                    cairo_arc(g, cx, cy, r, 0, 2 * Pi);
+                    cairo_arc(g, cx, cy, radius[i], 0, 2 * Pi);
                 } else {
+                    const double span = i == 4 ? 0.3 : 0.22;
                     for (int32_t k = 0; k < 8; k += 1) {
-                        double a0 = k * Pi / 4 + 0.3 * i;
+                        double a = k * Pi / 4;
                         cairo_new_sub_path(g);
-                        cairo_arc(g, cx, cy, r, a0, a0 + Pi / 4 * (i == 4 ? 0.6 : 0.35));
+                        cairo_arc(g, cx, cy, radius[i], a - span, a + span);
                     }
                 }
-                SetColor(g, i <= 3 ? Mix(pal::White, ice, 0.3 * (i - 1)) : Mix(ice, pink, 0.5 * (i - 3)), 1.0);
+                SetColor(g, Mix(pal::White, ice, 0.25 * (i - 1)));
                 cairo_set_line_width(g, width[i]);
                 cairo_stroke(g);
             };
             Glow(cr, 2, 1.0, ring);
-            if (i >= 2 && i <= 4) {
-                SetColor(cr, pink, 0.85 - 0.2 * (i - 2));
-                cairo_set_line_width(cr, 1.2);
-                cairo_arc(cr, cx, cy, r * 0.62, 0, 2 * Pi);
+            if (i >= 3) {
+                SetColor(cr, Mix(ice, pal::White, 0.3));
+                cairo_set_line_width(cr, 2.0);
+                cairo_arc(cr, cx, cy, 14 + 1.5 * (i - 3), 0, 2 * Pi);
+                cairo_stroke(cr);
+                SetColor(cr, pink);
+                cairo_set_line_width(cr, 1.0);
+                cairo_arc(cr, cx, cy, 16 + 1.5 * (i - 3), 0, 2 * Pi);
                 cairo_stroke(cr);
             }
         }
         // Hull fragments and sparks flying out.
         Scatter rng{555u};
-        for (int32_t k = 0; k < 12; k += 1) {
+        for (int32_t k = 0; k < 14; k += 1) {
             double a = rng.Range(0, 2 * Pi);
             double speed = rng.Range(0.75, 1.0);
-            double d = 3 + t * 19 * speed;
+            double d = 5 + t * 18 * speed;
             double x = cx + d * std::cos(a), y = cy + d * std::sin(a);
-            if (i <= 1) continue;
+            if (i == 0) continue;
             cairo_save(cr);
             cairo_translate(cr, x, y);
             cairo_rotate(cr, a + t * 7);
-            Rgb col = k % 3 == 0 ? pink : k % 3 == 1 ? pal::White : pal::Cyan;
-            SetColor(cr, col, 1.0 - 0.15 * t);
+            Rgb col = k % 3 == 0 ? pink : k % 3 == 1 ? pal::White : ice;
+            SetColor(cr, col);
             if (k % 2 == 0) {
-                cairo_move_to(cr, -2.5, -1.2);
-                cairo_line_to(cr, 3, 0);
-                cairo_line_to(cr, -2, 1.6);
+                cairo_move_to(cr, -3, -1.5);
+                cairo_line_to(cr, 3.5, 0);
+                cairo_line_to(cr, -2.5, 2);
                 cairo_close_path(cr);
                 cairo_fill(cr);
             } else {
-                cairo_set_line_width(cr, 1.2);
+                cairo_set_line_width(cr, 1.4);
                 cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-                cairo_move_to(cr, -3.5 * (1.2 - t), 0);
-                cairo_line_to(cr, 1, 0);
+                cairo_move_to(cr, -4 * (1.2 - t), 0);
+                cairo_line_to(cr, 1.5, 0);
                 cairo_stroke(cr);
             }
             cairo_restore(cr);

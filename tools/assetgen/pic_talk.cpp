@@ -9,7 +9,7 @@
 namespace {
 
 enum class HairStyle { Short, TwinTails, Long, Ponytail, CrewCut, Slicked, Wild, Bob };
-enum class Headgear { None, Headset, PeakedCap, FlightHelmet, VisorHelmet, Beret };
+enum class Headgear { None, Headset, PeakedCap, FlightHelmet, VisorHelmet, Beret, Scope };
 
 struct Look {
     Rgb skin, hair, eye, outfit, accent;
@@ -116,12 +116,16 @@ Look LookOf(Speaker who) {
             l.age = 0.3;
             break;
         case Speaker::TestPilot:
-            l.hair = Hex(0x806040);
-            l.eye = Hex(0x406080);
-            l.outfit = Hex(0x5a4a20);
-            l.accent = Hex(0xffcc40);
-            l.headgear = Headgear::FlightHelmet;
-            l.age = 0.1;
+            // The Empire's test pilot, who flies for the data: bare-headed, sandy hair swept back, and
+            // a sensor scope over one eye, not the trainee's helmet.
+            l.skin = SkinWarm;
+            l.hair = Hex(0xd8b060);
+            l.eye = Hex(0x8a5a20);
+            l.outfit = Hex(0x3a3a22);
+            l.accent = Hex(0xffa030);
+            l.hairStyle = HairStyle::Slicked;
+            l.headgear = Headgear::Scope;
+            l.age = 0.35;
             break;
         case Speaker::BreakDraftPilot:
             l.skin = SkinWarm;
@@ -616,6 +620,22 @@ void Gear(cairo_t* cr, const Look& l) {
                 FillVertical(cr, 19, 31, Hex(0xa0e0ff), Hex(0x306080));
                 cairo_new_path(cr);
             }
+            break;
+        case Headgear::Scope:
+            // An earpiece on the right with a boom to a glowing lens over the right eye.
+            Box(cr, Hex(0x505860), 70, 36, 7, 16, 2, 0.8);
+            cairo_move_to(cr, 73, 38);
+            cairo_curve_to(cr, 74, 32, 70, 34, 68, 40);
+            SetColor(cr, Hex(0x404850));
+            cairo_set_line_width(cr, 1.6);
+            cairo_stroke(cr);
+            PathRoundRect(cr, 52, 39, 17, 12, 3);
+            SetColor(cr, l.accent, 0.4);
+            cairo_fill_preserve(cr);
+            SetColor(cr, Mix(l.accent, pal::White, 0.4));
+            cairo_set_line_width(cr, 1.4);
+            cairo_stroke(cr);
+            Light(cr, 73, 44, 1.6, l.accent);
             break;
         case Headgear::VisorHelmet:
             cairo_move_to(cr, 22, 56);
