@@ -50,6 +50,10 @@ void StartAsFreshGame();
 // checked frame whose hash parts from it, or at a frame the expected trace does not have.
 ReplayPlay PlayReplay(int32_t stage, int32_t drawEvery, const ReplayTrace* expected = nullptr);
 
+// Compares the play's newest trace point with point `index` of the expected trace; false, with
+// the parting frame and both hashes noted in the play, once they part.
+bool CheckTracePoint(ReplayPlay& play, const ReplayTrace& expected, size_t index);
+
 // "Hashes part at update frame F: expected ..., got ..." for a play that parted; empty otherwise.
 std::string DescribeParting(const ReplayPlay& play);
 
