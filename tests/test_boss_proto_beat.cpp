@@ -1,6 +1,6 @@
-// Proto Beat: the entry and its faster ground, the fighter form's break and wing fans, the change
-// of form and its sounds, the bee form's messages by ship, reversed ground, escorts and timed end,
-// and the levels that fire nothing.
+// Proto Beat: the entry and its faster ground, the fighter form's first rings from its age 0, its
+// break and wing fans, the change of form and its sounds, the bee form's messages by ship,
+// reversed ground, escorts and timed end, and the levels that fire nothing.
 #include <algorithm>
 #include <cmath>
 
@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int32_t FighterStart = 136;                   // the entry's last update: the fighter's age 0
+constexpr int32_t FighterStart = 136;             // the entry's last update: the fighter's age 0
 constexpr int32_t FighterBreak = FighterStart + 5401;
-constexpr int32_t BeeStart = FighterBreak + 138;        // the change first sees age 1
+constexpr int32_t BeeStart = FighterBreak + 138;  // the change first sees age 1
 constexpr int32_t Death = BeeStart + 8001;          // 13676
 
 class ProtoBeatTest : public BossTimelineTest {
