@@ -32,7 +32,8 @@ TEST_F(SubGameTrace, BothLoopsKeepToTheTraceUpToTheSecondLoopsEnding) {
     const ReplayTrace trace = ReadSubGameTrace();
     ASSERT_FALSE(trace.points.empty());
     const SubGamePlay flight = PlaySubGame(&trace);
-    ASSERT_LT(flight.play.partedAt, 0) << "the SUB GAME: " << DescribeParting(flight.play);
+    ASSERT_LT(flight.play.partedAt, 0) << "the SUB GAME, in stage " << StageAtFrame(flight, flight.play.partedAt)
+                                       << ": " << DescribeParting(flight.play);
     EXPECT_EQ(flight.stages, (std::vector<int32_t>{25, 26, 27, 28, 29, 30}));
     EXPECT_TRUE(flight.reachedEnding);
     EXPECT_EQ(flight.play.trace.points.size(), trace.points.size());

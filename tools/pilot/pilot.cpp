@@ -278,7 +278,9 @@ bool DeliverMission(int32_t stage, const Options& options, const fs::path& folde
 bool DeliverSubGameTrace(const Options& options) {
     const SubGamePlay flight = PlaySubGame();
     std::string stages;
-    for (const int32_t stage : flight.stages) stages += " " + std::to_string(stage);
+    for (size_t i = 0; i < flight.stages.size(); ++i) {
+        stages += " " + std::to_string(flight.stages[i]) + " (from frame " + std::to_string(flight.stageStarts[i]) + ")";
+    }
     std::printf("SUB GAME: %d frames, stages%s, %d lives left: %s\n", flight.frames, stages.c_str(),
                 flight.livesAtEnd, flight.reachedEnding ? "reaches the second loop's ending" : "FAILED");
     if (!flight.reachedEnding) return Fail("the SUB GAME flight does not reach the second loop's ending");

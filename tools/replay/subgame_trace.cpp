@@ -94,4 +94,10 @@ SubGamePlay PlaySubGame(const ReplayTrace* expected) {
     return flight;
 }
 
+int32_t StageAtFrame(const SubGamePlay& flight, int32_t frame) {
+    int32_t stage = 0;
+    for (size_t i = 0; i < flight.stages.size() && flight.stageStarts[i] <= frame; ++i) stage = flight.stages[i];
+    return stage;
+}
+
 std::string SubGameTraceFileName() { return "subgame.trace"; }

@@ -29,5 +29,8 @@ struct SubGamePlay {
 // checked frame whose hash parts from it.
 SubGamePlay PlaySubGame(const ReplayTrace* expected = nullptr);
 
+// The stage being flown, or last flown, at `frame` of the flight (0 before the first).
+int32_t StageAtFrame(const SubGamePlay& flight, int32_t frame);
+
 // The trace's file, beside the replays.
 std::string SubGameTraceFileName();
