@@ -94,10 +94,9 @@ void FireSideGunVolleys(int32_t g) {
 
 // A ring of 16 and a ring between its bullets, a little slower.
 void FireDoubleRing(Muzzle gun, double speed, double betweenSpeed) {
-    const int32_t x = WholeX(BossBody) + gun.dx;
-    const int32_t y = WholeY(BossBody) + gun.dy;
-    FireRing(x, y, 16, 0, speed, 0, Straight);
-    FireRing(x, y, 16, 8, betweenSpeed, 2, Straight);
+    const FieldPoint muzzle = MuzzlePoint(BossBody, gun);
+    FireRing(muzzle.x, muzzle.y, 16, 0, speed, 0, Straight);
+    FireRing(muzzle.x, muzzle.y, 16, 8, betweenSpeed, 2, Straight);
 }
 void FireCentreRings(int32_t) { FireDoubleRing(Centre, 2.2, 2.0); }
 void FireLeftWingRings(int32_t) { FireDoubleRing(LeftWing, 2.4, 2.2); }

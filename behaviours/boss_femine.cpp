@@ -43,7 +43,7 @@ constexpr int32_t WheelRadius = 64;
 // A point on the wheel around (x, y - 28).
 FieldPoint OnWheel(int32_t angle) {
     const EnemyRecord& body = Body();
-    return Along({WholeX(body) + WheelCentre.dx, WholeY(body) + WheelCentre.dy}, WheelRadius, angle);
+    return AlongExact(body.x + WheelCentre.dx, body.y + WheelCentre.dy, WheelRadius, angle);
 }
 
 // ---- Movement ------------------------------------------------------------------------------
@@ -323,7 +323,8 @@ void FireWaterWheel(int32_t a) {
 
 // The rings come from the gun on the player's side first (x 120 counts as right).
 void FireRingFrom(const EnemyRecord& gun) {
-    FireRing(WholeX(gun) + GunMuzzle.dx, WholeY(gun) + GunMuzzle.dy, 16, 0, 1.2, 6, Straight);
+    const FieldPoint muzzle = MuzzlePoint(gun, GunMuzzle);
+    FireRing(muzzle.x, muzzle.y, 16, 0, 1.2, 6, Straight);
 }
 bool PlayerOnRight() { return EnemyPlayerX >= 120; }
 void FireNearRing(int32_t) { FireRingFrom(PlayerOnRight() ? LeftGun() : RightGun()); }
@@ -360,21 +361,20 @@ void LaunchBits(int32_t a) {
         }
         const EnemyRecord& gun = Gun(launch.side);
         const int32_t angle = launch.angle == AimedBit ? AimFrom(gun, GunMuzzle) : launch.angle;
-        SpawnEnemy(FemineBit, launch.level, angle, WholeX(gun) + GunMuzzle.dx, WholeY(gun) + GunMuzzle.dy);
+        const FieldPoint muzzle = MuzzlePoint(gun, GunMuzzle);
+        SpawnEnemy(FemineBit, launch.level, angle, muzzle.x, muzzle.y);
     }
 }
 
 // A box: 20 bullets at one angle, a hollow rectangle flying as one.
 void FireBox(const EnemyRecord& gun, int32_t angle) {
-    const int32_t gx = WholeX(gun);
-    const int32_t gy = WholeY(gun);
     for (int32_t i = 0; i < 5; ++i) {
-        SpawnBullet(gx - 12 + 6 * i, gy - 4, 2.8, angle, 5, Straight);
-        SpawnBullet(gx - 12 + 6 * i, gy + 28, 2.8, angle, 5, Straight);
+        FireFromMuzzle(gun, {-12 + 6 * i, -4}, 2.8, angle, 5);
+        FireFromMuzzle(gun, {-12 + 6 * i, 28}, 2.8, angle, 5);
     }
     for (int32_t j = 0; j < 5; ++j) {
-        SpawnBullet(gx - 12, gy + 1 + 5 * j, 2.8, angle, 5, Straight);
-        SpawnBullet(gx + 12, gy + 1 + 5 * j, 2.8, angle, 5, Straight);
+        FireFromMuzzle(gun, {-12, 1 + 5 * j}, 2.8, angle, 5);
+        FireFromMuzzle(gun, {12, 1 + 5 * j}, 2.8, angle, 5);
     }
 }
 
@@ -422,11 +422,10 @@ constexpr BeamBullet BeamColumn[18] = {
 void FireBeam(int32_t a) {
     const bool firstGun = (a - 1260) % 60 == 0;
     const EnemyRecord& gun = (Side() == 0) == firstGun ? RightGun() : LeftGun();
-    const int32_t gx = WholeX(gun);
-    const int32_t gy = WholeY(gun);
     for (int32_t i = 0; i < 5; ++i) {
         for (const BeamBullet& bullet : BeamColumn) {
-            SpawnBulletVelocity(gx - 12 + 6 * i, gy + bullet.dy, 11, Straight, gun.vx, bullet.vy);
+            const FieldPoint start = MuzzlePoint(gun, {-12 + 6 * i, bullet.dy});
+            SpawnBulletVelocity(start.x, start.y, 11, Straight, gun.vx, bullet.vy);
         }
     }
 }
@@ -525,9 +524,10 @@ void UpdateFemineBit(int32_t slot) {
     if (age < 120) {
         unit.work0 += 1;
     }
+    // The side guns sit 12 along theta + 85 and theta + 170 from its exact position.
     const FieldPoint centre = WholePosition(unit);
-    const FieldPoint right = Along(centre, 12, theta + 85);
-    const FieldPoint left = Along(centre, 12, theta + 170);
+    const FieldPoint right = AlongFromExact(unit, 12, theta + 85);
+    const FieldPoint left = AlongFromExact(unit, 12, theta + 170);
     if (unit.level == 1 && age % 3 == 0) {
         if (age % 2 == 0) {
             SpawnBullet(centre.x, centre.y, 2.0, theta, 16, Straight);
@@ -536,9 +536,10 @@ void UpdateFemineBit(int32_t slot) {
         }
         SpawnBullet(centre.x, centre.y, 1.5, theta + 128, 16, Straight);
     } else if (unit.level == 2 && age % 6 == 0) {
-        // Two streams that open as the bit ages.
-        const double h = unit.work0 / 2.0;
-        SpawnBullet(right.x, right.y, 1.5, Whole(theta + 2 + h), 15, Straight);
-        SpawnBullet(left.x, left.y, 1.5, Whole(theta - 2 - h), 15, Straight);
+        // Two streams that open alike as the bit ages, half a step for each frame it has lived
+        // (in whole steps).
+        const int32_t h = unit.work0 / 2;
+        SpawnBullet(right.x, right.y, 1.5, theta + 2 + h, 15, Straight);
+        SpawnBullet(left.x, left.y, 1.5, theta - 2 - h, 15, Straight);
     }
 }

@@ -33,7 +33,8 @@ void ShootFrom(int32_t x, int32_t y, double speed, int32_t angle, int32_t graphi
 }
 
 void Shoot(Muzzle gun, double speed, int32_t angle, int32_t graphic, int32_t modifier = Straight) {
-    ShootFrom(WholeX(BossBody) + gun.dx, WholeY(BossBody) + gun.dy, speed, angle, graphic, modifier);
+    const FieldPoint start = MuzzlePoint(BossBody, gun);
+    ShootFrom(start.x, start.y, speed, angle, graphic, modifier);
 }
 
 void ShootFan(Muzzle gun, int32_t count, int32_t first, int32_t step, double speed, int32_t graphic) {
@@ -878,9 +879,8 @@ void FireEmitters(const Emitter (&emitters)[8], int32_t c, int32_t turn) {
         }
         // The circle angle grows without bound: reduced before the table lookup.
         const int32_t theta = ReduceAngle(emitter.theta0 + 2 * emitter.dir * c);
-        ShootFrom(static_cast<int32_t>(BossBody.x + 48 * EnemyCos[theta]),
-                  static_cast<int32_t>(BossBody.y + 48 * EnemySin[theta]), 1.9,
-                  emitter.heading0 + turn * emitter.dir * c, 14);
+        const FieldPoint start = AlongFromExact(BossBody, 48, theta);
+        ShootFrom(start.x, start.y, 1.9, emitter.heading0 + turn * emitter.dir * c, 14);
     }
 }
 

@@ -176,8 +176,8 @@ void FireTankAimed(int32_t) { FireAimedFromMuzzle(Tank(), TankGun, 2.2, 1); }
 // An exhaust plume that drifts back while the tank drives in, from the unreseeded generator.
 void FireTankPlume(int32_t) {
     const double vy = RandomUpTo(60) / 10.0 - 3;
-    SpawnBulletVelocity(WholeX(Tank()) + TankGun.dx, WholeY(Tank()) + TankGun.dy, 1, DriftRight, -1,
-                        vy);
+    const FieldPoint muzzle = MuzzlePoint(Tank(), TankGun);
+    SpawnBulletVelocity(muzzle.x, muzzle.y, 1, DriftRight, -1, vy);
 }
 
 // A two-armed spiral, six bullets a time.

@@ -86,7 +86,6 @@ constexpr BossEvent EntryMoves[] = {
     MessageAt(0, 284), VelocityAt(0, 0, 1), VyAt(EntryFrames, 0), OpenGateAt(EntryFrames),
 };
 
-// The fighter form starts in the next frame: it never sees its age 0 before its second cycle.
 void Entry() {
     const int32_t a = BossBody.age;
     if (a == 0) {
@@ -557,7 +556,11 @@ void Bee() {
 
 void UpdateProtoBeat() {
     switch (BossPhase()) {
-        case ProtoBeatEntry: Entry(); break;
+        case ProtoBeatEntry:
+            Entry();
+            // The fighter form starts in the frame the entry ends, at its age 0.
+            if (BossPhase() == ProtoBeatFighter) FighterForm();
+            break;
         case ProtoBeatFighter: FighterForm(); break;
         case ProtoBeatChange:
             Change();

@@ -74,7 +74,8 @@ void EnterReileta(int32_t age) {
 constexpr PhaseBreak IntoLastPhase = {LastPhase, 1, 4000, 3, {273, 273}};
 
 void LaunchShell() {
-    SpawnEnemy(ReiletaShell, Ship().level, 0, WholeX(Ship()) + Bow.dx, WholeY(Ship()) + Bow.dy);
+    const FieldPoint bow = MuzzlePoint(Ship(), Bow);
+    SpawnEnemy(ReiletaShell, Ship().level, 0, bow.x, bow.y);
 }
 
 // The triangle run of 900 to 1259 that brings the ship back to its place, mirrored by side.
@@ -110,9 +111,8 @@ void RunCycleEvents(int32_t e, int32_t c) {
         // From the second cycle: a launch shot straight up, then a scatter bomb falls in from
         // above the field on that side, left then right.
         const int32_t k = e % 240;
-        const int32_t x = WholeX(ship);
         if (k == 60 || k == 180) {
-            SpawnEnemy(ScatterBomb, ship.level, 0, x + (k == 60 ? -54 : 54), -60);
+            SpawnEnemy(ScatterBomb, ship.level, 0, MuzzlePoint(ship, {k == 60 ? -54 : 54, 0}).x, -60);
         } else if ((k == 0 || k == 120) && LevelIn(ship.level, 1, 4)) {
             FireFromMuzzle(ship, k == 0 ? SideLeft : SideRight, 3.0, 192, 0);
         }

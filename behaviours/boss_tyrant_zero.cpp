@@ -50,10 +50,9 @@ void RunEntry() {
     BossBody.halfWidth = 38;
     BossBody.halfHeight = 32;
     // Both arms start at the left; each places itself at its own side before anything hits it.
-    const int32_t x = Whole(BossBody.x) - ArmReach;
-    const int32_t y = Whole(BossBody.y);
-    SpawnEnemy(TyrantZeroArm, BossBody.level, 0, x, y);
-    SpawnEnemy(TyrantZeroArm, BossBody.level, 1, x, y);
+    const FieldPoint left = MuzzlePoint(BossBody, {-ArmReach, 0});
+    SpawnEnemy(TyrantZeroArm, BossBody.level, 0, left.x, left.y);
+    SpawnEnemy(TyrantZeroArm, BossBody.level, 1, left.x, left.y);
 }
 
 // ---- Arms: present until lost; a lost arm knocks the body away from its side -----------------
@@ -169,8 +168,8 @@ void FireSweeps(int32_t) {
 void FireSlowAimed(int32_t) { FireAimedFromMuzzle(BossBody, Centre, 1.4, 0); }
 
 void DropBlock(Muzzle arm) {
-    SpawnEnemy(TyrantZeroBlock, BossBody.level, 0, WholeX(BossBody) + arm.dx,
-               WholeY(BossBody) + arm.dy);
+    const FieldPoint drop = MuzzlePoint(BossBody, arm);
+    SpawnEnemy(TyrantZeroBlock, BossBody.level, 0, drop.x, drop.y);
 }
 void DropLeftBlock(int32_t) {
     if (LeftArmPresent()) DropBlock(LeftArm);

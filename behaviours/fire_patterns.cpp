@@ -1,6 +1,8 @@
 #include "behaviours/fire_patterns.h"
 
 #include "behaviours/common.h"
+#include "engine/bosses.h"
+#include "engine/field.h"
 #include "engine/player_ship.h"
 
 int32_t WholeX(const EnemyRecord& unit) {
@@ -12,8 +14,15 @@ int32_t WholeY(const EnemyRecord& unit) {
 }
 
 FieldPoint AlongFromExact(const EnemyRecord& unit, double radius, int32_t angle) {
-    const int32_t a = ReduceAngle(angle);
-    return {static_cast<int32_t>(unit.x + radius * EnemyCos[a]), static_cast<int32_t>(unit.y + radius * EnemySin[a])};
+    return AlongExact(unit.x, unit.y, radius, angle);
+}
+
+FieldPoint MuzzlePoint(const EnemyRecord& unit, Muzzle gun) {
+    const bool boss = &unit == &BossBody || &unit == &BossParts[0] || &unit == &BossParts[1];
+    if (boss) {
+        return {Whole(unit.x + gun.dx), Whole(unit.y + gun.dy)};
+    }
+    return {WholeX(unit) + gun.dx, WholeY(unit) + gun.dy};
 }
 
 int32_t AimFrom(const EnemyRecord& unit, Muzzle gun) {
@@ -22,7 +31,8 @@ int32_t AimFrom(const EnemyRecord& unit, Muzzle gun) {
 
 void FireFromMuzzle(const EnemyRecord& unit, Muzzle gun, double speed, int32_t angle,
                     int32_t graphic, int32_t modifier) {
-    SpawnBullet(WholeX(unit) + gun.dx, WholeY(unit) + gun.dy, speed, angle, graphic, modifier);
+    const FieldPoint start = MuzzlePoint(unit, gun);
+    SpawnBullet(start.x, start.y, speed, angle, graphic, modifier);
 }
 
 int32_t FireAimedFromMuzzle(const EnemyRecord& unit, Muzzle gun, double speed, int32_t graphic) {
@@ -33,8 +43,8 @@ int32_t FireAimedFromMuzzle(const EnemyRecord& unit, Muzzle gun, double speed, i
 
 void FireFan(const EnemyRecord& unit, Muzzle gun, int32_t count, int32_t first, int32_t step,
              double speed, int32_t graphic) {
-    FireFan(WholeX(unit) + gun.dx, WholeY(unit) + gun.dy, count, first, step, speed, graphic,
-            Straight);
+    const FieldPoint start = MuzzlePoint(unit, gun);
+    FireFan(start.x, start.y, count, first, step, speed, graphic, Straight);
 }
 
 void FireSpread(const EnemyRecord& unit, Muzzle gun, int32_t centre, const int32_t* offsets,

@@ -7,7 +7,7 @@
 #include "engine/enemies.h"
 #include "engine/enemy_bullets.h"
 
-// A gun's place on its unit in whole field units, counted from the unit's truncated position.
+// A gun's place on its unit in whole field units.
 struct Muzzle {
     int32_t dx;
     int32_t dy;
@@ -19,6 +19,12 @@ int32_t WholeY(const EnemyRecord& unit);
 
 // The point `radius` units along an angle from the unit's exact position, the sum truncated.
 FieldPoint AlongFromExact(const EnemyRecord& unit, double radius, int32_t angle);
+
+// Where a gun's shot starts. An enemy counts the gun from its position truncated to whole units;
+// a boss (its body and its two part records) from its exact position, the sum truncated, which
+// differs by one unit where the gun lies left of or above the field's edge. Every Fire function
+// below starts its shots here.
+FieldPoint MuzzlePoint(const EnemyRecord& unit, Muzzle gun);
 
 // The angle to the player from the gun's exact (untruncated) point: AimFrom at the unit's
 // position plus the gun's place.

@@ -133,6 +133,11 @@ FieldPoint Along(FieldPoint from, int32_t radius, int32_t angle) {
     return {from.x + Whole(radius * EnemyCos[a]), from.y + Whole(radius * EnemySin[a])};
 }
 
+FieldPoint AlongExact(double x, double y, double radius, int32_t angle) {
+    const int32_t a = ReduceAngle(angle);
+    return {Whole(x + radius * EnemyCos[a]), Whole(y + radius * EnemySin[a])};
+}
+
 namespace {
 
 bool TypeHasStats(int32_t type) {

@@ -152,6 +152,8 @@ struct FieldPoint {
 FieldPoint WholePosition(const EnemyRecord& unit);
 // The point `radius` units along an angle from `from`, each product truncated before it is added.
 FieldPoint Along(FieldPoint from, int32_t radius, int32_t angle);
+// The point `radius` units along an angle from the exact point (x, y), the sums truncated.
+FieldPoint AlongExact(double x, double y, double radius, int32_t angle);
 
 extern int32_t EnemyPicturesSmall[EnemyPicturesSmallCount];
 extern int32_t EnemyPicturesMedium[EnemyPicturesMediumCount];

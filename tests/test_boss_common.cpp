@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "behaviours/boss_common.h"
+#include "behaviours/fire_patterns.h"
 #include "stages/talk_window.h"
 
 namespace {
@@ -271,6 +272,42 @@ TEST_F(BossToolkitTest, TheSideIsTakenAgainstThePlayersWholeX) {
     EXPECT_FALSE(BossRightOfPlayer());
     BossBody.x = 120.5;
     EXPECT_TRUE(BossRightOfPlayer());
+}
+
+}  // namespace
+
+namespace {
+
+// A gun left of or above the field's edge: a boss counts it from its exact position (the sum
+// truncated), an enemy from its truncated position; the two differ by one unit there and agree
+// everywhere the gun and the unit lie on the same side of the edge.
+TEST_F(BossToolkitTest, ABossMuzzleIsTheTruncatedSumAndAnEnemysTheSumOfTheTruncations) {
+    struct Case {
+        double x, y;
+        int32_t dx, dy;
+        int32_t bossX, bossY, enemyX, enemyY;
+    };
+    const Case cases[] = {
+        {5.5, 3.75, -10, -8, -4, -4, -5, -5},
+        {5.5, 3.75, 10, 8, 15, 11, 15, 11},
+        {-5.5, 60.5, 13, -14, 7, 46, 8, 46},
+    };
+    SpawnEnemy(Satellite, 1, 0, 0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.dx);
+        for (EnemyRecord* unit : {&BossBody, &BossParts[1], &EnemyPool[0]}) {
+            const bool boss = unit != &EnemyPool[0];
+            unit->x = c.x;
+            unit->y = c.y;
+            FreeAllBullets();
+            FireFromMuzzle(*unit, {c.dx, c.dy}, 1.0, 64, 0);
+            const FieldPoint start = MuzzlePoint(*unit, {c.dx, c.dy});
+            EXPECT_EQ(start.x, boss ? c.bossX : c.enemyX) << boss;
+            EXPECT_EQ(start.y, boss ? c.bossY : c.enemyY) << boss;
+            EXPECT_EQ(BulletPool[0].x, start.x);
+            EXPECT_EQ(BulletPool[0].y, start.y);
+        }
+    }
 }
 
 }  // namespace

@@ -265,6 +265,35 @@ TEST_F(FatalFemineTest, FiringFramesAtLevelsOneToFourAreTheSame) {
     }
 }
 
+// The wheel's points are on the circle of 64 about the body's exact (x, y - 28), the sums
+// truncated, as every muzzle of a boss is.
+TEST_F(FatalFemineTest, TheWaterWheelFiresFromPointsOnTheCircleAboutTheExactBody) {
+    StartBoss(FatalFemine, 1, 0);
+    for (const int32_t age : {202, 204, 230, 260}) {
+        SCOPED_TRACE(age);
+        StepBossTo(age);
+        BossBody.x += 0.6;  // a fraction that the wheel's points must keep
+        BossBody.y += 0.6;
+        StepBoss();
+        // The body moved (its sway) before it fired, and stands still afterwards.
+        const double x = BossBody.x;
+        const double y = BossBody.y - 28;
+        const int32_t k = (age - 202) % 28;
+        std::vector<std::pair<int32_t, int32_t>> expected;
+        bool fractionsCount = false;
+        for (const int32_t angle : {8 + 4 * k, 128 - 4 * k}) {
+            const int32_t a = ReduceAngle(angle);
+            expected.emplace_back(static_cast<int32_t>(x + 64 * EnemyCos[a]), static_cast<int32_t>(y + 64 * EnemySin[a]));
+            fractionsCount = fractionsCount ||
+                             expected.back().first != static_cast<int32_t>(x) + static_cast<int32_t>(64 * EnemyCos[a]);
+        }
+        EXPECT_TRUE(fractionsCount) << "a position where the two ways of truncating differ";
+        std::vector<std::pair<int32_t, int32_t>> points;
+        for (const FiredShot& shot : ShotsOfGraphicAt(age, 13)) points.emplace_back(shot.x, shot.y);
+        EXPECT_EQ(points, expected);
+    }
+}
+
 TEST_F(FatalFemineTest, ItLaunchesFemineBitsOnlyAtFiringLevels) {
     struct Launch {
         int32_t age;
@@ -305,10 +334,12 @@ TEST_F(FemineBitTest, LevelOneFiresThreeAndOneBackEveryThreeFramesFromPointsArou
         const int32_t r = (theta + 85) % 256;
         const int32_t l = (theta + 170) % 256;
         EXPECT_EQ(first[0].angle, theta);
-        EXPECT_EQ(first[1].x, 120 + static_cast<int32_t>(12 * EnemyCos[r]));
-        EXPECT_EQ(first[1].y, 100 + static_cast<int32_t>(12 * EnemySin[r]));
+        // The side points are the sums truncated: one unit further out where an offset is negative.
+        EXPECT_EQ(first[1].x, static_cast<int32_t>(120 + 12 * EnemyCos[r]));
+        EXPECT_EQ(first[1].y, static_cast<int32_t>(100 + 12 * EnemySin[r]));
         EXPECT_EQ(first[1].angle, (theta + 32) % 256);
-        EXPECT_EQ(first[2].x, 120 + static_cast<int32_t>(12 * EnemyCos[l]));
+        EXPECT_EQ(first[2].x, static_cast<int32_t>(120 + 12 * EnemyCos[l]));
+        EXPECT_EQ(first[2].y, static_cast<int32_t>(100 + 12 * EnemySin[l]));
         EXPECT_EQ(first[2].angle, (theta + 256 - 32) % 256);
         EXPECT_EQ(first[3].angle, (theta + 128) % 256);
         EXPECT_DOUBLE_EQ(first[3].speed, 1.5);
@@ -328,16 +359,17 @@ TEST_F(FemineBitTest, LevelTwoOpensTwoStreamsAsItAgesAndOtherLevelsFireNothing) 
     }
     struct Row {
         int32_t age;
-        // Angles θ + 2 + h and θ - 2 - h with h = work0 / 2 (work0 is age + 1 up to 120), in
-        // whole steps cut towards zero.
+        // Angles θ + 2 + h and θ - 2 - h with h = work0 / 2 in whole numbers (work0 is age + 1
+        // up to 120): the two streams open alike.
         int32_t right, left;
     };
-    const Row rows[] = {{0, 66, 61}, {6, 69, 58}, {12, 72, 55}, {114, 123, 4}, {120, 126, 2}, {126, 126, 2}};
+    const Row rows[] = {{0, 66, 62}, {6, 69, 59}, {12, 72, 56}, {114, 123, 5}, {120, 126, 2}, {126, 126, 2}};
     for (const Row& row : rows) {
         const std::vector<FiredShot> pair = ShotsAt(row.age);
         ASSERT_EQ(pair.size(), 2u) << row.age;
         EXPECT_EQ(pair[0].angle, row.right) << row.age;
         EXPECT_EQ(pair[1].angle, row.left) << row.age;
+        EXPECT_EQ(pair[0].angle - 64, 64 - pair[1].angle) << row.age;
         EXPECT_EQ(pair[0].graphic, 15);
     }
     EXPECT_EQ(CountAt(3), 0);

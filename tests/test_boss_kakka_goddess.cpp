@@ -6,7 +6,7 @@
 #include "behaviours/boss_kakka_goddess.h"
 #include "core/songs.h"
 #include "engine/angles.h"
-#include "tests/boss_timeline_fixture.h"
+#include "tests/harness/boss_timeline_fixture.h"
 
 namespace {
 
@@ -25,13 +25,14 @@ protected:
         BossTimelineTest::SetUp();
         stageOf = [] { return Stage(); };
         poseOf = [] { return Pose(); };
-        EnemyPlayerX = 120;
-        EnemyPlayerY = 200;
+        PinPlayer(120, 200);
     }
+
+    void Spawn(int32_t level) { StartBoss(KakkaGoddess, level, 0); }
 
     // The boss placed straight into a stage at an age, as a frame of that stage would find it.
     void EnterStage(int32_t level, int32_t stage, int32_t age, double x = 120, double y = 56) {
-        Spawn(KakkaGoddess, level);
+        Spawn(level);
         Stage() = stage;
         BossBody.age = age;
         BossBody.x = x;
@@ -48,14 +49,14 @@ protected:
 
     int32_t FiredWithGraphic(int32_t graphic) const {
         int32_t n = 0;
-        for (const BulletSlot& b : fired) n += b.graphic == graphic ? 1 : 0;
+        for (const FiredShot& b : LastShots()) n += b.graphic == graphic ? 1 : 0;
         return n;
     }
 };
 
 TEST_F(KakkaGoddessTest, EntryDrivesTheGroundStartsHerSongFadingInAndOpensAt600) {
-    Spawn(KakkaGoddess, 1);
-    RunTo(FirstFormStart + 1);
+    Spawn(1);
+    StepBossTo(FirstFormStart + 1);
     ExpectTimeline({
         {0, "pose 8"},       {0, "layout 8"},      {0, "overlay 1"},   {18, "overlay 0"},
         {90, "overlay 1"},   {108, "layout 3"},    {150, "layout 8"},  {168, "overlay 0"},
@@ -74,9 +75,9 @@ TEST_F(KakkaGoddessTest, EntryDrivesTheGroundStartsHerSongFadingInAndOpensAt600)
 TEST_F(KakkaGoddessTest, UntouchedEveryStageFollowsAtItsFrameAndLevelZeroFiresNothing) {
     for (const int32_t level : {0, 4}) {
         SCOPED_TRACE(level);
-        Spawn(KakkaGoddess, level);
+        Spawn(level);
         bool poseInRange = true;
-        RunTo(LastStandStart + 600, [&] { poseInRange = poseInRange && Pose() >= 0 && Pose() <= 8; });
+        StepBossTo(LastStandStart + 600, [&] { poseInRange = poseInRange && Pose() >= 0 && Pose() <= 8; });
         EXPECT_TRUE(poseInRange);
         ExpectTimeline({
             {480, "play 9 2000"},
@@ -111,9 +112,9 @@ TEST_F(KakkaGoddessTest, UntouchedEveryStageFollowsAtItsFrameAndLevelZeroFiresNo
         EXPECT_EQ(FramesOf("message 233"), (std::vector<int32_t>{2340, 5940, 9540}));
         EXPECT_EQ(BossActive, 1) << "the last stand has no time limit";
         if (level == 0) {
-            EXPECT_EQ(totalFired, 0);
+            EXPECT_TRUE(shots.empty());
         } else {
-            EXPECT_GT(totalFired, 10000);
+            EXPECT_GT(shots.size(), 10000u);
         }
     }
 }
@@ -127,7 +128,7 @@ TEST_F(KakkaGoddessTest, TheFirstFormEndsAtExactly15000WithItsAgeZeroVolleyInThe
         SCOPED_TRACE(c.hp);
         EnterStage(1, KakkaFirstForm, 400, 120, 64);
         BossBody.hp = c.hp;
-        Step();
+        StepBoss();
         EXPECT_EQ(Stage(), c.breaks ? KakkaTransformation : KakkaFirstForm);
         if (c.breaks) {
             EXPECT_EQ(BossBody.hp, 15000);
@@ -142,9 +143,9 @@ TEST_F(KakkaGoddessTest, TheFirstFormEndsAtExactly15000WithItsAgeZeroVolleyInThe
 }
 
 // The angle the finger at (dx, dy) will aim with in the frame whose bobbed age is `age`.
-int32_t AimAfterBob(int32_t age, int32_t dx, int32_t dy) {
+int32_t AimAfterBob(int32_t age, int32_t dx, int32_t dy, int32_t playerX, int32_t playerY) {
     const double y = BossBody.y - EnemySin[age % 256] * 0.15;
-    return AngleFromVector(EnemyPlayerX - (BossBody.x + dx), EnemyPlayerY - (y + dy));
+    return AngleFromVector(playerX - (BossBody.x + dx), playerY - (y + dy));
 }
 
 TEST_F(KakkaGoddessTest, AFingerStreamTooCloseToTheOneBeforeIsPushedAway) {
@@ -168,13 +169,12 @@ TEST_F(KakkaGoddessTest, AFingerStreamTooCloseToTheOneBeforeIsPushedAway) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.age << " " << c.neighbourOffset);
-        EnemyPlayerX = 100;
-        EnemyPlayerY = 190;
+        PinPlayer(100, 190);
         EnterStage(1, KakkaFirstForm, c.age, 120, 64);
-        const int32_t aim = AimAfterBob(c.age, c.dx, c.dy);
+        const int32_t aim = AimAfterBob(c.age, c.dx, c.dy, 100, 190);
         int32_t& neighbour = c.age == 1020 ? BossBody.work0 : BossParts[0].work0;
         neighbour = ReduceAngle(aim - c.neighbourOffset);
-        Step();
+        StepBoss();
         EXPECT_EQ(*c.field, ReduceAngle(aim + c.expectedOffset));
     }
 }
@@ -182,7 +182,7 @@ TEST_F(KakkaGoddessTest, AFingerStreamTooCloseToTheOneBeforeIsPushedAway) {
 TEST_F(KakkaGoddessTest, TheTransformationTimeline) {
     EnterStage(1, KakkaFirstForm, 0, 120, 80);
     BossBody.hp = 100;
-    RunTo(131);
+    StepBossTo(131);
     ExpectTimeline({
         {0, "stage 2"},   {0, "overlay 1"}, {30, "layout 3"}, {90, "sound burst00.wav"},
         {90, "message 235"}, {90, "layout 2"}, {90, "scroll 0"}, {90, "pose 6"},
@@ -196,7 +196,7 @@ TEST_F(KakkaGoddessTest, TheTransformationTimeline) {
 
 TEST_F(KakkaGoddessTest, TheHandsFollowTheBodyAndTheGroundRacesBackOnlyInTheFirstCycle) {
     EnterStage(1, KakkaSecondForm, 0);
-    RunTo(2880 + 420);
+    StepBossTo(2880 + 420);
     for (int32_t k = 1; k <= 8; ++k) {
         EXPECT_TRUE(Logged(12 * k, Text("scroll %g", -0.5 * k))) << k;
     }
@@ -205,7 +205,7 @@ TEST_F(KakkaGoddessTest, TheHandsFollowTheBodyAndTheGroundRacesBackOnlyInTheFirs
             EXPECT_NE(e.what.rfind("scroll", 0), 0u) << e.frame << " " << e.what;
         }
     }
-    Step();
+    StepBoss();
     EXPECT_EQ(VerticalScrollSpeed, -2.0);
     EXPECT_EQ(BackgroundLayout, 10);
     const double x = BossBody.x - BossBody.vx;
@@ -222,15 +222,15 @@ TEST_F(KakkaGoddessTest, TheRampedMovesArriveOnTheirPointsAfterThirtyFrames) {
     };
     for (const Case c : {Case{120, 168, 68, 88, 80}, Case{119, 72, 68, 152, 80}}) {
         SCOPED_TRACE(c.playerX);
-        EnemyPlayerX = c.playerX;
+        PinPlayer(c.playerX, 200);
         EnterStage(0, KakkaSecondForm, 270);
-        Run(30);
+        StepBoss(30);
         EXPECT_NEAR(BossBody.x, c.x1, 1e-9);
         EXPECT_NEAR(BossBody.y, c.y1, 1e-9);
-        Run(30);
+        StepBoss(30);
         EXPECT_NEAR(BossBody.x, c.x2, 1e-9);
         EXPECT_NEAR(BossBody.y, c.y2, 1e-9);
-        Step();
+        StepBoss();
         EXPECT_EQ(BossBody.vx, 0.0) << "stopped at 330";
     }
 }
@@ -250,9 +250,9 @@ TEST_F(KakkaGoddessTest, ThePlayerAt119To121PicksSidesByEachMomentsOwnTest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.age << " " << c.playerX);
-        EnemyPlayerX = c.playerX;
+        PinPlayer(c.playerX, 200);
         EnterStage(0, KakkaSecondForm, c.age);
-        Step();
+        StepBoss();
         EXPECT_EQ(*c.field, c.expected);
     }
 }
@@ -273,9 +273,9 @@ TEST_F(KakkaGoddessTest, TheClustersOfEachSideAreTakenAsWrittenNotMirrored) {
         SCOPED_TRACE(c.d);
         EnterStage(1, KakkaSecondForm, e);
         BossBody.work0 = c.d;
-        Step();
+        StepBoss();
         std::multiset<int32_t> angles;
-        for (const BulletSlot& b : fired) {
+        for (const FiredShot& b : LastShots()) {
             if (b.graphic == 6) angles.insert(b.angle);
         }
         std::multiset<int32_t> expected;
@@ -293,7 +293,7 @@ TEST_F(KakkaGoddessTest, TheSecondFormEndsAt2999WithItsHandFansAndTheDashStartsA
         SCOPED_TRACE(c.hp);
         EnterStage(1, KakkaSecondForm, 500);
         BossBody.hp = c.hp;
-        Step();
+        StepBoss();
         EXPECT_EQ(Stage(), c.ends ? KakkaDash : KakkaSecondForm);
         if (c.ends) {
             EXPECT_EQ(BossBody.hp, 2999);
@@ -310,12 +310,36 @@ TEST_F(KakkaGoddessTest, TheSecondFormEndsAt2999WithItsHandFansAndTheDashStartsA
     }
 }
 
+// In the wide swings her left hand and claws pass beyond the left edge: each shot starts at her
+// exact position plus the muzzle, truncated, not at her truncated position plus the muzzle.
+TEST_F(KakkaGoddessTest, HandAndClawShotsBeyondTheLeftEdgeStartAtTheTruncatedSum) {
+    const double x = 40.5;
+    const double y = 56.5;
+    EnterStage(1, KakkaSecondForm, 2208, x, y);
+    StepBoss();
+    struct Muzzle {
+        int32_t graphic, dx, dy;
+    };
+    // HL and HR fire graphic 17 straight down, C2 graphic 5, C1 graphic 7, C3 graphic 3.
+    const Muzzle muzzles[] = {{17, -92, -42}, {17, 92, -42}, {5, -47, -20}, {5, 47, -20},
+                              {7, -36, -14},  {7, 36, -14},  {3, -57, -24}, {3, 57, -24}};
+    std::multiset<std::pair<int32_t, int32_t>> expected;
+    for (const Muzzle& m : muzzles) {
+        expected.emplace(m.graphic * 1000 + static_cast<int32_t>(x + m.dx), static_cast<int32_t>(y + m.dy));
+    }
+    std::multiset<std::pair<int32_t, int32_t>> starts;
+    for (const FiredShot& b : LastShots()) starts.emplace(b.graphic * 1000 + b.x, b.y);
+    EXPECT_EQ(starts, expected);
+    EXPECT_TRUE(expected.count({17 * 1000 - 51, 14}) == 1) << "the left hand at -51.5 starts at -51";
+}
+
 TEST_F(KakkaGoddessTest, DirectlyPlacedHandShotsFollowTheSpawnLock) {
     for (const int32_t lock : {0, 1}) {
         SCOPED_TRACE(lock);
         EnterStage(1, KakkaSecondForm, 2040);
         BulletSpawnLock = lock;
-        Step();
+        StepBoss();
+        const std::vector<FiredShot> fired = LastShots();
         EXPECT_EQ(static_cast<int32_t>(fired.size()), lock == 1 ? 0 : 2);
         if (lock == 0) {
             EXPECT_EQ(fired[0].angle, 128);
@@ -327,12 +351,12 @@ TEST_F(KakkaGoddessTest, DirectlyPlacedHandShotsFollowTheSpawnLock) {
 TEST_F(KakkaGoddessTest, TheDashTakesNoDamageAndTheLastStandFiresFromEightEmitters) {
     EnterStage(1, KakkaDash, 0, 120, 80);
     BossBody.hp = 2999;
-    EnemyPlayerX = 60;
-    RunTo(128);
+    PinPlayer(60, 200);
+    StepBossTo(128);
     EXPECT_EQ(BossBody.firstVisibleAge, -1);
     EXPECT_TRUE(Logged(110, "message 237"));
     EXPECT_TRUE(Logged(110, "sound burst00.wav"));
-    Step();
+    StepBoss();
     EXPECT_TRUE(Logged(128, "stage 5"));
     EXPECT_EQ(BossBody.firstVisibleAge, 0);
     struct Count {
@@ -346,9 +370,9 @@ TEST_F(KakkaGoddessTest, TheDashTakesNoDamageAndTheLastStandFiresFromEightEmitte
         SCOPED_TRACE(count.c);
         BossBody.age = count.c;
         const double x = BossBody.x;
-        Step();
-        ASSERT_EQ(static_cast<int32_t>(fired.size()), count.bullets);
-        for (const BulletSlot& b : fired) {
+        StepBoss();
+        ASSERT_EQ(static_cast<int32_t>(LastShots().size()), count.bullets);
+        for (const FiredShot& b : LastShots()) {
             if (b.graphic == 14) {
                 EXPECT_LE(std::abs(b.x - x), 49.0);
             }

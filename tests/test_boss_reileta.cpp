@@ -160,15 +160,16 @@ TEST_F(ReiletaTest, TheBreakSetsHp4000AndRunsTheLastPhaseInItsFrame) {
     struct Case {
         int32_t breakAt;  // the cycle's age e of the break
         bool moving;
+        int32_t hp;  // driven down to this before the break frame: the break resets it to 4000
     };
-    for (const Case c : {Case{700, false}, Case{1000, true}}) {
+    for (const Case c : {Case{700, false, 4000}, Case{1000, true, 1}, Case{1000, true, 2500}}) {
         SCOPED_TRACE(c.breakAt);
         StartBoss(Reileta, 1, 0);
         InitEffects();
         StepBossTo(Entry + c.breakAt);
         const double x = BossBody.x;
         const double y = BossBody.y;
-        BossBody.hp = 4000;
+        BossBody.hp = c.hp;
         StepBoss();
         EXPECT_EQ(BossBody.work0, 3);
         EXPECT_EQ(BossBody.hp, 4000);

@@ -7,13 +7,15 @@
 //
 //   trenova_pilot [--game <folder>] [--out <folder>] [--attempts N] [--seed N] <mission>...
 //   trenova_pilot --trace [--game <folder>] [--out <folder>] <mission>...
+//   trenova_pilot --subgame [--game <folder>] [--out <folder>]
 //
 // --game is the built runtime folder (default: the build's game/), --out the folder of the replay
 // and trace files (default: demo/ in the current folder), --attempts the flights allowed per
 // mission (4000; mission 20 needs about 3000), --seed the seed of the search's nudges (default:
 // the mission number; mission 20 was recorded with --seed 2, whose search reaches its score).
 // --trace records no replay: it plays the replays already in --out and writes their traces anew,
-// for a change that alters play on purpose.
+// for a change that alters play on purpose. --subgame flies the SUB GAME through both loops with
+// its fixed input (SHOT held, the ship untouchable) and writes its trace, subgame.trace, anew.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +39,7 @@
 #include "stages/stage_start.h"
 #include "tools/pilot/autopilot.h"
 #include "tools/replay/replay_check.h"
+#include "tools/replay/subgame_trace.h"
 
 namespace fs = std::filesystem;
 
@@ -48,6 +51,7 @@ struct Options {
     int32_t attempts = 4000;
     int32_t seed = 0;  // the search's random seed; 0: the mission number
     bool traceOnly = false;
+    bool subGame = false;
     std::vector<int32_t> missions;
 };
 
@@ -269,6 +273,21 @@ bool DeliverMission(int32_t stage, const Options& options, const fs::path& folde
     return WriteFile(options.out / TraceFileName(stage), trace.data(), trace.size());
 }
 
+// Flies the SUB GAME with its fixed input and, when it comes through both loops to the second
+// loop's ending, writes its trace into `out`.
+bool DeliverSubGameTrace(const Options& options) {
+    const SubGamePlay flight = PlaySubGame();
+    std::string stages;
+    for (size_t i = 0; i < flight.stages.size(); ++i) {
+        stages += " " + std::to_string(flight.stages[i]) + " (from frame " + std::to_string(flight.stageStarts[i]) + ")";
+    }
+    std::printf("SUB GAME: %d frames, stages%s, %d lives left: %s\n", flight.frames, stages.c_str(),
+                flight.livesAtEnd, flight.reachedEnding ? "reaches the second loop's ending" : "FAILED");
+    if (!flight.reachedEnding) return Fail("the SUB GAME flight does not reach the second loop's ending");
+    const std::string trace = FormatTrace(flight.play.trace);
+    return WriteFile(options.out / SubGameTraceFileName(), trace.data(), trace.size());
+}
+
 // A working folder with the game's pictures, sounds and songs and a demo/ folder of its own;
 // empty when it could not be made.
 fs::path EnterWorkFolder(const fs::path& game) {
@@ -291,6 +310,10 @@ bool ParseArguments(int argc, char** argv, Options& options) {
             options.traceOnly = true;
             continue;
         }
+        if (argument == "--subgame") {
+            options.subGame = true;
+            continue;
+        }
         if (argument.rfind("--", 0) == 0) {
             if (i + 1 >= argc) return Fail("no value for " + argument);
             const std::string value = argv[++i];
@@ -311,7 +334,7 @@ bool ParseArguments(int argc, char** argv, Options& options) {
         if (stage < 1 || stage > 24) return Fail("missions are 1 to 24: " + argument);
         options.missions.push_back(stage);
     }
-    return !options.missions.empty() || Fail("name the missions to record");
+    return !options.missions.empty() || options.subGame || Fail("name the missions to record");
 }
 
 }  // namespace
@@ -333,6 +356,7 @@ int main(int argc, char** argv) {
     for (const int32_t stage : started ? options.missions : std::vector<int32_t>{}) {
         if (!DeliverMission(stage, options, folder)) exitCode = 1;
     }
+    if (started && options.subGame && !DeliverSubGameTrace(options)) exitCode = 1;
     SystemEnd();
     std::error_code error;
     fs::current_path(fs::temp_directory_path(), error);

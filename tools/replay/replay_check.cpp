@@ -180,3 +180,7 @@ int32_t TimelineClearTick(int32_t stage) {
 
 std::string ReplayFileName(int32_t stage) { return "stage" + std::to_string(stage) + ".dat"; }
 std::string TraceFileName(int32_t stage) { return "stage" + std::to_string(stage) + ".trace"; }
+
+bool CheckTracePoint(ReplayPlay& play, const ReplayTrace& expected, size_t index) {
+    return Check(play, expected, index);
+}

@@ -49,6 +49,10 @@ ReplayPlay PlayReplay(int32_t stage, int32_t drawEvery, const ReplayTrace* expec
 // the play parts from `expected`.
 ReplayPlay FollowDemoPlay(int32_t (*runFrame)(), int32_t drawEvery, const ReplayTrace* expected);
 
+// Compares the play's newest trace point with point `index` of the expected trace; false, with
+// the parting frame and both hashes noted in the play, once they part.
+bool CheckTracePoint(ReplayPlay& play, const ReplayTrace& expected, size_t index);
+
 // "Hashes part at update frame F: expected ..., got ..." for a play that parted; empty otherwise.
 std::string DescribeParting(const ReplayPlay& play);
 
