@@ -267,18 +267,28 @@ void WindowFill(cairo_t* cr) {
     Rect(cr, 0, 15, 16, 1, Hex(0x0a1a30));
 }
 
+// A column line broken into dashes across the tile's row boundaries (rows 14 to 1 of the
+// 16), one pixel wide at column x. Glyph text lies in rows 3 to 12 of the tiles it shares
+// a row with (the captions of these screens stand on the 32-pixel cells of their lines), so a
+// column that runs through a caption passes between its letters' rows and never over them.
+void ColumnDashes(cairo_t* cr, double x, Rgb c, double alpha) {
+    Rect(cr, x, 0, 1, 2, c, alpha);
+    Rect(cr, x, 14, 1, 2, c, alpha);
+}
+
 void CursorPiece(cairo_t* cr, int32_t piece) {
     // 0 left cap, 1 fill, 2 right cap: a bright translucent bar. Its lines run on rows 1 and 15, just
-    // outside the glyph text the bar lies over (rows 3 to 14 with its shadow), and the caps close it
-    // with corner hooks only: a two-digit mission number starts on the cap's very first column.
+    // outside the glyph text the bar lies over (rows 3 to 14 with its shadow), and the caps mark the
+    // bar's ends with white corner points on those rows only: a two-digit mission number starts on
+    // the cap's very first column, so nothing of the cap goes down beside its letters.
     Rgb edge = Mix(pal::Cyan, pal::White, 0.5);
     Rect(cr, 0, 2, 16, 13, pal::Cyan, 0.26);
     Rect(cr, 0, 1, 16, 1, edge);
     Rect(cr, 0, 15, 16, 1, edge);
     if (piece == 1) return;
-    double x = piece == 0 ? 0 : 15;
-    Rect(cr, x, 1, 1, 3, edge);
-    Rect(cr, x, 13, 1, 3, edge);
+    double x = piece == 0 ? 0 : 14;
+    Rect(cr, x, 1, 2, 1, pal::White);
+    Rect(cr, x, 15, 2, 1, pal::White);
 }
 
 // Background motifs of the three levels, one 32 px block cut into its three used quarters.
@@ -353,7 +363,9 @@ void PaintStageSelectTile(Canvas& c) {
             int32_t k = i - 13;
             LevelMotif(cr, k / 3, k % 3);
         } else if (i == 22) {
-            Triangle(cr, 8, 8, 5, Pi / 2, pal::White);
+            // The briefing's next-page marker: a small point in the tile's lower half, on the
+            // window's bottom edge, below the fourth line's letters (they end on the tile's row 6).
+            Triangle(cr, 8, 11.5, 3.5, Pi / 2, pal::White);
         }
     });
 }
@@ -559,15 +571,16 @@ void ResultBlock(cairo_t* cr, int32_t k) {
 // The result's line pieces carry their line on the tile's outer edge (left, right, top, bottom), so that
 // every line the screen draws lies on the 32-pixel cell grid of the RESULT panel: the panel's own border
 // is its outer edge, and the frame's rails cross the panel only on its cell boundaries (x 160 and 192,
-// y 64 and 320), between the title's letters and under the panel's glass, and box the medal (x 352 to
-// 608, y 64 to 320) and the MISSION CLEAR block exactly.
+// y 64 and 320), under the panel's glass, and box the medal (x 352 to 608, y 64 to 320) and the
+// MISSION CLEAR block exactly. The columns are dashed across the rows' boundaries, so where a rail
+// crosses "RESULT" or "NEW RECORD!" it passes between the rows of their letters.
 void ResultLine(cairo_t* cr, int32_t side) {
     // side 0 left, 1 right, 2 top, 3 bottom.
     const double alpha[3] = {1.0, 0.35, 0.12};
     for (int32_t k = 0; k < 3; k += 1) {
         double at = side % 2 == 0 ? k : 15 - k;
         Rgb c = k == 0 ? Mix(pal::Cyan, pal::White, 0.35) : pal::Cyan;
-        if (side < 2) Rect(cr, at, 0, 1, 16, c, alpha[k]);
+        if (side < 2) ColumnDashes(cr, at, c, alpha[k]);
         else Rect(cr, 0, at, 16, 1, c, alpha[k]);
     }
 }
@@ -682,6 +695,7 @@ void PaintStageClear3(Canvas& c) {
 
 // ---- Ranking and name entry -----------------------------------------------------------------------------
 
+
 void PaintRankingTile(Canvas& c) {
     ForEachTile(c, [](cairo_t* cr, int32_t i, double, double) {
         switch (i) {
@@ -698,7 +712,7 @@ void PaintRankingTile(Canvas& c) {
                 Rect(cr, 0, 5, 16, 6, pal::Cyan, 0.25);
                 break;
             case 3:  // thin column line
-                Rect(cr, 7.5, 0, 1, 16, pal::Cyan, 0.7);
+                ColumnDashes(cr, 7, pal::Cyan, 0.8);
                 break;
             case 4: {  // the name entry's cursor
                 auto box = [&](cairo_t* g) {
