@@ -757,11 +757,13 @@ void PaintOptionIcon(Canvas& c) {
     ForEachTile(c, [](cairo_t* cr, int32_t i, double, double) { OptionIcon(cr, i); });
 }
 
+const Rgb OptionBackground = Hex(0x060a14);
+
 void PaintOptionTile(Canvas& c) {
     ForEachTile(c, [](cairo_t* cr, int32_t i, double, double) {
         switch (i) {
             case 0:
-                Rect(cr, 0, 0, 16, 16, Hex(0x060a14));
+                Rect(cr, 0, 0, 16, 16, OptionBackground);
                 Rect(cr, 15, 15, 1, 1, Hex(0x1a4a60), 0.8);
                 break;
             case 1: Rect(cr, 7, 0, 2, 16, pal::Cyan, 0.8); break;
@@ -781,21 +783,22 @@ void PaintOptionTile(Canvas& c) {
             case 6: Light(cr, 8, 8, 1.6, pal::Cyan); break;
             case 7: WindowFill(cr); break;
             case 8:
-                WindowFill(cr);
-                EdgeLine(cr, 0, pal::Cyan);
+            case 9: {
+                // The box's ends stand beside its fill on every row, the edge rows too: a line
+                // on the side next to the fill and nothing else, so that the ends meet the
+                // edges' lines at the box's four corners.
+                Rect(cr, i == 8 ? 14 : 0, 0, 2, 16, pal::Cyan);
                 break;
-            case 9:
-                WindowFill(cr);
-                EdgeLine(cr, 1, pal::Cyan);
-                break;
+            }
             case 10:
+            case 11: {
+                // The edges: fill with a line along the box's outer side and a faint glow inwards.
+                const bool top = i == 10;
                 WindowFill(cr);
-                EdgeLine(cr, 2, pal::Cyan);
+                Rect(cr, 0, top ? 0 : 14, 16, 2, pal::Cyan);
+                Rect(cr, 0, top ? 2 : 12, 16, 2, pal::Cyan, 0.3);
                 break;
-            case 11:
-                WindowFill(cr);
-                EdgeLine(cr, 3, pal::Cyan);
-                break;
+            }
             case 12: Triangle(cr, 8, 8, 5.5, 0, pal::Cyan); break;
             case 13: Triangle(cr, 8, 8, 5.5, Pi, pal::Cyan); break;
             default: break;
@@ -804,7 +807,9 @@ void PaintOptionTile(Canvas& c) {
 }
 
 // The ring lies behind the pad column's numbers (screen x 462 to 622, y 288 to 448), so it is drawn at
-// half strength: a decoration the numbers read over.
+// half strength: a decoration the numbers read over. The decoration dots turn under it, and where
+// the ESCAPE row's captions stand on it (the "C" of ESC at screen x 462 to 482 and the button
+// number at 566 to 602, y 350 to 386) it is solid background, so no dot passes under a letter.
 void PaintOptionRing(Canvas& c) {
     cairo_t* cr = c.cr;
     double r = c.width / 2.0;
@@ -825,6 +830,11 @@ void PaintOptionRing(Canvas& c) {
     SoftDot(cr, r, r, r * 0.5, pal::Cyan, 0.15);
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, 0.45);
+    // The plates, in the ring's own pixels (the screen's halved, from its top-left corner).
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    Rect(cr, 0, 31, 10, 18, OptionBackground);
+    Rect(cr, 52, 31, 18, 18, OptionBackground);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 
 // ---- Dictionary -------------------------------------------------------------------------------------------
