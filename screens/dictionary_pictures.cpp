@@ -158,8 +158,8 @@ constexpr PicturePiece FatalFeminePicture[] = {B2(0, 96, 224), B2(0, 352, 224), 
                                                S(9, 96, 104),  S(9, 352, 104)};
 // The goddess in her first form: wings, the main body, skirt, torso, head, arms and upper wings.
 constexpr PicturePiece KakkaGoddessPicture[] = {
-    B2(0, 364, 274), B2(2, 84, 274), B1(0, 224, 188), B2(13, 224, 230), B2(12, 224, 178),
-    B2(10, 224, 132), B2(4, 388, 214), B2(6, 60, 214), B2(8, 380, 130), B2(9, 68, 130)};
+    B2(0, 364, 262), B2(2, 84, 262), B1(0, 224, 176), B2(13, 224, 218), B2(12, 224, 166),
+    B2(10, 224, 120), B2(4, 388, 202), B2(6, 60, 202), B2(8, 380, 118), B2(9, 68, 118)};
 
 struct EntryPicture {
     int32_t boss;  // the boss whose pictures BossFirst and BossSecond mean; 0 for none

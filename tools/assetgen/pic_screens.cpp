@@ -845,10 +845,12 @@ void PaintDictionaryTile(Canvas& c) {
         auto bar = [&](double x, double y, double w, double h) { Rect(cr, x, y, w, h, line); };
         switch (i) {
             case 0: WindowFill(cr); break;
-            case 1:  // side: a bar down the middle, used on both sides
+            case 1:  // side: a bar down the middle, used on both sides, its glow one pixel wide: the
+                     // entry view's statistics run on to the right side (to screen x 617).
                 Rect(cr, 0, 0, 16, 16, Hex(0x040810));
-                bar(7, 0, 2, 16);
-                Rect(cr, 5, 0, 6, 16, line, 0.25);
+                bar(8, 0, 2, 16);
+                Rect(cr, 7, 0, 1, 16, line, 0.25);
+                Rect(cr, 10, 0, 1, 16, line, 0.25);
                 break;
             case 2:  // border row
                 Rect(cr, 0, 0, 16, 16, Hex(0x040810));
@@ -861,20 +863,36 @@ void PaintDictionaryTile(Canvas& c) {
             case 6: {  // corners: top-left, top-right, bottom-left, bottom-right
                 Rect(cr, 0, 0, 16, 16, Hex(0x040810));
                 bool right = i == 4 || i == 6, bottom = i >= 5;
-                bar(right ? 0 : 7, 7, 9, 2);
-                bar(7, bottom ? 0 : 7, 2, 9);
-                Rect(cr, 6, 6, 4, 4, pal::White);
+                bar(right ? 0 : 8, 7, right ? 10 : 8, 2);
+                bar(8, bottom ? 0 : 7, 2, 9);
+                Rect(cr, 7, 6, 4, 4, pal::White);
                 break;
             }
             case 7:
             case 8:
             case 9:
+                // The RETURN MENU bar stands on the bottom border row: solid, so the border's line
+                // stops at it and never runs through the caption.
+                Rect(cr, 0, 0, 16, 16, Hex(0x040810));
                 CursorPiece(cr, i - 7);
                 break;
-            case 10: EdgeLine(cr, 2, Hex(0xffd060)); break;
-            case 11: EdgeLine(cr, 3, Hex(0xffd060)); break;
-            case 12: EdgeLine(cr, 0, Hex(0xffd060)); break;
-            case 13: EdgeLine(cr, 1, Hex(0xffd060)); break;
+            case 10:
+            case 11:
+            case 12:
+            case 13: {
+                // The cursor and the entry view's panel frames: a line on the tile's outer pixel
+                // with a faint one inside it, so that the frames keep clear of the captions and
+                // texts that run close to the panels' edges.
+                const int32_t side = i == 10 ? 2 : i == 11 ? 3 : i == 12 ? 0 : 1;
+                const Rgb gold = Hex(0xffd060);
+                for (int32_t k = 0; k < 2; k += 1) {
+                    const double at = side % 2 == 0 ? k : 15 - k;
+                    const double alpha = k == 0 ? 1.0 : 0.35;
+                    if (side < 2) Rect(cr, at, 0, 1, 16, gold, alpha);
+                    else Rect(cr, 0, at, 16, 1, gold, alpha);
+                }
+                break;
+            }
             case 14: Triangle(cr, 8, 8, 6, Pi, Hex(0xffd060)); break;
             case 15: Triangle(cr, 8, 8, 6, 0, Hex(0xffd060)); break;
             default: break;
