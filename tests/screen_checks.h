@@ -210,3 +210,12 @@ inline int32_t ShownIn(const std::vector<uint8_t>& shown, const std::vector<Scre
     }
     return count;
 }
+
+// How many pixels the pictures in `slots` show within a pixel of the captions' ink on the frame
+// `compose` draws (see ShownBy); the first one found is put in `where`.
+template <typename Compose>
+int32_t ShownOverCaptions(std::initializer_list<int32_t*> slots, Compose compose, std::string* where,
+                          int32_t least = 24) {
+    const std::vector<ScreenBox> captions = CaptionInk(compose);
+    return ShownIn(ShownBy(slots, compose, least), captions, 1, where);
+}

@@ -441,14 +441,13 @@ TEST_F(Dictionary, TheBottomBorderStopsAtTheReturnMenuBar) {
             DictionaryState = kept;
             Frame();
         };
-        const std::vector<ScreenBox> captions = CaptionInk(compose);
-        const std::vector<uint8_t> frame =
-            ShownBy({&DictionaryTiles[1], &DictionaryTiles[2], &DictionaryTiles[3], &DictionaryTiles[4],
-                     &DictionaryTiles[5], &DictionaryTiles[6], &DictionaryTiles[10], &DictionaryTiles[11],
-                     &DictionaryTiles[12], &DictionaryTiles[13]},
-                    compose);
         std::string where;
-        EXPECT_EQ(ShownIn(frame, captions, 1, &where), 0) << "row " << row << ", first at " << where;
+        EXPECT_EQ(ShownOverCaptions({&DictionaryTiles[1], &DictionaryTiles[2], &DictionaryTiles[3], &DictionaryTiles[4],
+                                     &DictionaryTiles[5], &DictionaryTiles[6], &DictionaryTiles[10],
+                                     &DictionaryTiles[11], &DictionaryTiles[12], &DictionaryTiles[13]},
+                                    compose, &where),
+                  0)
+            << "row " << row << ", first at " << where;
     }
 }
 

@@ -543,11 +543,11 @@ TEST_F(MissionSelectTest, TheCursorBarKeepsClearOfItsRowsLetters) {
                 MissionSelectBlink = 20;
                 MissionSelectFrame();
             };
-            const std::vector<ScreenBox> letters = CaptionInk(compose);
-            const std::vector<uint8_t> bar =
-                ShownBy({&MissionSelectTiles[0], &MissionSelectTiles[1], &MissionSelectTiles[2]}, compose, 100);
             std::string where;
-            EXPECT_EQ(ShownIn(bar, letters, 1, &where), 0) << "level " << level << " row " << row << ", first at " << where;
+            EXPECT_EQ(ShownOverCaptions({&MissionSelectTiles[0], &MissionSelectTiles[1], &MissionSelectTiles[2]},
+                                        compose, &where, 100),
+                      0)
+                << "level " << level << " row " << row << ", first at " << where;
         }
     }
 }

@@ -369,11 +369,9 @@ TEST_F(NameEntry, TheBorderLinesKeepClearOfEveryLetter) {
             NameEntryState = kept;
             NameEntryFrame();
         };
-        const std::vector<ScreenBox> letters = CaptionInk(compose);
-        const std::vector<uint8_t> lines =
-            ShownBy({&NameEntryTiles[1], &NameEntryTiles[2], &NameEntryTiles[3]}, compose);
         std::string where;
-        EXPECT_EQ(ShownIn(lines, letters, 1, &where), 0) << "blink " << blink << ", first at " << where;
+        EXPECT_EQ(ShownOverCaptions({&NameEntryTiles[1], &NameEntryTiles[2], &NameEntryTiles[3]}, compose, &where), 0)
+            << "blink " << blink << ", first at " << where;
     }
 }
 

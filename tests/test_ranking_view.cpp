@@ -227,10 +227,9 @@ TEST_F(RankingView, TheBorderLinesKeepClearOfEveryCaption) {
             RankingViewState = kept;
             RankingViewFrame();
         };
-        const std::vector<ScreenBox> captions = CaptionInk(compose);
-        const std::vector<uint8_t> lines = ShownBy({&RankingTiles[1], &RankingTiles[2], &RankingTiles[3]}, compose);
         std::string where;
-        EXPECT_EQ(ShownIn(lines, captions, 1, &where), 0) << "blink " << blink << ", first at " << where;
+        EXPECT_EQ(ShownOverCaptions({&RankingTiles[1], &RankingTiles[2], &RankingTiles[3]}, compose, &where), 0)
+            << "blink " << blink << ", first at " << where;
     }
 }
 

@@ -425,7 +425,7 @@ namespace {
 // keep a pixel clear of every caption and number of the panel, "NEW RECORD!" included: the rails
 // at x 176 cross "RESULT" and "NEW RECORD!" between their letters' columns.
 TEST_F(ResultScreen, TheRailsKeepClearOfTheCaptions) {
-    Open({5, 43210, 2, 3, {100000, 200000}});
+    Open({5, 43210, 2, 3, {Unreachable, 0, Unreachable, 0}});
     RunToTally();
     ASSERT_EQ(Press(), 0);
     ASSERT_EQ(ResultTally.state, ResultWaiting);
@@ -436,11 +436,9 @@ TEST_F(ResultScreen, TheRailsKeepClearOfTheCaptions) {
         ResultTally = kept;
         ResultScreenFrame();
     };
-    const std::vector<ScreenBox> captions = CaptionInk(compose);
-    const std::vector<uint8_t> lines = ShownBy(
-        {&ResultTiles[1], &ResultTiles[2], &ResultTiles[3], &ResultTiles[4]}, compose);
     std::string where;
-    EXPECT_EQ(ShownIn(lines, captions, 1, &where), 0) << "first at " << where;
+    EXPECT_EQ(ShownOverCaptions({&ResultTiles[1], &ResultTiles[2], &ResultTiles[3], &ResultTiles[4]}, compose, &where), 0)
+        << "first at " << where;
 }
 
 }  // namespace
