@@ -151,11 +151,12 @@ constexpr PicturePiece OctroopersPicture[] = {B2(0, 288, 200), S(97, 150, 129), 
 // The battleship's bow; the rest of the hull runs on below the panel.
 constexpr PicturePiece ReiletaPicture[] = {B1(0, 224, 272)};
 constexpr PicturePiece BreakDraftPicture[] = {B1(0, 224, 176), B2(0, 224, 176)};
-// The hornet form, its two stings beside it.
-constexpr PicturePiece ProtoBeatPicture[] = {B1(2, 224, 192), B1(4, 224, 192), B1(5, 224, 192), B1(6, 224, 192),
-                                             B1(3, 224, 192), B1(7, 224, 192), B2(0, 96, 208), B2(0, 352, 208)};
-constexpr PicturePiece FatalFeminePicture[] = {B2(0, 96, 224), B2(0, 352, 224), B1(0, 224, 176),
-                                               S(9, 96, 104),  S(9, 352, 104)};
+// The hornet form, its two stings beside it; the whole stands within the panel's height.
+constexpr PicturePiece ProtoBeatPicture[] = {B1(2, 224, 158), B1(4, 224, 158), B1(5, 224, 158), B1(6, 224, 158),
+                                             B1(3, 224, 158), B1(7, 224, 158), B2(0, 96, 174), B2(0, 352, 174)};
+// The body with its two bits below and two small escorts above, within the panel's height.
+constexpr PicturePiece FatalFeminePicture[] = {B2(0, 96, 208), B2(0, 352, 208), B1(0, 224, 160),
+                                               S(9, 96, 88),   S(9, 352, 88)};
 // The goddess in her first form: wings, the main body, skirt, torso, head, arms and upper wings.
 constexpr PicturePiece KakkaGoddessPicture[] = {
     B2(0, 364, 262), B2(2, 84, 262), B1(0, 224, 176), B2(13, 224, 218), B2(12, 224, 166),
