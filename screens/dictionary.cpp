@@ -243,9 +243,9 @@ void FramePanel(int32_t left, int32_t top, int32_t right, int32_t bottom) {
 }
 
 // The picture goes under the panels around it: what of a large subject reaches past its own
-// panel is covered by its neighbours and the screen frame. The statistics and the description
-// run close to the edges of their panels, so only the picture panel has a frame of its own,
-// and its lower edge runs on under the statistics to close them off from the description.
+// panel is covered by its neighbours and the screen frame. Each panel has its frame; where a
+// panel's text runs on to the screen frame (the statistics to its right side, the description
+// from its left side to its right and down to its bottom row), the screen frame closes it.
 void DrawEntryView() {
     DrawPanel(48, 80, 400, 272);
     DrawDictionaryPicture();
@@ -258,7 +258,12 @@ void DrawEntryView() {
     for (int32_t y = 80; y <= 432; y += 32) DrawTile(TileFill, 16, y);
     GraphicsSetBrightness(255, 255, 255);
     FramePanel(48, 80, 400, 272);
-    for (int32_t x = 432; x <= 592; x += 32) DrawTile(TileCursorBottom, x, 272);
+    for (int32_t x = 432; x <= 592; x += 32) {
+        DrawTile(TileCursorTop, x, 80);
+        DrawTile(TileCursorBottom, x, 272);
+    }
+    for (int32_t y = 80; y <= 272; y += 32) DrawTile(TileCursorLeft, 432, y);
+    for (int32_t x = 48; x <= 592; x += 32) DrawTile(TileCursorTop, x, 304);
     DrawScreenFrame();
     DrawDictionaryText();
 }

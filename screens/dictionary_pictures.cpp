@@ -151,15 +151,16 @@ constexpr PicturePiece OctroopersPicture[] = {B2(0, 288, 200), S(97, 150, 129), 
 // The battleship's bow; the rest of the hull runs on below the panel.
 constexpr PicturePiece ReiletaPicture[] = {B1(0, 224, 272)};
 constexpr PicturePiece BreakDraftPicture[] = {B1(0, 224, 176), B2(0, 224, 176)};
-// The hornet form, its two stings beside it.
-constexpr PicturePiece ProtoBeatPicture[] = {B1(2, 224, 192), B1(4, 224, 192), B1(5, 224, 192), B1(6, 224, 192),
-                                             B1(3, 224, 192), B1(7, 224, 192), B2(0, 96, 208), B2(0, 352, 208)};
-constexpr PicturePiece FatalFeminePicture[] = {B2(0, 96, 224), B2(0, 352, 224), B1(0, 224, 176),
-                                               S(9, 96, 104),  S(9, 352, 104)};
+// The hornet form, its two stings beside it; the whole stands within the panel's height.
+constexpr PicturePiece ProtoBeatPicture[] = {B1(2, 224, 158), B1(4, 224, 158), B1(5, 224, 158), B1(6, 224, 158),
+                                             B1(3, 224, 158), B1(7, 224, 158), B2(0, 96, 174), B2(0, 352, 174)};
+// The body with its two bits below and two small escorts above, within the panel's height.
+constexpr PicturePiece FatalFeminePicture[] = {B2(0, 96, 208), B2(0, 352, 208), B1(0, 224, 160),
+                                               S(9, 96, 88),   S(9, 352, 88)};
 // The goddess in her first form: wings, the main body, skirt, torso, head, arms and upper wings.
 constexpr PicturePiece KakkaGoddessPicture[] = {
-    B2(0, 364, 274), B2(2, 84, 274), B1(0, 224, 188), B2(13, 224, 230), B2(12, 224, 178),
-    B2(10, 224, 132), B2(4, 388, 214), B2(6, 60, 214), B2(8, 380, 130), B2(9, 68, 130)};
+    B2(0, 364, 262), B2(2, 84, 262), B1(0, 224, 176), B2(13, 224, 218), B2(12, 224, 166),
+    B2(10, 224, 120), B2(4, 388, 202), B2(6, 60, 202), B2(8, 380, 118), B2(9, 68, 118)};
 
 struct EntryPicture {
     int32_t boss;  // the boss whose pictures BossFirst and BossSecond mean; 0 for none

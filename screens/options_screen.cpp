@@ -372,10 +372,11 @@ void DrawBackground() {
     for (int32_t y = 16; y < 480; y += 32) {
         for (int32_t x = 16; x < 640; x += 32) DrawScreenPicture(OptionTiles[0], x, y);
     }
-    DrawScreenPicture(OptionRing, 542, 368);
+    // The dots turn under the ring, which keeps them from under the ESCAPE row's captions.
     for (int32_t k = 0; k < 3; k++) DrawDot(260, 181, 10, (s.blink + 30 + 40 * k) * Pi / 60);
     for (int32_t k = 0; k < 6; k++) DrawDot(260, 181, 20, (s.blink + 20 * k) * Pi / 60);
     for (int32_t k = 0; k < 4; k++) DrawDot(291, 195, 12, (5 + 20 * k - s.spin) * Pi / 40);
+    DrawScreenPicture(OptionRing, 542, 368);
 
     for (int32_t y : {16, 80, 240, 336}) {
         for (int32_t x = 176; x <= 624; x += 32) DrawScreenPicture(OptionTiles[2], x, y);
@@ -467,18 +468,21 @@ void DrawModeHelp() {
     }
 }
 
-// A box of one, three or five rows of fill around y 208, with its edges and ends.
+// A box of one, three or five rows of fill around y 208, with its edges above and below and its
+// ends beside every row, the edges' rows too, so that ends and edges meet at the corners.
 void DrawBox(int32_t rows) {
     const int32_t top = 208 - 32 * (rows / 2);
     const int32_t bottom = 208 + 32 * (rows / 2);
     for (int32_t y = top; y <= bottom; y += 32) {
-        DrawScreenPicture(OptionTiles[8], 112, y);
         for (int32_t x = 144; x <= 496; x += 32) DrawScreenPicture(OptionTiles[7], x, y);
-        DrawScreenPicture(OptionTiles[9], 528, y);
     }
     for (int32_t x = 144; x <= 496; x += 32) {
         DrawScreenPicture(OptionTiles[10], x, top - 32);
         DrawScreenPicture(OptionTiles[11], x, bottom + 32);
+    }
+    for (int32_t y = top - 32; y <= bottom + 32; y += 32) {
+        DrawScreenPicture(OptionTiles[8], 112, y);
+        DrawScreenPicture(OptionTiles[9], 528, y);
     }
 }
 

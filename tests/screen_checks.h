@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -16,6 +17,8 @@
 #include "engine/hud.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "platform/screen.h"
+#include "platform/text.h"
 #include "screens/glyph_text.h"
 #include "tests/harness/harness.h"
 
@@ -93,4 +96,126 @@ inline void ExpectImageLoads(std::initializer_list<ExpectedLoad> loads) {
         EXPECT_EQ(made.tileW, load.tileW) << made.file;
         EXPECT_EQ(made.tileH, load.tileH) << made.file;
     }
+}
+
+// ---- What the player sees where --------------------------------------------------------------
+
+// A screen rectangle: left and top included, right and bottom not.
+struct ScreenBox {
+    int32_t left, top, right, bottom;
+};
+
+inline ScreenBox Grown(ScreenBox b, int32_t by) { return {b.left - by, b.top - by, b.right + by, b.bottom + by}; }
+
+inline int32_t Brightest(uint32_t pixel) {
+    return std::max({int32_t((pixel >> 16) & 0xFF), int32_t((pixel >> 8) & 0xFF), int32_t(pixel & 0xFF)});
+}
+
+// The box of the pixels a recorded picture draw lights (some channel above 48), drawn again alone
+// on a cleared screen with its blend and brightness; empty (left >= right) when it lights none.
+// Clears the back buffer and the records.
+inline ScreenBox InkOfDraw(const HeadlessDrawCall& call) {
+    ScreenClear();
+    GraphicsSetBlendMode(call.blendMode, call.blendValue);
+    GraphicsSetBrightness(call.red, call.green, call.blue);
+    GraphicsDrawScaledRotated(call.x, call.y, call.scale, call.angle, call.handle, 1, 0);
+    GraphicsSetBlendMode(0, 0);
+    GraphicsSetBrightness(255, 255, 255);
+    int32_t w = 0, h = 0;
+    GraphicsGetSize(call.handle, &w, &h);
+    const int32_t reach = int32_t(std::max(w, h) * call.scale) + 2;
+    ScreenBox ink{640, 480, 0, 0};
+    for (int32_t y = std::max(0, call.y - reach); y < std::min(480, call.y + reach); ++y) {
+        for (int32_t x = std::max(0, call.x - reach); x < std::min(640, call.x + reach); ++x) {
+            if (Brightest(HeadlessReadPixel(x, y)) <= 48) continue;
+            ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1), std::max(ink.bottom, y + 1)};
+        }
+    }
+    return ink;
+}
+
+// The same for a recorded text draw.
+inline ScreenBox InkOfText(const HeadlessTextCall& call) {
+    ScreenClear();
+    TextDraw(call.x, call.y, call.cp932.c_str(), call.colour, 0);
+    ScreenBox ink{640, 480, 0, 0};
+    for (int32_t y = std::max(0, call.y - 4); y < std::min(480, call.y + 40); ++y) {
+        for (int32_t x = std::max(0, call.x - 4); x < 640; ++x) {
+            if (Brightest(HeadlessReadPixel(x, y)) <= 48) continue;
+            ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1), std::max(ink.bottom, y + 1)};
+        }
+    }
+    return ink;
+}
+
+// The ink boxes of the captions of a frame as `compose` draws it: every glyph and every number
+// picture one by one, and every text line.
+template <typename Compose>
+std::vector<ScreenBox> CaptionInk(Compose compose) {
+    ScreenClear();
+    compose();
+    const std::vector<HeadlessDrawCall> draws = HeadlessDrawCalls();
+    const std::vector<HeadlessTextCall> texts = HeadlessTextCalls();
+    std::vector<ScreenBox> boxes;
+    for (const HeadlessDrawCall& call : draws) {
+        if (call.file == "picture/alphabet.png" || call.file == "picture/number.png") boxes.push_back(InkOfDraw(call));
+    }
+    for (const HeadlessTextCall& call : texts) boxes.push_back(InkOfText(call));
+    return boxes;
+}
+
+// Where the pictures held in `slots` show on a frame as `compose` draws it (and it must draw the
+// same frame each time): the frame is composed as it is and again with those handles standing for
+// nothing, and the pixels that differ by more than `least` in some channel are theirs, as the
+// player sees them through and under everything else.
+template <typename Compose>
+std::vector<uint8_t> ShownBy(std::initializer_list<int32_t*> slots, Compose compose, int32_t least = 24) {
+    std::vector<uint32_t> with(640 * 480);
+    ScreenClear();
+    compose();
+    for (int32_t i = 0; i < 640 * 480; ++i) with[i] = HeadlessReadPixel(i % 640, i / 640);
+    std::vector<int32_t> kept;
+    for (int32_t* slot : slots) {
+        kept.push_back(*slot);
+        *slot = -1;
+    }
+    ScreenClear();
+    compose();
+    size_t k = 0;
+    for (int32_t* slot : slots) *slot = kept[k++];
+    std::vector<uint8_t> shown(640 * 480, 0);
+    for (int32_t i = 0; i < 640 * 480; ++i) {
+        const uint32_t a = with[i], b = HeadlessReadPixel(i % 640, i / 640);
+        for (int32_t shift : {0, 8, 16}) {
+            if (std::abs(int32_t((a >> shift) & 0xFF) - int32_t((b >> shift) & 0xFF)) > least) shown[i] = 1;
+        }
+    }
+    return shown;
+}
+
+// How many shown pixels lie in the boxes (each grown by `margin`); the first one found is put in
+// `where` as "x,y".
+inline int32_t ShownIn(const std::vector<uint8_t>& shown, const std::vector<ScreenBox>& boxes, int32_t margin,
+                       std::string* where = nullptr) {
+    int32_t count = 0;
+    for (const ScreenBox& box : boxes) {
+        const ScreenBox b = Grown(box, margin);
+        for (int32_t y = std::max(0, b.top); y < std::min(480, b.bottom); ++y) {
+            for (int32_t x = std::max(0, b.left); x < std::min(640, b.right); ++x) {
+                if (!shown[y * 640 + x]) continue;
+                if (count == 0 && where != nullptr) *where = std::to_string(x) + "," + std::to_string(y);
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+// How many pixels the pictures in `slots` show within a pixel of the captions' ink on the frame
+// `compose` draws (see ShownBy); the first one found is put in `where`.
+template <typename Compose>
+int32_t ShownOverCaptions(std::initializer_list<int32_t*> slots, Compose compose, std::string* where,
+                          int32_t least = 24) {
+    const std::vector<ScreenBox> captions = CaptionInk(compose);
+    return ShownIn(ShownBy(slots, compose, least), captions, 1, where);
 }

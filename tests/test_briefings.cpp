@@ -282,3 +282,44 @@ TEST_F(Briefings, BlankLinesHoldTheLastLineBackForTwoSlots) {
 }
 
 }  // namespace
+
+namespace {
+
+// On every page of every briefing, fully revealed, the next-page marker as the player sees it
+// keeps a pixel clear of the fourth line's letters: the marker stands at (320, 464), under the
+// fourth line's end wherever that line is long.
+TEST_F(Briefings, TheNextPageMarkerKeepsClearOfTheFourthLine) {
+    ScreenSetDrawTarget(-2);
+    for (int32_t level = 0; level < 3; ++level) {
+        for (int32_t entry = 0; entry < BriefingEntriesPerLevel; ++entry) {
+            const int32_t pages = BriefingPageCounts[level][entry];
+            for (int32_t page = 0; page < pages; ++page) {
+                auto compose = [&] {
+                    MissionSelectLevel = level;
+                    MissionSelectRow = entry == BriefingIntroduction ? 1 : std::min(entry, 8) + 2;
+                    Mission24Unlocked = entry == 8 ? 1 : 0;
+                    SubMenuStep = entry == BriefingIntroduction || entry == BriefingLocked ? 0 : 5;
+                    MissionSelectState = SelectBriefing;
+                    BriefingPage = BriefingFirstPage + page;
+                    BriefingReveal = 4 * BriefingLineFrames;
+                    MissionSelectBlink = 0;
+                    MissionSelectFrame();
+                };
+                std::vector<ScreenBox> fourth;
+                ScreenClear();
+                compose();
+                const std::vector<HeadlessTextCall> texts = HeadlessTextCalls();
+                for (const HeadlessTextCall& call : texts) {
+                    if (call.x == BriefingLineX && call.y == 436) fourth.push_back(InkOfText(call));
+                }
+                if (fourth.empty()) continue;
+                const std::vector<uint8_t> marker = ShownBy({&MissionSelectTiles[22]}, compose);
+                std::string where;
+                EXPECT_EQ(ShownIn(marker, fourth, 1, &where), 0)
+                    << "level " << level << " entry " << entry << " page " << page << ", first at " << where;
+            }
+        }
+    }
+}
+
+}  // namespace

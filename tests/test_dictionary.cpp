@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -396,7 +397,7 @@ TEST_F(Dictionary, EveryDescribedEntryShowsAPictureOfItsOwn) {
         {56, {{"picture/surprise.png", -1, 224, 176}, {"picture/enemys.png", 60, 272, 256}}},
         {57,
          {{"picture/xerant.png", -1, 224, 176}, {"picture/xparts.png", 0, 80, 176}, {"picture/xparts.png", 3, 288, 150}}},
-        {64, {{"picture/kakka_main.png", -1, 224, 188}}},
+        {64, {{"picture/kakka_main.png", -1, 224, 176}}},
     };
     for (const Case& c : cases) {
         OpenEntry(c.entry);
@@ -419,6 +420,152 @@ TEST_F(Dictionary, EveryDescribedEntryShowsAPictureOfItsOwn) {
         DrawDictionaryPicture();
         EXPECT_GE(HeadlessDrawCalls().size(), 1u) << entry;
         for (const HeadlessDrawCall& call : HeadlessDrawCalls()) EXPECT_FALSE(call.file.empty()) << entry;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// On the grid, the screen frame's bottom border stops at the RETURN MENU bar: as the player sees
+// them, the frame's pieces (and the highlight around the bar when it is selected) keep a pixel
+// clear of "RETURN MENU" and of every other caption.
+TEST_F(Dictionary, TheBottomBorderStopsAtTheReturnMenuBar) {
+    PassWipeIn();
+    ScreenSetDrawTarget(-2);
+    for (int32_t row : {0, ReturnMenuRow}) {
+        Select(0, row, 0);
+        DictionaryState.blink = 40;
+        const DictionaryStateRecord kept = DictionaryState;
+        auto compose = [&] {
+            DictionaryState = kept;
+            Frame();
+        };
+        std::string where;
+        EXPECT_EQ(ShownOverCaptions({&DictionaryTiles[1], &DictionaryTiles[2], &DictionaryTiles[3], &DictionaryTiles[4],
+                                     &DictionaryTiles[5], &DictionaryTiles[6], &DictionaryTiles[10],
+                                     &DictionaryTiles[11], &DictionaryTiles[12], &DictionaryTiles[13]},
+                                    compose, &where),
+                  0)
+            << "row " << row << ", first at " << where;
+    }
+}
+
+class DictionaryEntryView : public Dictionary {
+protected:
+    // The entry view of an entry as the game composes it, again and again.
+    std::function<void()> Composer(int32_t entry) {
+        OpenEntry(entry);
+        const DictionaryStateRecord kept = DictionaryState;
+        return [kept, this] {
+            DictionaryState = kept;
+            Frame();
+        };
+    }
+    void Close() {
+        Frame({ButtonCancel});
+        for (int32_t f = 0; f < 6; f++) Frame();
+    }
+};
+
+// In the entry view of every described entry, the picture, statistics and text panels each have
+// their frame of tiles 10 to 13 (where a panel's text runs on to the screen frame, the screen
+// frame closes that side), and as the player sees them the frames keep a pixel clear of the name,
+// the description and the statistics.
+TEST_F(DictionaryEntryView, FramesEveryPanelClearOfItsTexts) {
+    PassWipeIn();
+    ScreenSetDrawTarget(-2);
+    // Bands the frames run along, each a line across its whole length: x0, x1, y0, y1, and
+    // whether it runs across (a row) or down (a column).
+    struct Band {
+        const char* name;
+        int32_t x0, x1, y0, y1;
+        bool across;
+    };
+    const Band bands[] = {
+        {"picture top", 32, 416, 64, 68, true},     {"picture bottom", 32, 416, 284, 288, true},
+        {"picture left", 32, 36, 64, 288, false},   {"picture right", 412, 416, 64, 288, false},
+        {"statistics top", 416, 608, 64, 68, true}, {"statistics bottom", 416, 608, 284, 288, true},
+        {"statistics left", 416, 420, 64, 288, false}, {"text top", 32, 608, 288, 292, true},
+    };
+    for (int32_t entry = 0; entry <= 64; entry++) {
+        if (entry == 62) continue;
+        SCOPED_TRACE(::testing::Message() << "entry " << entry);
+        const std::function<void()> compose = Composer(entry);
+        const std::vector<ScreenBox> texts = CaptionInk(compose);
+        const std::vector<uint8_t> frames = ShownBy(
+            {&DictionaryTiles[10], &DictionaryTiles[11], &DictionaryTiles[12], &DictionaryTiles[13]}, compose);
+        std::string where;
+        EXPECT_EQ(ShownIn(frames, texts, 1, &where), 0) << "first at " << where;
+        for (const Band& band : bands) {
+            int32_t gaps = 0;
+            for (int32_t a = band.across ? band.x0 : band.y0; a < (band.across ? band.x1 : band.y1); a++) {
+                bool lit = false;
+                for (int32_t b = band.across ? band.y0 : band.x0; b < (band.across ? band.y1 : band.x1); b++) {
+                    lit = lit || frames[band.across ? b * 640 + a : a * 640 + b];
+                }
+                if (!lit) gaps++;
+            }
+            EXPECT_EQ(gaps, 0) << band.name;
+        }
+        Close();
+    }
+}
+
+// The statistics are measured as the description lines are: each line's width from its place
+// (TextWidth) ends at least 4 pixels before the first pixel the screen frame's right side shows on
+// its rows, which closes the statistics panel ("RAS:3300/1200" of entry 57 ends at x 617).
+TEST_F(DictionaryEntryView, StatisticsEndClearOfTheScreenFramesSide) {
+    PassWipeIn();
+    ScreenSetDrawTarget(-2);
+    for (int32_t entry = 17; entry <= 64; entry++) {
+        if (entry == 62) continue;
+        SCOPED_TRACE(::testing::Message() << "entry " << entry);
+        const std::function<void()> compose = Composer(entry);
+        ScreenClear();
+        compose();
+        const std::vector<HeadlessTextCall> texts = HeadlessTextCalls();
+        const std::vector<uint8_t> side = ShownBy({&DictionaryTiles[1]}, compose);
+        for (const HeadlessTextCall& call : texts) {
+            if (call.x < 416) continue;
+            const int32_t end = call.x + TextWidth(call.cp932.c_str(), static_cast<int32_t>(call.cp932.size()), 0);
+            int32_t first = 640;
+            for (int32_t y = call.y; y < call.y + 24; y++) {
+                for (int32_t x = 416; x < first; x++) {
+                    if (side[y * 640 + x]) first = x;
+                }
+            }
+            EXPECT_LE(end + 4, first) << Utf8FromCp932(call.cp932.c_str());
+        }
+        Close();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Drawn alone, each entry's picture lights nothing outside the picture panel's inside (x 34 to
+// 414, y 66 to 286, within the bright line of its frame), but for the pictures larger than the panel: the
+// instructors' portraits (1 to 3), the ships (15, 16), LongLongAngela (37), the station (51),
+// Dogaku with its pods at x 58 and 390 (52), Surprise with its escorts (56), the battleship (59),
+// BreakDraft (60) and Kakka Goddess (64).
+TEST_F(Dictionary, PicturesSmallerThanThePanelStandWithinIt) {
+    ScreenSetDrawTarget(-2);
+    const std::vector<int32_t> larger = {1, 2, 3, 15, 16, 37, 51, 52, 56, 59, 60, 62, 64};
+    for (int32_t entry = 0; entry <= 64; entry++) {
+        if (std::find(larger.begin(), larger.end(), entry) != larger.end()) continue;
+        DictionaryState.entry = entry;
+        ScreenClear();
+        DrawDictionaryPicture();
+        int32_t outside = 0;
+        for (int32_t y = 0; y < 480; y++) {
+            for (int32_t x = 0; x < 640; x++) {
+                const bool inside = x >= 34 && x < 414 && y >= 66 && y < 286;
+                if (!inside && Brightest(HeadlessReadPixel(x, y)) > 48) outside++;
+            }
+        }
+        EXPECT_EQ(outside, 0) << entry;
     }
 }
 

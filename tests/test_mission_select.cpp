@@ -525,3 +525,31 @@ TEST_F(MissionSelect, TeardownDeletesItsPicturesAndStopsTheSong) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cursor bar's edges and caps as the player sees them keep a pixel clear of the letters of
+// the row they stand on: a two-digit mission number starts on the left cap's first column. (The
+// bar's translucent fill tints the letters by design, far less than the threshold.)
+TEST_F(MissionSelectTest, TheCursorBarKeepsClearOfItsRowsLetters) {
+    RunWipeIn();
+    ScreenSetDrawTarget(-2);
+    for (int32_t level = 0; level < 3; ++level) {
+        for (int32_t row = 0; row <= 11; ++row) {
+            auto compose = [&] {
+                MissionSelectLevel = level;
+                MissionSelectRow = row;
+                MissionSelectState = SelectList;
+                MissionSelectBlink = 20;
+                MissionSelectFrame();
+            };
+            std::string where;
+            EXPECT_EQ(ShownOverCaptions({&MissionSelectTiles[0], &MissionSelectTiles[1], &MissionSelectTiles[2]},
+                                        compose, &where, 100),
+                      0)
+                << "level " << level << " row " << row << ", first at " << where;
+        }
+    }
+}
+
+}  // namespace

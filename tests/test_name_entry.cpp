@@ -357,6 +357,24 @@ TEST_F(NameEntry, TheGridTheTitleAndTheBorders) {
     EXPECT_EQ(BorderCells(1, 512, true), CellsWithout(15, 3));
 }
 
+// The border lines as the player sees them keep a pixel clear of every letter of the grid, the
+// title and the three ranking lines, whole (blink past every cell) and with a gap travelling.
+TEST_F(NameEntry, TheBorderLinesKeepClearOfEveryLetter) {
+    RunWipeIn();
+    ScreenSetDrawTarget(-2);
+    for (int32_t blink : {40, 5}) {
+        NameEntryState.blink = blink;
+        const NameEntryRecord kept = NameEntryState;
+        auto compose = [&] {
+            NameEntryState = kept;
+            NameEntryFrame();
+        };
+        std::string where;
+        EXPECT_EQ(ShownOverCaptions({&NameEntryTiles[1], &NameEntryTiles[2], &NameEntryTiles[3]}, compose, &where), 0)
+            << "blink " << blink << ", first at " << where;
+    }
+}
+
 TEST_F(NameEntry, InsertionKeepsEqualScoresAboveAndDropsTheLastRow) {
     struct Case {
         int32_t score;

@@ -466,3 +466,83 @@ TEST_F(OptionsInTheGame, AKeyChosenOnTheScreenIsTheKeyOfTheNextStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The decoration dots as the player sees them keep a pixel clear of every caption, in the menu
+// and with the pad configuration on its ESCAPE row, at every phase of their turning (the sets
+// repeat every 40 steps of blink and every 20 of spin).
+TEST_F(Options, TheDecorationDotsKeepClearOfTheCaptions) {
+    ConnectPad();
+    PassWipeIn();
+    ScreenSetDrawTarget(-2);
+    for (int32_t mode : {int32_t(OptionsMenu), int32_t(OptionsPadConfig)}) {
+        OptionsStateRecord kept = OptionsState;
+        kept.mode = mode;
+        kept.padRow = PadRowCount - 1;
+        auto compose = [&] {
+            OptionsState = kept;
+            Frame();
+        };
+        const std::vector<ScreenBox> captions = CaptionInk(compose);
+        for (int32_t phase = 0; phase < 40; phase++) {
+            kept.blink = phase;
+            kept.spin = phase % 20;
+            const std::vector<uint8_t> dots = ShownBy({&OptionTiles[6]}, compose);
+            std::string where;
+            EXPECT_EQ(ShownIn(dots, captions, 1, &where), 0)
+                << "mode " << mode << ", blink " << phase << ", first at " << where;
+        }
+    }
+}
+
+// The erase box's outline, as the player sees it, closes at its four corners for each of its
+// sizes: every row of the outline's span has a bright pixel at its left and at its right end,
+// every column one at its top and at its bottom.
+TEST_F(Options, TheEraseBoxIsClosedAtItsCorners) {
+    PassWipeIn();
+    ScreenSetDrawTarget(-2);
+    // The frame steps the box before drawing it: from 0 it draws one row, from 1 three, at 3 five.
+    for (int32_t boxFrame : {0, 1, 3}) {
+        OptionsStateRecord kept = OptionsState;
+        kept.mode = OptionsEraseConfirm;
+        kept.boxFrame = boxFrame;
+        kept.blink = 20;  // the arrow inside the box is off
+        auto compose = [&] {
+            OptionsState = kept;
+            Frame();
+        };
+        const std::vector<uint8_t> pieces =
+            ShownBy({&OptionTiles[8], &OptionTiles[9], &OptionTiles[10], &OptionTiles[11]}, compose);
+        ScreenClear();
+        compose();
+        std::vector<uint8_t> outline(640 * 480, 0);
+        ScreenBox span{640, 480, 0, 0};
+        for (int32_t i = 0; i < 640 * 480; i++) {
+            const int32_t x = i % 640, y = i / 640;
+            if (!pieces[i] || Brightest(HeadlessReadPixel(x, y)) < 160) continue;
+            outline[i] = 1;
+            span = {std::min(span.left, x), std::min(span.top, y), std::max(span.right, x + 1), std::max(span.bottom, y + 1)};
+        }
+        ASSERT_LT(span.left, span.right) << boxFrame;
+        auto any = [&](int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
+            for (int32_t y = y0; y < y1; y++) {
+                for (int32_t x = x0; x < x1; x++) {
+                    if (outline[y * 640 + x]) return true;
+                }
+            }
+            return false;
+        };
+        int32_t open = 0;
+        for (int32_t y = span.top; y < span.bottom; y++) {
+            if (!any(span.left, span.left + 4, y, y + 1) || !any(span.right - 4, span.right, y, y + 1)) open++;
+        }
+        for (int32_t x = span.left; x < span.right; x++) {
+            if (!any(x, x + 1, span.top, span.top + 4) || !any(x, x + 1, span.bottom - 4, span.bottom)) open++;
+        }
+        EXPECT_EQ(open, 0) << "box frame " << boxFrame << ", outline x " << span.left << ".." << span.right << ", y "
+                           << span.top << ".." << span.bottom;
+    }
+}
+
+}  // namespace

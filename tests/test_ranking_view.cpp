@@ -211,3 +211,26 @@ TEST_F(RankingFromTheMenu, ShowsTheDefaultRowsAndGoesBackToTheMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// The border lines as the player sees them keep a pixel clear of every caption: the title, the
+// places, names, stage labels and scores, whole and with a gap travelling.
+TEST_F(RankingView, TheBorderLinesKeepClearOfEveryCaption) {
+    for (int32_t f = 0; f < WipeFrames; ++f) RankingViewFrame();
+    ASSERT_EQ(RankingViewState.state, 1);
+    ScreenSetDrawTarget(-2);
+    for (int32_t blink : {40, 7}) {
+        RankingViewState.blink = blink;
+        const RankingViewRecord kept = RankingViewState;
+        auto compose = [&] {
+            RankingViewState = kept;
+            RankingViewFrame();
+        };
+        std::string where;
+        EXPECT_EQ(ShownOverCaptions({&RankingTiles[1], &RankingTiles[2], &RankingTiles[3]}, compose, &where), 0)
+            << "blink " << blink << ", first at " << where;
+    }
+}
+
+}  // namespace

@@ -418,3 +418,27 @@ TEST_F(MissionRoundTrip, AClearedMissionRecordsItsBestAndComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame's rails and the panel's border as the player sees them, through the panel's glass,
+// keep a pixel clear of every caption and number of the panel, "NEW RECORD!" included: the rails
+// at x 176 cross "RESULT" and "NEW RECORD!" between their letters' columns.
+TEST_F(ResultScreen, TheRailsKeepClearOfTheCaptions) {
+    Open({5, 43210, 2, 3, {Unreachable, 0, Unreachable, 0}});
+    RunToTally();
+    ASSERT_EQ(Press(), 0);
+    ASSERT_EQ(ResultTally.state, ResultWaiting);
+    ASSERT_EQ(ResultTally.newRecord, 1);
+    ScreenSetDrawTarget(-2);
+    const ResultTallyRecord kept = ResultTally;
+    auto compose = [&] {
+        ResultTally = kept;
+        ResultScreenFrame();
+    };
+    std::string where;
+    EXPECT_EQ(ShownOverCaptions({&ResultTiles[1], &ResultTiles[2], &ResultTiles[3], &ResultTiles[4]}, compose, &where), 0)
+        << "first at " << where;
+}
+
+}  // namespace

@@ -267,18 +267,28 @@ void WindowFill(cairo_t* cr) {
     Rect(cr, 0, 15, 16, 1, Hex(0x0a1a30));
 }
 
+// A column line broken into dashes across the tile's row boundaries (rows 14 to 1 of the
+// 16), one pixel wide at column x. Glyph text lies in rows 3 to 12 of the tiles it shares
+// a row with (the captions of these screens stand on the 32-pixel cells of their lines), so a
+// column that runs through a caption passes between its letters' rows and never over them.
+void ColumnDashes(cairo_t* cr, double x, Rgb c, double alpha) {
+    Rect(cr, x, 0, 1, 2, c, alpha);
+    Rect(cr, x, 14, 1, 2, c, alpha);
+}
+
 void CursorPiece(cairo_t* cr, int32_t piece) {
     // 0 left cap, 1 fill, 2 right cap: a bright translucent bar. Its lines run on rows 1 and 15, just
-    // outside the glyph text the bar lies over (rows 3 to 14 with its shadow), and the caps close it
-    // with corner hooks only: a two-digit mission number starts on the cap's very first column.
+    // outside the glyph text the bar lies over (rows 3 to 14 with its shadow), and the caps mark the
+    // bar's ends with white corner points on those rows only: a two-digit mission number starts on
+    // the cap's very first column, so nothing of the cap goes down beside its letters.
     Rgb edge = Mix(pal::Cyan, pal::White, 0.5);
     Rect(cr, 0, 2, 16, 13, pal::Cyan, 0.26);
     Rect(cr, 0, 1, 16, 1, edge);
     Rect(cr, 0, 15, 16, 1, edge);
     if (piece == 1) return;
-    double x = piece == 0 ? 0 : 15;
-    Rect(cr, x, 1, 1, 3, edge);
-    Rect(cr, x, 13, 1, 3, edge);
+    double x = piece == 0 ? 0 : 14;
+    Rect(cr, x, 1, 2, 1, pal::White);
+    Rect(cr, x, 15, 2, 1, pal::White);
 }
 
 // Background motifs of the three levels, one 32 px block cut into its three used quarters.
@@ -353,7 +363,9 @@ void PaintStageSelectTile(Canvas& c) {
             int32_t k = i - 13;
             LevelMotif(cr, k / 3, k % 3);
         } else if (i == 22) {
-            Triangle(cr, 8, 8, 5, Pi / 2, pal::White);
+            // The briefing's next-page marker: a small point in the tile's lower half, on the
+            // window's bottom edge, below the fourth line's letters (they end on the tile's row 6).
+            Triangle(cr, 8, 11.5, 3.5, Pi / 2, pal::White);
         }
     });
 }
@@ -567,15 +579,16 @@ void ResultBlock(cairo_t* cr, int32_t k) {
 // The result's line pieces carry their line on the tile's outer edge (left, right, top, bottom), so that
 // every line the screen draws lies on the 32-pixel cell grid of the RESULT panel: the panel's own border
 // is its outer edge, and the frame's rails cross the panel only on its cell boundaries (x 160 and 192,
-// y 64 and 320), between the title's letters and under the panel's glass, and box the medal (x 352 to
-// 608, y 64 to 320) and the MISSION CLEAR block exactly.
+// y 64 and 320), under the panel's glass, and box the medal (x 352 to 608, y 64 to 320) and the
+// MISSION CLEAR block exactly. The columns are dashed across the rows' boundaries, so where a rail
+// crosses "RESULT" or "NEW RECORD!" it passes between the rows of their letters.
 void ResultLine(cairo_t* cr, int32_t side) {
     // side 0 left, 1 right, 2 top, 3 bottom.
     const double alpha[3] = {1.0, 0.35, 0.12};
     for (int32_t k = 0; k < 3; k += 1) {
         double at = side % 2 == 0 ? k : 15 - k;
         Rgb c = k == 0 ? Mix(pal::Cyan, pal::White, 0.35) : pal::Cyan;
-        if (side < 2) Rect(cr, at, 0, 1, 16, c, alpha[k]);
+        if (side < 2) ColumnDashes(cr, at, c, alpha[k]);
         else Rect(cr, 0, at, 16, 1, c, alpha[k]);
     }
 }
@@ -690,6 +703,7 @@ void PaintStageClear3(Canvas& c) {
 
 // ---- Ranking and name entry -----------------------------------------------------------------------------
 
+
 void PaintRankingTile(Canvas& c) {
     ForEachTile(c, [](cairo_t* cr, int32_t i, double, double) {
         switch (i) {
@@ -706,7 +720,7 @@ void PaintRankingTile(Canvas& c) {
                 Rect(cr, 0, 5, 16, 6, pal::Cyan, 0.25);
                 break;
             case 3:  // thin column line
-                Rect(cr, 7.5, 0, 1, 16, pal::Cyan, 0.7);
+                ColumnDashes(cr, 7, pal::Cyan, 0.8);
                 break;
             case 4: {  // the name entry's cursor
                 auto box = [&](cairo_t* g) {
@@ -751,11 +765,13 @@ void PaintOptionIcon(Canvas& c) {
     ForEachTile(c, [](cairo_t* cr, int32_t i, double, double) { OptionIcon(cr, i); });
 }
 
+const Rgb OptionBackground = Hex(0x060a14);
+
 void PaintOptionTile(Canvas& c) {
     ForEachTile(c, [](cairo_t* cr, int32_t i, double, double) {
         switch (i) {
             case 0:
-                Rect(cr, 0, 0, 16, 16, Hex(0x060a14));
+                Rect(cr, 0, 0, 16, 16, OptionBackground);
                 Rect(cr, 15, 15, 1, 1, Hex(0x1a4a60), 0.8);
                 break;
             case 1: Rect(cr, 7, 0, 2, 16, pal::Cyan, 0.8); break;
@@ -775,21 +791,22 @@ void PaintOptionTile(Canvas& c) {
             case 6: Light(cr, 8, 8, 1.6, pal::Cyan); break;
             case 7: WindowFill(cr); break;
             case 8:
-                WindowFill(cr);
-                EdgeLine(cr, 0, pal::Cyan);
+            case 9: {
+                // The box's ends stand beside its fill on every row, the edge rows too: a line
+                // on the side next to the fill and nothing else, so that the ends meet the
+                // edges' lines at the box's four corners.
+                Rect(cr, i == 8 ? 14 : 0, 0, 2, 16, pal::Cyan);
                 break;
-            case 9:
-                WindowFill(cr);
-                EdgeLine(cr, 1, pal::Cyan);
-                break;
+            }
             case 10:
+            case 11: {
+                // The edges: fill with a line along the box's outer side and a faint glow inwards.
+                const bool top = i == 10;
                 WindowFill(cr);
-                EdgeLine(cr, 2, pal::Cyan);
+                Rect(cr, 0, top ? 0 : 14, 16, 2, pal::Cyan);
+                Rect(cr, 0, top ? 2 : 12, 16, 2, pal::Cyan, 0.3);
                 break;
-            case 11:
-                WindowFill(cr);
-                EdgeLine(cr, 3, pal::Cyan);
-                break;
+            }
             case 12: Triangle(cr, 8, 8, 5.5, 0, pal::Cyan); break;
             case 13: Triangle(cr, 8, 8, 5.5, Pi, pal::Cyan); break;
             default: break;
@@ -798,7 +815,9 @@ void PaintOptionTile(Canvas& c) {
 }
 
 // The ring lies behind the pad column's numbers (screen x 462 to 622, y 288 to 448), so it is drawn at
-// half strength: a decoration the numbers read over.
+// half strength: a decoration the numbers read over. The decoration dots turn under it, and where
+// the ESCAPE row's captions stand on it (the "C" of ESC at screen x 462 to 482 and the button
+// number at 566 to 602, y 350 to 386) it is solid background, so no dot passes under a letter.
 void PaintOptionRing(Canvas& c) {
     cairo_t* cr = c.cr;
     double r = c.width / 2.0;
@@ -819,6 +838,11 @@ void PaintOptionRing(Canvas& c) {
     SoftDot(cr, r, r, r * 0.5, pal::Cyan, 0.15);
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, 0.45);
+    // The plates, in the ring's own pixels (the screen's halved, from its top-left corner).
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    Rect(cr, 0, 31, 10, 18, OptionBackground);
+    Rect(cr, 52, 31, 18, 18, OptionBackground);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 
 // ---- Dictionary -------------------------------------------------------------------------------------------
@@ -829,10 +853,12 @@ void PaintDictionaryTile(Canvas& c) {
         auto bar = [&](double x, double y, double w, double h) { Rect(cr, x, y, w, h, line); };
         switch (i) {
             case 0: WindowFill(cr); break;
-            case 1:  // side: a bar down the middle, used on both sides
+            case 1:  // side: a bar down the middle, used on both sides, its glow one pixel wide: the
+                     // entry view's statistics run on to the right side (to screen x 617).
                 Rect(cr, 0, 0, 16, 16, Hex(0x040810));
-                bar(7, 0, 2, 16);
-                Rect(cr, 5, 0, 6, 16, line, 0.25);
+                bar(8, 0, 2, 16);
+                Rect(cr, 7, 0, 1, 16, line, 0.25);
+                Rect(cr, 10, 0, 1, 16, line, 0.25);
                 break;
             case 2:  // border row
                 Rect(cr, 0, 0, 16, 16, Hex(0x040810));
@@ -845,20 +871,36 @@ void PaintDictionaryTile(Canvas& c) {
             case 6: {  // corners: top-left, top-right, bottom-left, bottom-right
                 Rect(cr, 0, 0, 16, 16, Hex(0x040810));
                 bool right = i == 4 || i == 6, bottom = i >= 5;
-                bar(right ? 0 : 7, 7, 9, 2);
-                bar(7, bottom ? 0 : 7, 2, 9);
-                Rect(cr, 6, 6, 4, 4, pal::White);
+                bar(right ? 0 : 8, 7, right ? 10 : 8, 2);
+                bar(8, bottom ? 0 : 7, 2, 9);
+                Rect(cr, 7, 6, 4, 4, pal::White);
                 break;
             }
             case 7:
             case 8:
             case 9:
+                // The RETURN MENU bar stands on the bottom border row: solid, so the border's line
+                // stops at it and never runs through the caption.
+                Rect(cr, 0, 0, 16, 16, Hex(0x040810));
                 CursorPiece(cr, i - 7);
                 break;
-            case 10: EdgeLine(cr, 2, Hex(0xffd060)); break;
-            case 11: EdgeLine(cr, 3, Hex(0xffd060)); break;
-            case 12: EdgeLine(cr, 0, Hex(0xffd060)); break;
-            case 13: EdgeLine(cr, 1, Hex(0xffd060)); break;
+            case 10:
+            case 11:
+            case 12:
+            case 13: {
+                // The cursor and the entry view's panel frames: a line on the tile's outer pixel
+                // with a faint one inside it, so that the frames keep clear of the captions and
+                // texts that run close to the panels' edges.
+                const int32_t side = i == 10 ? 2 : i == 11 ? 3 : i == 12 ? 0 : 1;
+                const Rgb gold = Hex(0xffd060);
+                for (int32_t k = 0; k < 2; k += 1) {
+                    const double at = side % 2 == 0 ? k : 15 - k;
+                    const double alpha = k == 0 ? 1.0 : 0.35;
+                    if (side < 2) Rect(cr, at, 0, 1, 16, gold, alpha);
+                    else Rect(cr, 0, at, 16, 1, gold, alpha);
+                }
+                break;
+            }
             case 14: Triangle(cr, 8, 8, 6, Pi, Hex(0xffd060)); break;
             case 15: Triangle(cr, 8, 8, 6, 0, Hex(0xffd060)); break;
             default: break;
