@@ -547,12 +547,12 @@ namespace {
 
 // Drawn alone, each entry's picture lights nothing outside the picture panel's inside (x 34 to
 // 414, y 66 to 286, within the bright line of its frame), but for the pictures larger than the panel: the
-// instructors' portraits (1 to 3), the ships (15, 16), LongLongAngela (37), the station (51),
+// ships (15, 16), LongLongAngela (37), the station (51),
 // Dogaku with its pods at x 58 and 390 (52), Surprise with its escorts (56), the battleship (59),
 // BreakDraft (60) and Kakka Goddess (64).
 TEST_F(Dictionary, PicturesSmallerThanThePanelStandWithinIt) {
     ScreenSetDrawTarget(-2);
-    const std::vector<int32_t> larger = {1, 2, 3, 15, 16, 37, 51, 52, 56, 59, 60, 62, 64};
+    const std::vector<int32_t> larger = {15, 16, 37, 51, 52, 56, 59, 60, 62, 64};
     for (int32_t entry = 0; entry <= 64; entry++) {
         if (std::find(larger.begin(), larger.end(), entry) != larger.end()) continue;
         DictionaryState.entry = entry;

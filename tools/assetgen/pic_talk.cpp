@@ -909,7 +909,14 @@ void PaintFace(Canvas& c) {
 // ---- faceb.png -------------------------------------------------------------------------------------------
 
 void PaintFaceB(Canvas& c) {
-    ForEachTile(c, [](cairo_t* cr, int32_t i, double w, double) {
+    ForEachTile(c, [](cairo_t* cr, int32_t i, double w, double h) {
+        // The dictionary shows these portraits, doubled, in a panel 220 pixels high: the framed
+        // portrait keeps inside 110 of the tile's 128 rows so none of it is cut there, and the
+        // briefing shows the same whole portrait.
+        constexpr double Fit = 0.85;
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_scale(cr, Fit, Fit);
+        cairo_translate(cr, -w / 2, -h / 2);
         constexpr Mood Novice[6] = {Mood::Calm, Mood::Smile, Mood::Surprised, Mood::Serious, Mood::Worried, Mood::Angry};
         constexpr Mood Commander[7] = {Mood::Calm,      Mood::Serious, Mood::Smirk, Mood::Angry,
                                        Mood::Surprised, Mood::Smile,   Mood::Shout};
