@@ -18,7 +18,7 @@ namespace {
 
 // No song of the game comes near this; a bigger file is not one of ours.
 constexpr size_t LargestSongBytes = 1 << 20;
-// FluidSynth's player never gets through a pass of a song with 128 tracks or more.
+// FluidSynth's player takes no song of 128 tracks or more: it tries to read it for ever.
 constexpr uint32_t MostTracks = 127;
 // Its clock counts ticks in an int; a song stays well inside it.
 constexpr uint64_t LongestSongTicks = uint64_t(1) << 30;
