@@ -34,7 +34,7 @@ bool WavLoads(const char* file) {
 }
 
 // Whether a RIFF WAVE file ends before the end of the sound its data chunk announces. SDL loads
-// such a file and plays the part it holds, so the file would sound cut off without a word.
+// such a file and plays what it holds, so the file would sound cut off without a word.
 bool WavCutShort(const char* file) {
     SDL_RWops* rw = SDL_RWFromFile(file, "rb");
     if (!rw) return false;
@@ -80,7 +80,7 @@ int32_t SoundLoad(const char* file, int32_t voices, int32_t) {
         ReportFileProblem(file, "is not a sound the game can play");
         return -1;
     }
-    if (WavCutShort(file)) ReportFileProblem(file, "is shorter than its header says, only the part it holds plays");
+    if (WavCutShort(file)) ReportFileProblem(file, "is shorter than its header says, only what it holds plays");
     SoundEffect effect{chunk, ChannelsTaken, voices, 0, file};
     ChannelsTaken += voices;
     if (Platform.audioOpen) Mix_AllocateChannels(ChannelsTaken);

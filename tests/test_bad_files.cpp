@@ -154,7 +154,7 @@ std::vector<uint8_t> Vlq(uint32_t value) {
 
 std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts) {
     std::vector<uint8_t> all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    for (const auto& bytes : parts) all.insert(all.end(), bytes.begin(), bytes.end());
     return all;
 }
 
