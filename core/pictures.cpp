@@ -4,12 +4,16 @@
 
 #include "platform/graphics.h"
 
-int32_t LoadPicture(PictureId picture) { return GraphicsLoadImage(PictureEntry(picture).file, 0); }
+// A picture of another size than its row says is refused as a failed load.
+int32_t LoadPicture(PictureId picture) {
+    const AssetEntry& row = PictureEntry(picture);
+    return GraphicsLoadImageSized(row.file, row.tileW, row.tileH);
+}
 
 void LoadPictureInto(PictureId picture, int32_t* handles, size_t capacity) {
     const AssetEntry& row = PictureEntry(picture);
     if (row.count == 0) {
-        handles[0] = GraphicsLoadImage(row.file, 0);
+        handles[0] = LoadPicture(picture);
         return;
     }
     assert(static_cast<size_t>(row.count) <= capacity && "more tiles than handles");

@@ -4,8 +4,12 @@
 
 // Handles: 0 and -1 are invalid; ids only grow and are never reused.
 int32_t GraphicsLoadImage(const char* file, int32_t unused);
+// Loads a picture whole that the game draws at width x height: a file of another size is refused
+// (-1) and named once on stderr.
+int32_t GraphicsLoadImageSized(const char* file, int32_t width, int32_t height);
 // Cuts a picture into `count` tiles of tileW x tileH, numbered row by row, left to right.
-// Writes `count` handles (-1 each when the file does not load). Returns 0, or -1 on failure.
+// Writes `count` handles (-1 each when the file does not load or is not exactly columns x tileW
+// by rows x tileH, which is named once on stderr). Returns 0, or -1 on failure.
 int32_t GraphicsLoadImageTiles(const char* file, int32_t count, int32_t columns, int32_t rows,
                                int32_t tileW, int32_t tileH, int32_t* handles, int32_t unused);
 // Frees a handle; an invalid or already deleted one is ignored.

@@ -167,6 +167,17 @@ void RecordLoad(const char* file, int32_t count, int32_t columns, int32_t rows, 
 
 int32_t Clamp255(int32_t value) { return std::clamp(value, 0, 255); }
 
+// Whether a loaded picture is exactly the size its tiling makes; one of another size would cut
+// its tiles at the wrong places (or outside it), so it is refused and named.
+bool SizeFits(const char* file, const LoadedTexture& loaded, int32_t width, int32_t height) {
+    if (!loaded.texture) return false;
+    if (loaded.width == width && loaded.height == height) return true;
+    std::string why = "is " + std::to_string(loaded.width) + " x " + std::to_string(loaded.height) +
+                      " pixels where the game draws it as " + std::to_string(width) + " x " + std::to_string(height);
+    ReportFileProblem(file, why.c_str());
+    return false;
+}
+
 }  // namespace
 
 int32_t GraphicsLoadImage(const char* file, int32_t) {
@@ -176,14 +187,21 @@ int32_t GraphicsLoadImage(const char* file, int32_t) {
     return AddPicture(loaded, SDL_Rect{0, 0, loaded.width, loaded.height}, file, -1);
 }
 
+int32_t GraphicsLoadImageSized(const char* file, int32_t width, int32_t height) {
+    LoadedTexture loaded = LoadTexture(file);
+    const bool fits = SizeFits(file, loaded, width, height);
+    RecordLoad(file, 0, 0, 0, 0, 0, fits, loaded.width, loaded.height);
+    if (!fits) return -1;
+    return AddPicture(loaded, SDL_Rect{0, 0, loaded.width, loaded.height}, file, -1);
+}
+
 int32_t GraphicsLoadImageTiles(const char* file, int32_t count, int32_t columns, int32_t rows, int32_t tileW,
                                int32_t tileH, int32_t* handles, int32_t) {
     LoadedTexture loaded = LoadTexture(file);
-    const int32_t width = loaded.width, height = loaded.height;
-    RecordLoad(file, count, columns, rows, tileW, tileH, loaded.texture != nullptr, width, height);
-    // Every tile must lie inside the picture; a picture too small for its tiling is refused whole.
-    bool fits = loaded.texture && count > 0 && columns > 0 && rows > 0 && tileW > 0 && tileH > 0 &&
-                count <= columns * rows && columns * tileW <= width && ((count - 1) / columns + 1) * tileH <= height;
+    // The picture is exactly its grid of tiles, and every tile lies in the grid.
+    const bool fits = count > 0 && columns > 0 && rows > 0 && tileW > 0 && tileH > 0 && count <= columns * rows &&
+                      SizeFits(file, loaded, columns * tileW, rows * tileH);
+    RecordLoad(file, count, columns, rows, tileW, tileH, fits, loaded.width, loaded.height);
     if (!fits) {
         for (int32_t i = 0; i < count && handles; ++i) handles[i] = -1;
         return -1;

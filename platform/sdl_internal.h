@@ -83,8 +83,9 @@ void ReportPlatformProblem(const char* what, const char* detail);
 // the game goes on without it, and the player should know why something is missing.
 void ReportFileProblem(const std::string& file, const char* why);
 
-// Whether a Standard MIDI File is whole (every chunk within the file, every track ending), holds
-// at least one note and lasts longer than zero ticks (sdl_midi_check.cpp).
+// Whether FluidSynth can play a Standard MIDI File as a looping song without hanging: a file its
+// reader reads (no SMPTE time, every chunk within the file, every track ending), with notes,
+// tempos it can count and a pass long enough for it to keep pace (sdl_midi_check.cpp).
 bool MidiSongPlayable(const uint8_t* bytes, size_t size);
 bool MidiSongFilePlayable(const char* path);
 

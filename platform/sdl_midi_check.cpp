@@ -1,6 +1,14 @@
-// A song is checked before the synthesizer ever sees it: FluidSynth spins for ever on a file it
-// cannot play to an end (empty, cut short, or whole but without a note or a length), and the
-// mixer holds its lock meanwhile, so the next sound effect would freeze the game.
+// A song is checked before the synthesizer ever sees it. FluidSynth reads the file afresh at
+// every pass of a looping song, and when it cannot read it, it tries again at once, for ever,
+// inside the mixer's audio callback; the mixer holds its lock meanwhile, so the next sound effect
+// freezes the game. So the check reads a file as FluidSynth's reader does and refuses whatever
+// that reader refuses (SMPTE time, a header of another size, a system message other than a
+// system exclusive, a tempo, time or key signature or end of track of the wrong length, any
+// chunk but a track before the last track), and then refuses what the reader takes but the
+// player cannot play at the pace of the sound: 128 tracks or more, a tempo of 0 (its clock
+// divides by it), a pass too short to be heard (each pass reads the file again and resets the
+// synthesizer), or more notes struck at once than the synthesizer can queue.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -10,6 +18,19 @@ namespace {
 
 // No song of the game comes near this; a bigger file is not one of ours.
 constexpr size_t LargestSongBytes = 1 << 20;
+// FluidSynth's player takes no song of 128 tracks or more: it tries to read it for ever.
+constexpr uint32_t MostTracks = 127;
+// Its clock counts ticks in an int; a song stays well inside it.
+constexpr uint64_t LongestSongTicks = uint64_t(1) << 30;
+// Microseconds per quarter note until a tempo says otherwise.
+constexpr uint64_t DefaultTempo = 500000;
+// The shortest pass of a song that loops; every pass costs a reading of the file and a reset.
+constexpr uint64_t ShortestPassMicroseconds = 250000;
+// Notes struck together queue their voices' events in the synthesizer's ring buffer, which holds
+// about a hundred notes' worth before it refuses them, with a warning on stderr each time; a
+// crowd of thousands keeps it busier than the sound lasts. Full chords on every channel fit.
+constexpr size_t MostNotesAtOnce = 64;
+constexpr uint64_t NoteCrowdMicroseconds = 10000;
 
 struct Reader {
     const uint8_t* at;
@@ -39,14 +60,39 @@ struct Reader {
     }
 };
 
+struct TempoChange {
+    uint64_t tick;
+    uint32_t tempo;  // microseconds per quarter note
+};
+
+// What the walk of the tracks gathers.
+struct SongShape {
+    uint64_t length = 0;               // ticks, to the last end of track
+    std::vector<uint64_t> noteTicks;   // the tick of every note that sounds
+    std::vector<TempoChange> tempos;   // in track order; sorted by tick afterwards
+};
+
+// The length the reader wants for a meta event of `type`, or -1 for any length.
+int32_t MetaLength(uint8_t type) {
+    switch (type) {
+        case 0x2F: return 0;  // end of track
+        case 0x51: return 3;  // tempo
+        case 0x54: return 5;  // SMPTE offset
+        case 0x58: return 4;  // time signature
+        case 0x59: return 2;  // key signature
+        default: return -1;
+    }
+}
+
 // Walks one track chunk's events; false when an event is malformed or the track never ends.
-bool WalkTrack(Reader track, uint64_t* length, uint32_t* notes) {
+bool WalkTrack(Reader track, SongShape* shape) {
     uint64_t tick = 0;
     uint8_t running = 0;
     while (track.Has(1)) {
         uint32_t delta = 0;
         if (!track.Vlq(&delta)) return false;
         tick += delta;
+        if (tick >= LongestSongTicks) return false;
         if (!track.Has(1)) return false;
         uint8_t status = *track.at;
         if (status & 0x80u) {
@@ -61,31 +107,74 @@ bool WalkTrack(Reader track, uint64_t* length, uint32_t* notes) {
             uint8_t type = *track.at++;
             uint32_t size = 0;
             if (!track.Vlq(&size) || !track.Has(size)) return false;
+            int32_t wanted = MetaLength(type);
+            if (wanted >= 0 && size != uint32_t(wanted)) return false;
+            if (type == 0x51) {
+                uint32_t tempo = uint32_t(track.at[0]) << 16 | uint32_t(track.at[1]) << 8 | track.at[2];
+                if (tempo == 0) return false;
+                shape->tempos.push_back({tick, tempo});
+            }
             track.at += size;
             if (type == 0x2F) {
-                if (tick > *length) *length = tick;
+                shape->length = std::max(shape->length, tick);
                 return true;
             }
             running = 0;
-        } else if (status == 0xF0 || status == 0xF7) {
+        } else if (status == 0xF0) {
             uint32_t size = 0;
             if (!track.Vlq(&size) || !track.Has(size)) return false;
             track.at += size;
             running = 0;
         } else if (status >= 0xF1) {
-            return false;  // system messages have no place in a file
+            return false;  // the reader knows no other system message, escapes (F7) included
         } else {
             uint8_t kind = status & 0xF0u;
             size_t dataBytes = (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
             if (!track.Has(dataBytes)) return false;
             for (size_t i = 0; i < dataBytes; i++)
                 if (track.at[i] & 0x80u) return false;
-            if (kind == 0x90 && track.at[1] > 0) ++*notes;
+            if (kind == 0x90 && track.at[1] > 0) shape->noteTicks.push_back(tick);
             track.at += dataBytes;
             running = status;
         }
     }
     return false;
+}
+
+// The time of ticks in increasing order, in microseconds times the division (so no rounding),
+// with the tempo changes of every track taken in tick order.
+struct TempoClock {
+    const std::vector<TempoChange>& changes;
+    size_t next = 0;
+    uint64_t tick = 0;
+    uint64_t scaled = 0;
+    uint64_t tempo = DefaultTempo;
+
+    uint64_t At(uint64_t when) {
+        while (next < changes.size() && changes[next].tick <= when) {
+            scaled += (changes[next].tick - tick) * tempo;
+            tick = changes[next].tick;
+            tempo = changes[next].tempo;
+            ++next;
+        }
+        return scaled + (when - tick) * tempo;
+    }
+};
+
+// Whether no more than MostNotesAtOnce notes start within any stretch of NoteCrowdMicroseconds.
+bool NotesNeverCrowd(const std::vector<uint64_t>& noteTicks, const std::vector<TempoChange>& tempos,
+                     uint32_t division) {
+    TempoClock clock{tempos};
+    std::vector<uint64_t> times;
+    times.reserve(noteTicks.size());
+    for (uint64_t tick : noteTicks) times.push_back(clock.At(tick));
+    const uint64_t stretch = NoteCrowdMicroseconds * division;
+    size_t first = 0;
+    for (size_t last = 0; last < times.size(); ++last) {
+        while (times[last] - times[first] >= stretch) ++first;
+        if (last - first + 1 > MostNotesAtOnce) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -95,31 +184,31 @@ bool MidiSongPlayable(const uint8_t* bytes, size_t size) {
     Reader file{bytes, bytes + size};
     if (SDL_memcmp(file.at, "MThd", 4) != 0) return false;
     file.at += 4;
-    uint32_t headerSize = file.Big32();
-    if (headerSize < 6 || !file.Has(headerSize)) return false;
-    const uint8_t* afterHeader = file.at + headerSize;
+    if (file.Big32() != 6) return false;
     uint32_t format = file.Big16();
     uint32_t tracks = file.Big16();
     uint32_t division = file.Big16();
-    if (format > 2 || tracks == 0 || (division & 0x7FFFu) == 0) return false;
-    file.at = afterHeader;
+    // A division with its top bit set counts SMPTE frames, which FluidSynth cannot play.
+    if (format > 2 || tracks == 0 || tracks > MostTracks || division == 0 || (division & 0x8000u)) return false;
 
-    uint64_t length = 0;
-    uint32_t notes = 0;
-    uint32_t found = 0;
-    while (found < tracks) {
-        if (!file.Has(8)) return false;  // cut short before its last track
-        bool isTrack = SDL_memcmp(file.at, "MTrk", 4) == 0;
+    SongShape shape;
+    // FluidSynth reads the tracks one after the other and loses its way at any other chunk among
+    // them; what follows the last track it never reads.
+    for (uint32_t track = 0; track < tracks; ++track) {
+        if (!file.Has(8) || SDL_memcmp(file.at, "MTrk", 4) != 0) return false;
         file.at += 4;
         uint32_t chunkSize = file.Big32();
         if (!file.Has(chunkSize)) return false;
-        if (isTrack) {
-            if (!WalkTrack(Reader{file.at, file.at + chunkSize}, &length, &notes)) return false;
-            ++found;
-        }
+        if (!WalkTrack(Reader{file.at, file.at + chunkSize}, &shape)) return false;
         file.at += chunkSize;
     }
-    return notes > 0 && length > 0;
+    if (shape.noteTicks.empty() || shape.length == 0) return false;
+    std::sort(shape.noteTicks.begin(), shape.noteTicks.end());
+    std::stable_sort(shape.tempos.begin(), shape.tempos.end(),
+                     [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
+    TempoClock clock{shape.tempos};
+    if (clock.At(shape.length) < ShortestPassMicroseconds * division) return false;
+    return NotesNeverCrowd(shape.noteTicks, shape.tempos, division);
 }
 
 bool MidiSongFilePlayable(const char* path) {

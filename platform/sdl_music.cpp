@@ -205,7 +205,7 @@ int32_t GGS4AddListFromFileA(const char* file, int32_t, int32_t id) {
     // A song the synthesizer could not play to an end is kept as missing: silent, like a song
     // whose file is not there.
     if (!MidiSongFilePlayable(name.c_str())) {
-        ReportFileProblem(name, "is not a whole song with notes, it stays silent");
+        ReportFileProblem(name, "is not a song the synthesizer can play through, it stays silent");
         name.clear();
     }
     // An id registered again with another file is loaded afresh when next played.

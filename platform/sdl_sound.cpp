@@ -33,6 +33,32 @@ bool WavLoads(const char* file) {
     return true;
 }
 
+// Whether a RIFF WAVE file ends before the end of the sound its data chunk announces. SDL loads
+// such a file and plays what it holds, so the file would sound cut off without a word.
+bool WavCutShort(const char* file) {
+    SDL_RWops* rw = SDL_RWFromFile(file, "rb");
+    if (!rw) return false;
+    const Sint64 size = SDL_RWsize(rw);
+    uint8_t riff[12];
+    bool cut = false;
+    if (SDL_RWread(rw, riff, 1, sizeof riff) == sizeof riff && SDL_memcmp(riff, "RIFF", 4) == 0 &&
+        SDL_memcmp(riff + 8, "WAVE", 4) == 0) {
+        Sint64 at = sizeof riff;
+        uint8_t chunk[8];
+        while (SDL_RWseek(rw, at, RW_SEEK_SET) == at && SDL_RWread(rw, chunk, 1, sizeof chunk) == sizeof chunk) {
+            const Sint64 length = Sint64(chunk[4]) | Sint64(chunk[5]) << 8 | Sint64(chunk[6]) << 16 | Sint64(chunk[7]) << 24;
+            at += Sint64(sizeof chunk);
+            if (SDL_memcmp(chunk, "data", 4) == 0) {
+                cut = length > size - at;
+                break;
+            }
+            at += length + (length & 1);  // chunks are padded to an even length
+        }
+    }
+    SDL_RWclose(rw);
+    return cut;
+}
+
 }  // namespace
 
 int32_t SoundSetMidiMode(int32_t) {
@@ -54,6 +80,7 @@ int32_t SoundLoad(const char* file, int32_t voices, int32_t) {
         ReportFileProblem(file, "is not a sound the game can play");
         return -1;
     }
+    if (WavCutShort(file)) ReportFileProblem(file, "is shorter than its header says, only what it holds plays");
     SoundEffect effect{chunk, ChannelsTaken, voices, 0, file};
     ChannelsTaken += voices;
     if (Platform.audioOpen) Mix_AllocateChannels(ChannelsTaken);
