@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/mix_levels.h"
 #include "platform/sdl_internal.h"
 #include "platform/sound.h"
 
@@ -56,7 +57,10 @@ int32_t SoundLoad(const char* file, int32_t voices, int32_t) {
     }
     SoundEffect effect{chunk, ChannelsTaken, voices, 0, file};
     ChannelsTaken += voices;
-    if (Platform.audioOpen) Mix_AllocateChannels(ChannelsTaken);
+    if (Platform.audioOpen) {
+        Mix_AllocateChannels(ChannelsTaken);
+        Mix_Volume(-1, EffectMixVolume);
+    }
     Sounds.push_back(effect);
     return int32_t(Sounds.size());
 }

@@ -1,5 +1,6 @@
 // trenova_audio_report: the figures of every sound effect and song the game plays, as Markdown tables.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +24,8 @@ constexpr const char* Usage =
     "Prints, for every sound effect of the game, its length, peak and RMS level, the share of its energy\n"
     "in each band and its onset (the time it takes to reach 97 % of its peak); and for every song, rendered\n"
     "through FluidSynth the way the game plays it, its integrated loudness (LUFS) over one pass and over its\n"
-    "first 12 seconds, RMS and peak.\n"
+    "first 12 seconds, RMS and peak, the jump in level where its end loops back to its start (RMS of the last\n"
+    "100 ms less that of the first 100 ms) and the shares of its energy below 100 Hz and above 2 kHz.\n"
     "  --game DIR        runtime folder holding sound/ and music/ (default: this build's)\n"
     "  --against DIR     another runtime folder: its figures are printed above each row, marked 'before'\n"
     "  --soundfont FILE  General MIDI soundfont (default: the game's)\n"
@@ -105,15 +107,19 @@ double PrintSongRow(const std::string& dir, const AssetEntry& entry, const Optio
     }
     double loudness = IntegratedLoudness(song.stereo, 2, double(song.rate));
     double opening = OpeningLoudness(song.stereo, 2, double(song.rate), 12.0);
-    std::printf("| %s%s | %.1f | %.1f | %.1f | %.1f | %.1f |\n", entry.file, mark,
-                double(song.stereo.size()) / 2.0 / song.rate, loudness, opening, ToDecibels(rms), ToDecibels(peak));
+    double seam = SeamJumpDb(song.stereo, song.stereo, double(song.rate), 0.1);
+    std::array<double, AudioBandCount> shares = BandShares(StereoToMono(song.stereo), double(song.rate));
+    std::printf("| %s%s | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f | %.0f | %.0f |\n", entry.file, mark,
+                double(song.stereo.size()) / 2.0 / song.rate, loudness, opening, ToDecibels(rms), ToDecibels(peak),
+                seam, 100.0 * (shares[BandSub] + shares[BandLow]), 100.0 * (shares[BandPresence] + shares[BandAir]));
     return loudness;
 }
 
 void PrintSongs(const Options& options) {
     std::printf("## Songs (FluidSynth, %s, gain %.1f, %d Hz)\n\n", options.soundFont.c_str(), double(GameMusicGain),
                 GameMixRate);
-    std::printf("| file | s | LUFS | first 12 s LUFS | RMS dBFS | peak dBFS |\n|---|---:|---:|---:|---:|---:|\n");
+    std::printf("| file | s | LUFS | first 12 s LUFS | RMS dBFS | peak dBFS | seam dB | %% <100 Hz | %% >2k Hz |\n"
+                "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     double quietest = 0.0, loudest = -200.0;
     for (const AssetEntry* entry : Entries(AssetKind::Song)) {
         if (!options.against.empty()) PrintSongRow(options.against, *entry, options, " (before)", "");
