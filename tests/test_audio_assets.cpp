@@ -442,6 +442,12 @@ TEST_P(SongLevel, MatchesEveryOtherSong) {
     float peak = 0.0f;
     for (float s : song.stereo) peak = std::max(peak, std::fabs(s));
     EXPECT_LE(ToDecibels(peak), SongPeakCeilingDb) << "the mix's headroom is reckoned with songs under this";
+    // Bright enough to carry on small speakers: cymbals, bells and the leads' overtones hold a tenth of the
+    // energy above 2 kHz, and the kick and bass under 100 Hz, which such speakers barely play, no more than
+    // a third.
+    std::array<double, AudioBandCount> shares = BandShares(StereoToMono(song.stereo), song.rate);
+    EXPECT_GE(shares[BandPresence] + shares[BandAir], 0.10) << "dull";
+    EXPECT_LE(shares[BandSub] + shares[BandLow], 0.35) << "boomy";
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySong, SongLevel, ::testing::ValuesIn(ManifestFiles(AssetKind::Song)),
