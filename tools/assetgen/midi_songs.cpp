@@ -277,7 +277,7 @@ const SongPlan SongPlans[] = {
                  .gate = 80, .pattern = "x--...x-....x-.."},
      .bass = {.program = AcousticBass, .volume = 86, .low = 31, .high = 50, .gate = 97,
               .kind = PatternKind::BassLine, .pattern = "r---t---f---a---"},
-     .drumStyle = DrumsSwing, .drumVolume = 95, .expression = 109,
+     .drumStyle = DrumsSwing, .drumVolume = 95, .expression = 106,
      .motifs = {"2+0 2+1 2+1 2+1 6-1 2-1", "4r 2+0 2+2 2+0 2-1 4-1", "2+0 2-1 4-1 8-1", "2+0 2-1 2-1 2+1 2+2 2+1 4-1",
                 "8+0 2+1 2+1 4-2"},
      .sections = {{.name = 'I', .chords = "Fmaj7 Dm7 | Gm7 C7 | Fmaj7 Dm7 | Gm7 C7", .parts = "HBd", .dynamics = -6},

@@ -31,6 +31,9 @@ constexpr const char* Usage =
     "  --soundfont FILE  General MIDI soundfont (default: the game's)\n"
     "  --seconds N       render at most N seconds of each song (default 600)\n"
     "  --renders DIR     also write each song's render there as <name>.wav, to listen to\n"
+    "  --capture FILE    only this: the length, peak and samples at full scale of FILE, the game's mixed output\n"
+    "                    as SDL's disk audio driver writes it (16-bit stereo at 44100 Hz; see\n"
+    "                    tools/audio_report/demo_capture.sh)\n"
     "  --sounds          sound effects only\n"
     "  --songs           songs only\n"
     "  --help            this text\n";
@@ -40,6 +43,7 @@ struct Options {
     std::string against;
     std::string soundFont = GameSoundFont;
     std::string renders;
+    std::string capture;
     double seconds = 600.0;
     bool sounds = true, songs = true;
 };
@@ -132,6 +136,26 @@ void PrintSongs(const Options& options) {
                 loudest);
 }
 
+// A clipped mix shows as samples stuck at the ends of the 16-bit range.
+int PrintCapture(const std::string& file) {
+    std::vector<uint8_t> bytes = ReadBytes(file);
+    if (bytes.size() < 4) {
+        std::fprintf(stderr, "trenova_audio_report: %s holds no sound\n", file.c_str());
+        return 1;
+    }
+    size_t samples = bytes.size() / 2, fullScale = 0;
+    int32_t peak = 0;
+    for (size_t i = 0; i < samples; i += 1) {
+        int32_t s = int16_t(uint16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
+        peak = std::max(peak, std::abs(s));
+        if (s >= 32767 || s <= -32767) fullScale += 1;
+    }
+    std::printf("%s: %.1f s, peak %.2f dBFS, %zu samples at full scale (%.4f %%)\n", file.c_str(),
+                double(samples) / 2.0 / GameMixRate, ToDecibels(peak / 32768.0), fullScale,
+                100.0 * double(fullScale) / double(samples));
+    return fullScale == 0 ? 0 : 3;
+}
+
 bool ReadOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; i += 1) {
         std::string arg = argv[i];
@@ -141,6 +165,7 @@ bool ReadOptions(int argc, char** argv, Options& options) {
         else if (arg == "--soundfont" && hasValue) options.soundFont = argv[++i];
         else if (arg == "--seconds" && hasValue) options.seconds = std::atof(argv[++i]);
         else if (arg == "--renders" && hasValue) options.renders = argv[++i];
+        else if (arg == "--capture" && hasValue) options.capture = argv[++i];
         else if (arg == "--sounds") options.songs = false;
         else if (arg == "--songs") options.sounds = false;
         else return false;
@@ -156,6 +181,7 @@ int main(int argc, char** argv) {
         std::fputs(Usage, argc > 1 && std::string(argv[1]) == "--help" ? stdout : stderr);
         return argc > 1 && std::string(argv[1]) == "--help" ? 0 : 2;
     }
+    if (!options.capture.empty()) return PrintCapture(options.capture);
     if (options.sounds) PrintSounds(options);
     if (options.songs) PrintSongs(options);
     return 0;
