@@ -4,7 +4,9 @@
 # the mix to a file in real time, and presses the keys from the main menu to the DEMO PLAY with xdotool.
 #   bash tools/audio_report/demo_capture.sh [out.raw] [game folder]
 # Takes about 100 seconds. Prints the capture's peak and the samples at full scale (none when the mix has
-# its headroom); the exit status is 3 when some sample clipped.
+# its headroom); the exit status is 3 when some sample clipped. On a busy machine the game can miss a key
+# and the run ends up on another screen: a good capture holds the replay's blasts for some 70 seconds,
+# then a few seconds of silence where the replay ends, then the mission select's song.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=$(realpath -m "${1:-build/demo15.raw}")
@@ -35,7 +37,7 @@ xdotool search --sync --pid "$game_pid" >/dev/null
 sleep 4
 # Each key is held for a few frames and the next waits for the screen to take it: a key pressed while a
 # screen still loads or wipes in is lost, and the run would end up elsewhere.
-press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep "${2:-0.4}"; }
+press() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep "${2:-0.5}"; }
 # Main menu: MISSION; the MIDDLE level; down the list to mission 15; its sub-menu's DEMO PLAY.
 press z 3.5
 press Right
@@ -46,7 +48,10 @@ press Down
 press z
 # The replay runs about 75 seconds, then the game returns to the mission select.
 sleep 90
-kill "$game_pid"
+if ! kill "$game_pid" 2>/dev/null; then
+  echo "demo_capture: the game ended before the capture did" >&2
+fi
 wait "$game_pid" 2>/dev/null || true
 game_pid=
+grep -v "disk i/o audio driver\|Writing to file" "$work/stderr.log" >&2 || true
 "$build_dir/trenova_audio_report" --capture "$out"
