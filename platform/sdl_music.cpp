@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/mix_levels.h"
 #include "platform/music.h"
 #include "platform/sdl_internal.h"
 
@@ -191,6 +192,7 @@ int32_t GGS4OpenDevice(int32_t, void*) {
         ReportPlatformProblem("no song player, songs stay silent", SDL_GetError());
         return -1;
     }
+    Mix_VolumeMusic(SongMixVolume);
     DeviceOpen = true;
     return 0;
 }

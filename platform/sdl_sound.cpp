@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/mix_levels.h"
 #include "platform/sdl_internal.h"
 #include "platform/sound.h"
 
@@ -83,7 +84,10 @@ int32_t SoundLoad(const char* file, int32_t voices, int32_t) {
     if (WavCutShort(file)) ReportFileProblem(file, "is shorter than its header says, only what it holds plays");
     SoundEffect effect{chunk, ChannelsTaken, voices, 0, file};
     ChannelsTaken += voices;
-    if (Platform.audioOpen) Mix_AllocateChannels(ChannelsTaken);
+    if (Platform.audioOpen) {
+        Mix_AllocateChannels(ChannelsTaken);
+        Mix_Volume(-1, EffectMixVolume);
+    }
     Sounds.push_back(effect);
     return int32_t(Sounds.size());
 }

@@ -18,8 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/harness/harness.h"
-#include "assets/manifest.h"
+#include "tests/audio_test_files.h"
 #include "tools/assetgen/audio_wav.h"
 #include "tools/assetgen/midi_writer.h"
 #include "tools/audio_report/audio_measure.h"
@@ -27,23 +26,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // The result screens' songs: a fanfare, then a calm section while the screen waits.
 const std::set<std::string> FanfareFiles = {"music/sol_fanfare009.mid", "music/sol_fanfare007.mid"};
 constexpr int32_t DrumChannel = 9;
-
-std::vector<std::string> ManifestFiles(AssetKind kind) {
-    std::vector<std::string> files;
-    for (int32_t i = 0; i < AssetManifestCount; i += 1) {
-        if (AssetManifest[i].kind == kind) files.push_back(AssetManifest[i].file);
-    }
-    return files;
-}
-
-std::vector<uint8_t> ReadBytes(const std::string& file) {
-    return HarnessReadFile(fs::path(TRENOVA_GAME_DIR) / file);
-}
 
 uint32_t Big(const std::vector<uint8_t>& b, size_t at, int32_t bytes) {
     uint32_t value = 0;
@@ -338,7 +323,7 @@ protected:
 
 TEST_F(MixerTest, LoadsEverySoundEffect) {
     for (const std::string& file : ManifestFiles(AssetKind::Sound)) {
-        std::string path = (fs::path(TRENOVA_GAME_DIR) / file).string();
+        std::string path = GamePath(file);
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
         EXPECT_NE(chunk, nullptr) << file << ": " << Mix_GetError();
         if (chunk != nullptr) {
@@ -350,7 +335,7 @@ TEST_F(MixerTest, LoadsEverySoundEffect) {
 
 TEST_F(MixerTest, LoadsEverySongAsMidi) {
     for (const std::string& file : ManifestFiles(AssetKind::Song)) {
-        std::string path = (fs::path(TRENOVA_GAME_DIR) / file).string();
+        std::string path = GamePath(file);
         Mix_Music* music = Mix_LoadMUS(path.c_str());
         EXPECT_NE(music, nullptr) << file << ": " << Mix_GetError();
         if (music != nullptr) {
@@ -448,7 +433,7 @@ constexpr double MusicLoudness = -20.0;  // LUFS over one pass
 class SongLevel : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(SongLevel, MatchesEveryOtherSong) {
-    std::string path = (fs::path(TRENOVA_GAME_DIR) / GetParam()).string();
+    std::string path = GamePath(GetParam());
     RenderedSong song = RenderSong(path, GameSoundFont, 300.0);
     ASSERT_TRUE(song.ok) << song.error;
     EXPECT_NEAR(IntegratedLoudness(song.stereo, 2, song.rate), MusicLoudness, 1.0);
@@ -456,15 +441,17 @@ TEST_P(SongLevel, MatchesEveryOtherSong) {
     EXPECT_GE(OpeningLoudness(song.stereo, 2, song.rate, 12.0), MusicLoudness - 3.0);
     float peak = 0.0f;
     for (float s : song.stereo) peak = std::max(peak, std::fabs(s));
-    EXPECT_LE(ToDecibels(peak), -1.0) << "the mixer would clip it";
+    EXPECT_LE(ToDecibels(peak), SongPeakCeilingDb) << "the mix's headroom is reckoned with songs under this";
+    // Bright enough to carry on small speakers: cymbals, bells and the leads' overtones hold a tenth of the
+    // energy above 2 kHz, and the kick and bass under 100 Hz, which such speakers barely play, no more than
+    // a third.
+    std::array<double, AudioBandCount> shares = BandShares(StereoToMono(song.stereo), song.rate);
+    EXPECT_GE(shares[BandPresence] + shares[BandAir], 0.10) << "dull";
+    EXPECT_LE(shares[BandSub] + shares[BandLow], 0.35) << "boomy";
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySong, SongLevel, ::testing::ValuesIn(ManifestFiles(AssetKind::Song)),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = fs::path(info.param).stem().string();
-                             for (char& c : name) c = std::isalnum(uint8_t(c)) ? c : '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<std::string>& info) { return FileTestName(info.param); });
 
 TEST(Songs, NoTwoAlike) {
     std::map<uint32_t, std::string> byTempo;

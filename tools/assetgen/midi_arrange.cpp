@@ -522,6 +522,7 @@ struct Arranger {
                 for (int32_t step = 0; step < stepsPerBar; step += 1) {
                     int32_t velocity = DrumStepVelocity(lines[l].steps[size_t(step) % length]);
                     if (velocity == 0) continue;
+                    velocity = DrumMixVelocity(lines[l].key, velocity);
                     parts[PartDrums].push_back(Note{barStart + uint32_t(step) * StepTicks, StepTicks, lines[l].key,
                                                     Humanise(rng, velocity + section.dynamics)});
                 }

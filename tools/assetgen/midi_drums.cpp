@@ -1,5 +1,7 @@
 #include "tools/assetgen/midi_drums.h"
 
+#include <algorithm>
+
 // Each groove reads like a drum chart: one line per instrument, beats at 0, 4, 8 and 12.
 const DrumStyle DrumStyles[DrumStyleCount] = {
     {"soft",
@@ -87,5 +89,23 @@ int32_t DrumStepVelocity(char step) {
         case 'x': return 92;
         case 'o': return 58;
         default: return 0;
+    }
+}
+
+int32_t DrumMixVelocity(int32_t key, int32_t velocity) {
+    // The soundfont's kicks boom far below what small speakers play and would bury the cymbals, which carry
+    // the groove on them: the kicks sit back, the hats, rides and shakers forward.
+    switch (key) {
+        case KickDeep:
+        case Kick: return velocity * 3 / 4;
+        case HatClosed:
+        case HatPedal:
+        case HatOpen:
+        case Ride:
+        case RideBell:
+        case Tambourine:
+        case Cabasa:
+        case Maracas: return std::min(127, velocity + 24);
+        default: return velocity;
     }
 }

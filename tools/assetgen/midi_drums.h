@@ -35,3 +35,5 @@ extern const DrumStyle DrumStyles[DrumStyleCount];
 
 // Velocity of a step character; 0 for silence.
 int32_t DrumStepVelocity(char step);
+// The kit's balance: a step's velocity as the drum's place in the mix plays it.
+int32_t DrumMixVelocity(int32_t key, int32_t velocity);

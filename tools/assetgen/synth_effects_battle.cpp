@@ -43,20 +43,21 @@ void RenderLaser(std::vector<double>& out, double rate) {
     }
 }
 
-// A bomb goes off: a rising rush of air, a deep blast and its echo over the field.
+// A bomb goes off: the blast strikes the moment the button is pressed, then a rush of air rises and falls
+// under it and its echo rolls over the field.
 void RenderBombStart(std::vector<double>& out, double rate) {
     NoiseSource noise{801};
     Svf rush;
     Oscillator fall;
     for (size_t i = 0; i < out.size(); i += 1) {
         double t = double(i) / rate;
-        double cutoff = t < 0.25 ? Sweep(t, 300.0, 5000.0, 0.25) : Sweep(t - 0.25, 5000.0, 300.0, 0.6);
-        double air = SvfStep(rush, NoiseStep(noise), cutoff, 1.5, rate).low * Gate(t, 0.0, 0.9, 0.2);
-        double tone = OscillatorStep(fall, Wave::Triangle, Sweep(t - 0.2, 1400.0, 90.0, 0.6), rate) *
-                      AttackDecay(t - 0.2, 0.02, 0.25);
-        out[i] = 0.6 * air + 0.35 * tone;
+        double cutoff = t < 0.2 ? Sweep(t, 600.0, 5000.0, 0.2) : Sweep(t - 0.2, 5000.0, 300.0, 0.6);
+        double air = SvfStep(rush, NoiseStep(noise), cutoff, 1.5, rate).low * Gate(t, 0.0, 0.9, 0.12);
+        double tone = OscillatorStep(fall, Wave::Triangle, Sweep(t, 1400.0, 90.0, 0.6), rate) *
+                      AttackDecay(t, 0.004, 0.25);
+        out[i] = 0.5 * air + 0.35 * tone;
     }
-    AddExplosion(out, rate, 0.22, MediumBlast, 0.8, 802);
+    AddExplosion(out, rate, 0.0, MediumBlast, 0.9, 802);
     AddEcho(out, rate, 0.19, 0.42, 4);
     Saturate(out, 2.2);
 }
@@ -141,12 +142,12 @@ void RenderBubbles(std::vector<double>& out, double rate) {
     }
 }
 
-// Acid rain: a sizzling hiss sprinkled with drops.
+// Acid rain: a sizzling hiss sprinkled with drops, the first drop landing as the rain starts.
 void RenderAcidRain(std::vector<double>& out, double rate) {
     NoiseSource noise{231};
     Svf hiss, drop;
-    double dropLevel = 0.0;
-    double dropPitch = 4000.0;
+    double dropLevel = 1.0;
+    double dropPitch = 4200.0;
     for (size_t i = 0; i < out.size(); i += 1) {
         double t = double(i) / rate;
         double white = NoiseStep(noise);
@@ -157,7 +158,7 @@ void RenderAcidRain(std::vector<double>& out, double rate) {
         dropLevel *= 0.997;
         double sizzle = SvfStep(hiss, white, 5000.0, 0.7, rate).high * (0.6 + 0.4 * std::fabs(std::sin(t * 37.0)));
         double drops = SvfStep(drop, white, dropPitch, 8.0, rate).band * dropLevel;
-        out[i] = Gate(t, 0.0, 1.2, 0.12) * (0.35 * sizzle + 0.9 * drops) * (t < 0.7 ? 1.0 : Decay(t - 0.7, 0.2));
+        out[i] = Gate(t, 0.0, 1.2, 0.01) * (0.35 * sizzle + 0.9 * drops) * (t < 0.7 ? 1.0 : Decay(t - 0.7, 0.2));
     }
 }
 
@@ -179,21 +180,24 @@ void RenderThud(std::vector<double>& out, double rate) {
     Saturate(out, 2.2);
 }
 
-// A burst of energy: a rising roar that tears open into a falling chord.
+// A burst of energy: a spark as the attack fires, a rising roar that tears open into a falling chord.
 void RenderBurst(std::vector<double>& out, double rate) {
     NoiseSource noise{2500};
     Svf roar;
+    OnePole sparkFilter;
     Oscillator root, fifth, octave;
     for (size_t i = 0; i < out.size(); i += 1) {
         double t = double(i) / rate;
         double cutoff = t < 0.18 ? Sweep(t, 500.0, 6000.0, 0.18) : Sweep(t - 0.18, 6000.0, 400.0, 0.7);
-        double air = SvfStep(roar, NoiseStep(noise), cutoff, 2.0, rate).low * AttackDecay(t, 0.15, 0.35);
+        double white = NoiseStep(noise);
+        double air = SvfStep(roar, white, cutoff, 2.0, rate).low * AttackDecay(t, 0.15, 0.35);
+        double spark = HighPassStep(sparkFilter, white, 1800.0, rate) * Decay(t, 0.02);
         double pitch = Sweep(t - 0.15, 440.0, 110.0, 0.7);
         double chord = OscillatorStep(root, Wave::Saw, pitch, rate);
         chord += OscillatorStep(fifth, Wave::Saw, pitch * 1.5, rate);
         chord += 0.6 * OscillatorStep(octave, Wave::Square, pitch * 2.0, rate);
         chord *= AttackDecay(t - 0.15, 0.01, 0.3);
-        out[i] = 0.8 * air + 0.3 * chord;
+        out[i] = 0.8 * air + 0.3 * chord + 0.35 * spark;
     }
     AddExplosion(out, rate, 0.15, MediumBlast, 0.6, 2501);
     Saturate(out, 1.8);

@@ -6,7 +6,8 @@
 
 namespace {
 
-// Cursor move: a soft, short tick, heard dozens of times a minute.
+// Cursor move: a short tick, heard dozens of times a minute, yet as clear as the clicks that confirm and
+// cancel: its tone rings a little longer than the snap that starts it.
 void RenderKachi05(std::vector<double>& out, double rate) {
     NoiseSource noise{5};
     Svf click;
@@ -14,8 +15,8 @@ void RenderKachi05(std::vector<double>& out, double rate) {
     for (size_t i = 0; i < out.size(); i += 1) {
         double t = double(i) / rate;
         double tick = SvfStep(click, NoiseStep(noise), 3800.0, 2.0, rate).band * Decay(t, 0.0025);
-        out[i] = 0.5 * tick + 0.7 * OscillatorStep(tone, Wave::Sine, 2100.0, rate) * AttackDecay(t, 0.0005, 0.009) +
-                 0.25 * OscillatorStep(overtone, Wave::Sine, 3150.0, rate) * AttackDecay(t, 0.0005, 0.005);
+        out[i] = 0.5 * tick + 0.7 * OscillatorStep(tone, Wave::Sine, 2100.0, rate) * AttackDecay(t, 0.0005, 0.016) +
+                 0.25 * OscillatorStep(overtone, Wave::Sine, 3150.0, rate) * AttackDecay(t, 0.0005, 0.008);
     }
 }
 
@@ -159,7 +160,7 @@ void RenderBeep14(std::vector<double>& out, double rate) {
 }  // namespace
 
 const EffectRecipe InterfaceEffects[] = {
-    {"kachi05", 44100, 0.04, -11.0, RenderKachi05, "cursor move: a soft, short tick"},
+    {"kachi05", 44100, 0.06, -6.0, RenderKachi05, "cursor move: a soft, short tick"},
     {"pi32", 44100, 0.13, -14.0, RenderPi32, "refuse, cancel and the talk window's close: a blunt sagging beep"},
     {"gun08", 44100, 0.22, -5.0, RenderGun08, "decide: a crisp mechanical lock-in"},
     {"kachi42", 44100, 0.08, -9.0, RenderKachi42, "choose or confirm, pause: a rounder two-part click"},

@@ -117,6 +117,64 @@ double OnsetSeconds(const std::vector<double>& samples, double rate, double frac
     return 0.0;
 }
 
+double SecondsToReach(const std::vector<double>& samples, double rate, double levelDb) {
+    size_t window = std::max<size_t>(1, size_t(rate * 0.001));
+    double target = std::pow(10.0, levelDb / 10.0) * double(window);  // energy over the window
+    double energy = 0.0;
+    for (size_t i = 0; i < samples.size(); i += 1) {
+        energy += samples[i] * samples[i];
+        if (i >= window) energy -= samples[i - window] * samples[i - window];
+        if (energy >= target) return double(i + 1) / rate;
+    }
+    return -1.0;
+}
+
+double LoudestStretchDb(const std::vector<double>& samples, double rate, double seconds) {
+    size_t window = std::max<size_t>(1, size_t(rate * seconds));
+    double energy = 0.0, loudest = 0.0;
+    for (size_t i = 0; i < samples.size(); i += 1) {
+        energy += samples[i] * samples[i];
+        if (i >= window) energy -= samples[i - window] * samples[i - window];
+        loudest = std::max(loudest, energy);
+    }
+    // A sound shorter than the stretch is heard with the silence after it.
+    return ToDecibels(std::sqrt(loudest / double(window)));
+}
+
+std::vector<double> MixOneAfterAnother(const std::vector<const std::vector<double>*>& sounds, double rate,
+                                       double spacing, double gain) {
+    std::vector<double> mix;
+    for (size_t k = 0; k < sounds.size(); k += 1) {
+        size_t offset = size_t(std::lround(double(k) * spacing * rate));
+        if (mix.size() < offset + sounds[k]->size()) mix.resize(offset + sounds[k]->size(), 0.0);
+        for (size_t i = 0; i < sounds[k]->size(); i += 1) mix[offset + i] += gain * (*sounds[k])[i];
+    }
+    return mix;
+}
+
+double PeakLevel(const std::vector<double>& samples) {
+    double peak = 0.0;
+    for (double s : samples) peak = std::max(peak, std::fabs(s));
+    return peak;
+}
+
+SoundOverlap LoudestOverlap(const std::vector<std::vector<double>>& sounds, double rate, double spacing, double gain,
+                            int32_t count) {
+    SoundOverlap loudest;
+    if (sounds.empty() || count <= 0) return loudest;
+    std::vector<size_t> order(size_t(count), 0);
+    for (;;) {
+        std::vector<const std::vector<double>*> chosen;
+        for (size_t index : order) chosen.push_back(&sounds[index]);
+        double peak = PeakLevel(MixOneAfterAnother(chosen, rate, spacing, gain));
+        if (peak > loudest.peak) loudest = SoundOverlap{order, peak};
+        // The next choice, counting in base sounds.size().
+        size_t digit = 0;
+        while (digit < order.size() && ++order[digit] == sounds.size()) order[digit++] = 0;
+        if (digit == order.size()) return loudest;
+    }
+}
+
 std::array<double, AudioBandCount> BandShares(const std::vector<double>& samples, double rate) {
     std::array<double, AudioBandCount> shares{};
     if (samples.empty()) return shares;
@@ -154,6 +212,27 @@ SoundFigures MeasureSound(const std::vector<double>& samples, double rate) {
     figures.onsetMs = 1000.0 * OnsetSeconds(samples, rate, 0.97);
     figures.bandShare = BandShares(samples, rate);
     return figures;
+}
+
+double StereoRmsDb(const std::vector<float>& interleaved, size_t fromFrame, size_t frames) {
+    size_t total = interleaved.size() / 2;
+    size_t last = std::min(total, fromFrame + frames);
+    double sum = 0.0;
+    for (size_t i = 2 * fromFrame; i < 2 * last; i += 1) sum += double(interleaved[i]) * double(interleaved[i]);
+    return last > fromFrame ? ToDecibels(std::sqrt(sum / double(2 * (last - fromFrame)))) : -200.0;
+}
+
+std::vector<double> StereoToMono(const std::vector<float>& interleaved) {
+    std::vector<double> mono(interleaved.size() / 2);
+    for (size_t i = 0; i < mono.size(); i += 1) mono[i] = 0.5 * (double(interleaved[2 * i]) + interleaved[2 * i + 1]);
+    return mono;
+}
+
+double SeamJumpDb(const std::vector<float>& opening, const std::vector<float>& ending, double rate, double seconds) {
+    size_t frames = size_t(seconds * rate);
+    size_t endFrames = ending.size() / 2;
+    double last = StereoRmsDb(ending, endFrames > frames ? endFrames - frames : size_t(0), frames);
+    return last - StereoRmsDb(opening, 0, frames);
 }
 
 double IntegratedLoudness(const std::vector<float>& interleaved, int32_t channels, double rate) {

@@ -2,6 +2,7 @@
 // spectrum, how fast a sound rises, and how loud a song plays.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +46,34 @@ SoundFigures MeasureSound(const std::vector<double>& samples, double rate);
 // Seconds until |sample| first reaches `fraction` of the peak.
 double OnsetSeconds(const std::vector<double>& samples, double rate, double fraction);
 std::array<double, AudioBandCount> BandShares(const std::vector<double>& samples, double rate);
+// Seconds from the start until the level over the last millisecond first reaches levelDb (dBFS); -1 when
+// it never does. How soon a player hears a sound after its cause.
+double SecondsToReach(const std::vector<double>& samples, double rate, double levelDb);
+// The highest RMS level (dBFS) over any stretch of `seconds`: how loud a short sound strikes the ear, which
+// sums a click's energy over some tens of milliseconds rather than hearing its peak.
+double LoudestStretchDb(const std::vector<double>& samples, double rate, double seconds);
+// The sounds started one after another, `spacing` seconds apart, each scaled by `gain`, summed as the mixer
+// sums its channels (before it clips).
+std::vector<double> MixOneAfterAnother(const std::vector<const std::vector<double>*>& sounds, double rate,
+                                       double spacing, double gain);
+double PeakLevel(const std::vector<double>& samples);  // largest |sample|
+// Of every ordered choice of `count` of the sounds (one sound may come more than once: it has several
+// voices), started `spacing` seconds apart at `gain`, the one whose sum peaks highest.
+struct SoundOverlap {
+    std::vector<size_t> order;  // indices into the sounds, in the order they start
+    double peak = 0.0;          // largest |sample| of the sum
+};
+SoundOverlap LoudestOverlap(const std::vector<std::vector<double>>& sounds, double rate, double spacing, double gain,
+                            int32_t count);
+
+// RMS level (dBFS) of interleaved stereo frames [from, from + frames), clamped to what there is.
+double StereoRmsDb(const std::vector<float>& interleaved, size_t fromFrame, size_t frames);
+// The two channels averaged into one, for the band shares of a song.
+std::vector<double> StereoToMono(const std::vector<float>& interleaved);
+// How a looping song's level jumps where its end runs back into its start: the RMS level of the last `seconds`
+// of `ending` (a render that stops at the song's end marker) less that of the first `seconds` of `opening`
+// (a render from its start), in dB.
+double SeamJumpDb(const std::vector<float>& opening, const std::vector<float>& ending, double rate, double seconds);
 
 // Integrated loudness in LUFS (ITU-R BS.1770: K-weighted, 400 ms blocks, absolute and relative gates) of
 // interleaved samples in -1..1.

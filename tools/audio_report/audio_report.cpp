@@ -1,5 +1,6 @@
 // trenova_audio_report: the figures of every sound effect and song the game plays, as Markdown tables.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,12 +24,16 @@ constexpr const char* Usage =
     "Prints, for every sound effect of the game, its length, peak and RMS level, the share of its energy\n"
     "in each band and its onset (the time it takes to reach 97 % of its peak); and for every song, rendered\n"
     "through FluidSynth the way the game plays it, its integrated loudness (LUFS) over one pass and over its\n"
-    "first 12 seconds, RMS and peak.\n"
+    "first 12 seconds, RMS and peak, the jump in level where its end loops back to its start (RMS of the last\n"
+    "100 ms less that of the first 100 ms) and the shares of its energy below 100 Hz and above 2 kHz.\n"
     "  --game DIR        runtime folder holding sound/ and music/ (default: this build's)\n"
     "  --against DIR     another runtime folder: its figures are printed above each row, marked 'before'\n"
     "  --soundfont FILE  General MIDI soundfont (default: the game's)\n"
     "  --seconds N       render at most N seconds of each song (default 600)\n"
     "  --renders DIR     also write each song's render there as <name>.wav, to listen to\n"
+    "  --capture FILE    only this: the length, peak and samples at full scale of FILE, the game's mixed output\n"
+    "                    as SDL's disk audio driver writes it (16-bit stereo at 44100 Hz; see\n"
+    "                    tools/audio_report/demo_capture.sh)\n"
     "  --sounds          sound effects only\n"
     "  --songs           songs only\n"
     "  --help            this text\n";
@@ -38,6 +43,7 @@ struct Options {
     std::string against;
     std::string soundFont = GameSoundFont;
     std::string renders;
+    std::string capture;
     double seconds = 600.0;
     bool sounds = true, songs = true;
 };
@@ -105,15 +111,19 @@ double PrintSongRow(const std::string& dir, const AssetEntry& entry, const Optio
     }
     double loudness = IntegratedLoudness(song.stereo, 2, double(song.rate));
     double opening = OpeningLoudness(song.stereo, 2, double(song.rate), 12.0);
-    std::printf("| %s%s | %.1f | %.1f | %.1f | %.1f | %.1f |\n", entry.file, mark,
-                double(song.stereo.size()) / 2.0 / song.rate, loudness, opening, ToDecibels(rms), ToDecibels(peak));
+    double seam = SeamJumpDb(song.stereo, song.stereo, double(song.rate), 0.1);
+    std::array<double, AudioBandCount> shares = BandShares(StereoToMono(song.stereo), double(song.rate));
+    std::printf("| %s%s | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f | %.0f | %.0f |\n", entry.file, mark,
+                double(song.stereo.size()) / 2.0 / song.rate, loudness, opening, ToDecibels(rms), ToDecibels(peak),
+                seam, 100.0 * (shares[BandSub] + shares[BandLow]), 100.0 * (shares[BandPresence] + shares[BandAir]));
     return loudness;
 }
 
 void PrintSongs(const Options& options) {
     std::printf("## Songs (FluidSynth, %s, gain %.1f, %d Hz)\n\n", options.soundFont.c_str(), double(GameMusicGain),
                 GameMixRate);
-    std::printf("| file | s | LUFS | first 12 s LUFS | RMS dBFS | peak dBFS |\n|---|---:|---:|---:|---:|---:|\n");
+    std::printf("| file | s | LUFS | first 12 s LUFS | RMS dBFS | peak dBFS | seam dB | %% <100 Hz | %% >2k Hz |\n"
+                "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     double quietest = 0.0, loudest = -200.0;
     for (const AssetEntry* entry : Entries(AssetKind::Song)) {
         if (!options.against.empty()) PrintSongRow(options.against, *entry, options, " (before)", "");
@@ -126,6 +136,26 @@ void PrintSongs(const Options& options) {
                 loudest);
 }
 
+// A clipped mix shows as samples stuck at the ends of the 16-bit range.
+int PrintCapture(const std::string& file) {
+    std::vector<uint8_t> bytes = ReadBytes(file);
+    if (bytes.size() < 4) {
+        std::fprintf(stderr, "trenova_audio_report: %s holds no sound\n", file.c_str());
+        return 1;
+    }
+    size_t samples = bytes.size() / 2, fullScale = 0;
+    int32_t peak = 0;
+    for (size_t i = 0; i < samples; i += 1) {
+        int32_t s = int16_t(uint16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
+        peak = std::max(peak, std::abs(s));
+        if (s >= 32767 || s <= -32767) fullScale += 1;
+    }
+    std::printf("%s: %.1f s, peak %.2f dBFS, %zu samples at full scale (%.4f %%)\n", file.c_str(),
+                double(samples) / 2.0 / GameMixRate, ToDecibels(peak / 32768.0), fullScale,
+                100.0 * double(fullScale) / double(samples));
+    return fullScale == 0 ? 0 : 3;
+}
+
 bool ReadOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; i += 1) {
         std::string arg = argv[i];
@@ -135,6 +165,7 @@ bool ReadOptions(int argc, char** argv, Options& options) {
         else if (arg == "--soundfont" && hasValue) options.soundFont = argv[++i];
         else if (arg == "--seconds" && hasValue) options.seconds = std::atof(argv[++i]);
         else if (arg == "--renders" && hasValue) options.renders = argv[++i];
+        else if (arg == "--capture" && hasValue) options.capture = argv[++i];
         else if (arg == "--sounds") options.songs = false;
         else if (arg == "--songs") options.sounds = false;
         else return false;
@@ -150,6 +181,7 @@ int main(int argc, char** argv) {
         std::fputs(Usage, argc > 1 && std::string(argv[1]) == "--help" ? stdout : stderr);
         return argc > 1 && std::string(argv[1]) == "--help" ? 0 : 2;
     }
+    if (!options.capture.empty()) return PrintCapture(options.capture);
     if (options.sounds) PrintSounds(options);
     if (options.songs) PrintSongs(options);
     return 0;

@@ -2,6 +2,7 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -17,6 +18,15 @@ void QuietWarnings() {
 }  // namespace
 
 RenderedSong RenderSong(const std::string& midiFile, const std::string& soundFont, double maxSeconds) {
+    return RenderSongFrom(midiFile, soundFont, 0, maxSeconds);
+}
+
+RenderedSong RenderSongEnding(const std::string& midiFile, const std::string& soundFont, int32_t ticksBeforeEnd) {
+    return RenderSongFrom(midiFile, soundFont, -ticksBeforeEnd, 600.0);
+}
+
+RenderedSong RenderSongFrom(const std::string& midiFile, const std::string& soundFont, int32_t fromTick,
+                            double maxSeconds) {
     QuietWarnings();
     RenderedSong song;
     fluid_settings_t* settings = new_fluid_settings();
@@ -35,10 +45,18 @@ RenderedSong RenderSong(const std::string& midiFile, const std::string& soundFon
         }
     }
     if (song.error.empty()) {
-        constexpr int32_t BlockFrames = 4096;
+        // Small blocks, so that the render stops within a few milliseconds of the end marker.
+        constexpr int32_t BlockFrames = 512;
         std::vector<float> left(BlockFrames), right(BlockFrames);
         size_t maxFrames = size_t(maxSeconds * song.rate);
         fluid_player_play(player);
+        if (fromTick != 0) {
+            // The player reads the file on its first tick; a start counted back from the end needs its length.
+            // The block rendered before the seek holds no note yet and is left out.
+            fluid_synth_write_float(synth, 64, left.data(), 0, 1, right.data(), 0, 1);
+            int32_t total = fluid_player_get_total_ticks(player);
+            fluid_player_seek(player, fromTick > 0 ? fromTick : std::max(0, total + fromTick));
+        }
         // The game loops the song, so the pass ends at the file's end marker: the last notes ring on into the
         // next pass rather than into silence.
         auto playing = [&] {
