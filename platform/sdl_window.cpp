@@ -70,19 +70,18 @@ bool OpenGameWindow() {
         return false;
     }
     SDL_SetWindowMinimumSize(Platform.window, ScreenWidth / 2, ScreenHeight / 2);
-    Platform.renderer = CreateRenderer(Platform.window);
-    if (Platform.renderer)
-        Platform.frame = SDL_CreateTexture(Platform.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                           ScreenWidth, ScreenHeight);
-    if (!Platform.frame) {
+    Platform.windowRenderer = CreateRenderer(Platform.window);
+    // The back buffer is opaque, so its copy keeps no alpha and is copied over, never blended.
+    if (Platform.windowRenderer)
+        Platform.windowFrame = SDL_CreateTexture(Platform.windowRenderer, SDL_PIXELFORMAT_RGB888,
+                                                 SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
+    if (!Platform.windowFrame) {
         ReportPlatformProblem("no renderer, the game cannot start", SDL_GetError());
         CloseGameWindow();
         return false;
     }
-    SDL_SetTextureScaleMode(Platform.frame, SDL_ScaleModeNearest);
-    SDL_SetRenderTarget(Platform.renderer, Platform.frame);
-    SDL_SetRenderDrawColor(Platform.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(Platform.renderer);
+    SDL_SetTextureBlendMode(Platform.windowFrame, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(Platform.windowFrame, SDL_ScaleModeNearest);
     if (!Platform.windowed) SDL_ShowCursor(SDL_DISABLE);
     ApplyIcon();
     return true;
@@ -90,11 +89,11 @@ bool OpenGameWindow() {
 
 void CloseGameWindow() {
     if (Platform.sharpFrame) SDL_DestroyTexture(Platform.sharpFrame);
-    if (Platform.frame) SDL_DestroyTexture(Platform.frame);
-    if (Platform.renderer) SDL_DestroyRenderer(Platform.renderer);
+    if (Platform.windowFrame) SDL_DestroyTexture(Platform.windowFrame);
+    if (Platform.windowRenderer) SDL_DestroyRenderer(Platform.windowRenderer);
     if (Platform.window) SDL_DestroyWindow(Platform.window);
     Platform.sharpFrame = nullptr;
-    Platform.frame = nullptr;
-    Platform.renderer = nullptr;
+    Platform.windowFrame = nullptr;
+    Platform.windowRenderer = nullptr;
     Platform.window = nullptr;
 }
