@@ -63,6 +63,9 @@ int32_t SystemInit() {
         if (!OpenBackBuffer()) return -1;
     } else {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        // SDL's software renderer shows its frame through the desktop's shared memory rather
+        // than through an OpenGL texture, which without a GPU costs the processor far more.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             ReportPlatformProblem("no display, the game cannot start", SDL_GetError());
             return -1;

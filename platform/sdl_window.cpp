@@ -46,15 +46,40 @@ static int32_t StartingScale() {
     return usable.w >= ScreenWidth * 2 + 16 && usable.h >= ScreenHeight * 2 + 48 ? 2 : 1;
 }
 
+// Whether the renderer is OpenGL drawn by the processor (Mesa's llvmpipe or softpipe on a machine
+// without a GPU). Scaling the frame up through such a GL costs several times what SDL's own
+// software renderer spends on it.
+static bool DrawnByProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || SDL_strncmp(info.name, "opengl", 6) != 0) return false;
+    if (!SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int GlRenderer = 0x1F01;
+    const char* name = getString ? reinterpret_cast<const char*>(getString(GlRenderer)) : nullptr;
+    if (!name) return false;
+    for (const char* rasteriser : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (SDL_strstr(name, rasteriser)) return true;
+    return false;
+}
+
+// The window's renderer only shows the finished frame: SDL's accelerated one where a GPU draws it,
+// else SDL's software one, unless the player named a driver in SDL_RENDER_DRIVER.
 static SDL_Renderer* CreateRenderer(SDL_Window* window) {
+    const Uint32 software = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
     const Uint32 tries[] = {
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE,
-        SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE,
+        software,
     };
     for (Uint32 flags : tries) {
         SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
-        if (renderer) return renderer;
+        if (!renderer) continue;
+        if (flags == software || SDL_GetHint(SDL_HINT_RENDER_DRIVER) || !DrawnByProcessor(renderer)) return renderer;
+        // A window holds one renderer at a time.
+        SDL_DestroyRenderer(renderer);
+        renderer = SDL_CreateRenderer(window, -1, software);
+        return renderer ? renderer : SDL_CreateRenderer(window, -1, flags);
     }
     return nullptr;
 }
