@@ -117,7 +117,7 @@ LoadedPicture LoadPicture(const char* file) {
     if (!surface->format->Amask) SDL_SetColorKey(surface, SDL_TRUE, SDL_MapRGB(surface->format, 0, 0, 0));
     std::shared_ptr<const BlitPicture> blit = MakeBlitPicture(PlainPixels(surface));
     if (blit) {
-        const Uint32 format = surface->format->Amask ? surface->format->format : SDL_PIXELFORMAT_ARGB8888;
+        const Uint32 format = surface->format->Amask ? surface->format->format : Uint32(SDL_PIXELFORMAT_ARGB8888);
         loaded.pixels = std::make_shared<PictureFile>(PictureFile{std::move(blit), format, nullptr});
         loaded.width = surface->w;
         loaded.height = surface->h;
