@@ -1,4 +1,4 @@
-// The headless back buffer's own copy of a picture, for the draws that are neither turned nor
+// The back buffer's own copy of a picture, for the draws that are neither turned nor
 // scaled other than by the exact doubling: a crowded field (explosions over explosions, a boss's
 // flash over the whole screen) spends most of its frame blending these, and SDL's generic software
 // blit works through them a pixel at a time with its blend state rebuilt at every draw. The
@@ -105,7 +105,7 @@ std::shared_ptr<const BlitPicture> MakeBlitPicture(std::shared_ptr<SDL_Surface> 
 bool BlitToBackBuffer(const BlitPicture& picture, const SDL_Rect& from, const SDL_Rect& target, int32_t scale,
                       SDL_BlendMode mode, uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue) {
 #if defined(__SSE2__)
-    SDL_Surface* back = Platform.headlessSurface;
+    SDL_Surface* back = Platform.backBuffer;
     const SDL_Surface* pixels = picture.pixels.get();
     if (!back || !pixels || pixels->format->format != SDL_PIXELFORMAT_ARGB8888 ||
         back->format->format != SDL_PIXELFORMAT_ARGB8888 || (scale != 1 && scale != 2) ||

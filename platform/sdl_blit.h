@@ -1,4 +1,4 @@
-// What the headless back buffer's own blit of pictures shares between its parts: the stretches a
+// What the back buffer's own blit of pictures shares between its parts: the stretches a
 // picture's rows are made of, and one draw, clipped, as the row code takes it.
 #pragma once
 #include <cstdint>

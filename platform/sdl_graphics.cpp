@@ -15,11 +15,19 @@ DrawState CurrentDraw;
 
 namespace {
 
-struct Picture {
-    std::shared_ptr<SDL_Texture> texture;  // shared by the tiles of one file
-    std::shared_ptr<SDL_Texture> doubled;  // the same at twice the size, for a window's software renderer
-    // Headless only: the picture's pixels, for the back buffer's own blit.
+// A loaded file's pixels, shared by its tiles. The back buffer's own blit reads them as they are;
+// SDL's software renderer is given a texture of them the first time a draw needs it (turned, or
+// scaled other than by two), which most pictures never are, so they keep one copy of their pixels.
+struct PictureFile {
     std::shared_ptr<const BlitPicture> blit;
+    // The texture's pixels are kept in the file's own format where it has alpha, as SDL would
+    // keep them, since its blend rounds differently by format.
+    Uint32 textureFormat;
+    std::shared_ptr<SDL_Texture> texture;
+};
+
+struct Picture {
+    std::shared_ptr<PictureFile> pixels;
     SDL_Rect source{};
     std::string file;
     int32_t tile = -1;
@@ -31,22 +39,18 @@ std::vector<Picture> Pictures;
 Picture* FindPicture(int32_t handle) {
     if (handle <= 0 || handle > int32_t(Pictures.size())) return nullptr;
     Picture& picture = Pictures[size_t(handle - 1)];
-    return picture.texture ? &picture : nullptr;
+    return picture.pixels ? &picture : nullptr;
 }
 
-struct LoadedTexture {
-    std::shared_ptr<SDL_Texture> texture;
-    std::shared_ptr<SDL_Texture> doubled;  // null but for a window's software renderer
-    std::shared_ptr<const BlitPicture> blit;  // null but in headless mode
+struct LoadedPicture {
+    std::shared_ptr<PictureFile> pixels;
     int32_t width = 0;
     int32_t height = 0;
 };
 
-int32_t AddPicture(const LoadedTexture& loaded, const SDL_Rect& source, const char* file, int32_t tile) {
+int32_t AddPicture(const LoadedPicture& loaded, const SDL_Rect& source, const char* file, int32_t tile) {
     Picture picture;
-    picture.texture = loaded.texture;
-    picture.doubled = loaded.doubled;
-    picture.blit = loaded.blit;
+    picture.pixels = loaded.pixels;
     picture.source = source;
     picture.file = file;
     picture.tile = tile;
@@ -88,16 +92,6 @@ SDL_RWops* OpenPicture(const char* file, const char** why) {
     return rw;
 }
 
-// The field is drawn at twice its size, so nearly every draw doubles its picture. SDL's software
-// renderer (the headless surface, or a window without a GPU) does that through a generic scaled
-// copy about four times as slow per pixel as a plain one; a copy doubled once at load turns those
-// draws into plain copies with the same pixels.
-bool SoftwareRenderer() {
-    SDL_RendererInfo info;
-    return Platform.renderer && SDL_GetRendererInfo(Platform.renderer, &info) == 0 &&
-           (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
-
 std::shared_ptr<SDL_Surface> OwnedSurface(SDL_Surface* surface) {
     if (!surface) return nullptr;
     return std::shared_ptr<SDL_Surface>(surface, SDL_FreeSurface);
@@ -108,30 +102,10 @@ std::shared_ptr<SDL_Surface> PlainPixels(SDL_Surface* surface) {
     return OwnedSurface(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
 }
 
-std::shared_ptr<SDL_Surface> DoubledPixels(const SDL_Surface* argb) {
-    SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, argb->w * 2, argb->h * 2, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!big) return nullptr;
-    for (int y = 0; y < big->h; ++y) {
-        const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + (y / 2) * argb->pitch);
-        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(big->pixels) + y * big->pitch);
-        for (int x = 0; x < big->w; ++x) to[x] = from[x / 2];
-    }
-    return OwnedSurface(big);
-}
-
-std::shared_ptr<SDL_Texture> DoubledTexture(SDL_Surface* surface) {
-    const std::shared_ptr<SDL_Surface> plain = PlainPixels(surface);
-    const std::shared_ptr<SDL_Surface> big = plain ? DoubledPixels(plain.get()) : nullptr;
-    if (!big) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(Platform.renderer, big.get());
-    if (!texture) return nullptr;
-    return std::shared_ptr<SDL_Texture>(texture, SDL_DestroyTexture);
-}
-
-// Loads a file into a texture. Pictures without an alpha channel leave out black, the kit's
-// transparent colour.
-LoadedTexture LoadTexture(const char* file) {
-    LoadedTexture loaded;
+// Loads a file's pixels. Pictures without an alpha channel leave out black, the kit's transparent
+// colour.
+LoadedPicture LoadPicture(const char* file) {
+    LoadedPicture loaded;
     if (!Platform.renderer || !file) return loaded;
     const char* why = nullptr;
     SDL_RWops* rw = OpenPicture(file, &why);
@@ -141,19 +115,14 @@ LoadedTexture LoadTexture(const char* file) {
         return loaded;
     }
     if (!surface->format->Amask) SDL_SetColorKey(surface, SDL_TRUE, SDL_MapRGB(surface->format, 0, 0, 0));
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(Platform.renderer, surface);
-    if (texture) {
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-        loaded.texture = std::shared_ptr<SDL_Texture>(texture, SDL_DestroyTexture);
+    std::shared_ptr<const BlitPicture> blit = MakeBlitPicture(PlainPixels(surface));
+    if (blit) {
+        const Uint32 format = surface->format->Amask ? surface->format->format : Uint32(SDL_PIXELFORMAT_ARGB8888);
+        loaded.pixels = std::make_shared<PictureFile>(PictureFile{std::move(blit), format, nullptr});
         loaded.width = surface->w;
         loaded.height = surface->h;
-        if (Platform.headless && Platform.headlessSurface) {
-            loaded.blit = MakeBlitPicture(PlainPixels(surface));
-        } else if (SoftwareRenderer()) {
-            loaded.doubled = DoubledTexture(surface);
-        }
     } else {
-        ReportFileProblem(file, "could not be made a texture");
+        ReportFileProblem(file, "could not be converted to the screen's format");
     }
     SDL_FreeSurface(surface);
     return loaded;
@@ -169,8 +138,8 @@ int32_t Clamp255(int32_t value) { return std::clamp(value, 0, 255); }
 
 // Whether a loaded picture is exactly the size its tiling makes; one of another size would cut
 // its tiles at the wrong places (or outside it), so it is refused and named.
-bool SizeFits(const char* file, const LoadedTexture& loaded, int32_t width, int32_t height) {
-    if (!loaded.texture) return false;
+bool SizeFits(const char* file, const LoadedPicture& loaded, int32_t width, int32_t height) {
+    if (!loaded.pixels) return false;
     if (loaded.width == width && loaded.height == height) return true;
     std::string why = "is " + std::to_string(loaded.width) + " x " + std::to_string(loaded.height) +
                       " pixels where the game draws it as " + std::to_string(width) + " x " + std::to_string(height);
@@ -181,14 +150,14 @@ bool SizeFits(const char* file, const LoadedTexture& loaded, int32_t width, int3
 }  // namespace
 
 int32_t GraphicsLoadImage(const char* file, int32_t) {
-    LoadedTexture loaded = LoadTexture(file);
-    RecordLoad(file, 0, 0, 0, 0, 0, loaded.texture != nullptr, loaded.width, loaded.height);
-    if (!loaded.texture) return -1;
+    LoadedPicture loaded = LoadPicture(file);
+    RecordLoad(file, 0, 0, 0, 0, 0, loaded.pixels != nullptr, loaded.width, loaded.height);
+    if (!loaded.pixels) return -1;
     return AddPicture(loaded, SDL_Rect{0, 0, loaded.width, loaded.height}, file, -1);
 }
 
 int32_t GraphicsLoadImageSized(const char* file, int32_t width, int32_t height) {
-    LoadedTexture loaded = LoadTexture(file);
+    LoadedPicture loaded = LoadPicture(file);
     const bool fits = SizeFits(file, loaded, width, height);
     RecordLoad(file, 0, 0, 0, 0, 0, fits, loaded.width, loaded.height);
     if (!fits) return -1;
@@ -197,7 +166,7 @@ int32_t GraphicsLoadImageSized(const char* file, int32_t width, int32_t height) 
 
 int32_t GraphicsLoadImageTiles(const char* file, int32_t count, int32_t columns, int32_t rows, int32_t tileW,
                                int32_t tileH, int32_t* handles, int32_t) {
-    LoadedTexture loaded = LoadTexture(file);
+    LoadedPicture loaded = LoadPicture(file);
     // The picture is exactly its grid of tiles, and every tile lies in the grid.
     const bool fits = count > 0 && columns > 0 && rows > 0 && tileW > 0 && tileH > 0 && count <= columns * rows &&
                       SizeFits(file, loaded, columns * tileW, rows * tileH);
@@ -243,20 +212,27 @@ void ApplyDrawState(SDL_Texture* texture, bool transparent) {
     SDL_SetTextureColorMod(texture, Uint8(CurrentDraw.red), Uint8(CurrentDraw.green), Uint8(CurrentDraw.blue));
 }
 
-// A draw at exactly twice the picture's size takes the texture doubled at load, if there is one,
-// and `source` becomes the same rectangle in it; any other draw takes the plain texture.
-SDL_Texture* TextureFor(const Picture& picture, const SDL_Rect& target, SDL_Rect& source) {
-    if (!picture.doubled || target.w != 2 * source.w || target.h != 2 * source.h) return picture.texture.get();
-    source = SDL_Rect{2 * source.x, 2 * source.y, 2 * source.w, 2 * source.h};
-    return picture.doubled.get();
+// The picture's texture for SDL's software renderer, made the first time it is wanted.
+SDL_Texture* TextureOf(PictureFile& file) {
+    if (!file.texture) {
+        SDL_Surface* argb = file.blit->pixels.get();
+        SDL_Surface* converted =
+            file.textureFormat == argb->format->format ? nullptr : SDL_ConvertSurfaceFormat(argb, file.textureFormat, 0);
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(Platform.renderer, converted ? converted : argb);
+        if (converted) SDL_FreeSurface(converted);
+        if (!texture) return nullptr;
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        file.texture = std::shared_ptr<SDL_Texture>(texture, SDL_DestroyTexture);
+    }
+    return file.texture.get();
 }
 
-// Unturned draws at the picture's size or twice it go straight into the headless back buffer.
+// Unturned draws at the picture's size or twice it go straight into the back buffer.
 bool DrawIntoBackBuffer(const Picture& picture, const SDL_Rect& target, bool transparent) {
     const SDL_Rect& from = picture.source;
     const int32_t scale = target.w == 2 * from.w && target.h == 2 * from.h ? 2 : 1;
     const Blend blend = CurrentBlend(transparent);
-    return BlitToBackBuffer(*picture.blit, from, target, scale,
+    return BlitToBackBuffer(*picture.pixels->blit, from, target, scale,
                             blend.mode, Uint8(blend.alpha), Uint8(CurrentDraw.red), Uint8(CurrentDraw.green),
                             Uint8(CurrentDraw.blue));
 }
@@ -281,11 +257,10 @@ int32_t GraphicsDrawScaledRotated(int32_t x, int32_t y, double scale, double ang
     if (target.w <= 0 || target.h <= 0) return 0;
     target.x = int(std::floor(x - width / 2 + 0.5));
     target.y = int(std::floor(y - height / 2 + 0.5));
-    if (angle == 0.0 && turn == 0 && picture->blit && DrawIntoBackBuffer(*picture, target, transparent != 0)) {
-        return 0;
-    }
-    SDL_Rect source = picture->source;
-    SDL_Texture* texture = TextureFor(*picture, target, source);
+    if (angle == 0.0 && turn == 0 && DrawIntoBackBuffer(*picture, target, transparent != 0)) return 0;
+    const SDL_Rect source = picture->source;
+    SDL_Texture* texture = TextureOf(*picture->pixels);
+    if (!texture) return -1;
     ApplyDrawState(texture, transparent != 0);
     if (angle == 0.0 && turn == 0) return SDL_RenderCopy(Platform.renderer, texture, &source, &target);
     double degrees = angle * (180.0 / M_PI);

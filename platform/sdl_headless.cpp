@@ -26,13 +26,13 @@ void HeadlessEnable(bool enabled) {
 bool HeadlessActive() { return Platform.headless; }
 
 bool HeadlessSaveScreenshot(const char* pngPath) {
-    if (!Platform.headless || !Platform.headlessSurface || !pngPath) return false;
+    if (!Platform.headless || !Platform.backBuffer || !pngPath) return false;
     if (Platform.renderer) SDL_RenderFlush(Platform.renderer);
-    return IMG_SavePNG(Platform.headlessSurface, pngPath) == 0;
+    return IMG_SavePNG(Platform.backBuffer, pngPath) == 0;
 }
 
 uint32_t HeadlessReadPixel(int32_t x, int32_t y) {
-    SDL_Surface* surface = Platform.headlessSurface;
+    SDL_Surface* surface = Platform.backBuffer;
     if (!Platform.headless || !surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return 0;
     if (Platform.renderer) SDL_RenderFlush(Platform.renderer);
     uint32_t pixel;

@@ -18,11 +18,15 @@ struct PlatformCore {
     bool windowed = true;    // the choice ChangeWindowMode recorded
     bool closed = false;     // the window was closed
     bool skipDrawing = false;  // headless only: draws do nothing (HeadlessSkipDrawing)
+    // Every frame, in a window or headless, is drawn into the 640 x 480 back buffer by the game's
+    // own blit and SDL's software renderer, so a window shows exactly what a screenshot holds.
+    SDL_Surface* backBuffer = nullptr;
+    SDL_Renderer* renderer = nullptr;  // SDL's software renderer drawing into the back buffer
+    // A real window only shows the finished back buffer: one upload and one scaled copy a frame.
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* frame = nullptr;            // the 640 x 480 back buffer of a real window
-    SDL_Texture* sharpFrame = nullptr;       // the back buffer blown up for smooth fractional scaling
-    SDL_Surface* headlessSurface = nullptr;  // the back buffer in headless mode
+    SDL_Renderer* windowRenderer = nullptr;
+    SDL_Texture* windowFrame = nullptr;  // the back buffer's copy on the window's renderer
+    SDL_Texture* sharpFrame = nullptr;   // that copy blown up for smooth fractional scaling
     int64_t presentedFrames = 0;
 };
 extern PlatformCore Platform;
@@ -36,6 +40,10 @@ struct DrawState {
 extern DrawState CurrentDraw;
 // Sets the texture's blend mode, alpha and colour from CurrentDraw.
 void ApplyDrawState(SDL_Texture* texture, bool transparent);
+
+// The back buffer and the software renderer that draws into it (sdl_screen.cpp).
+bool OpenBackBuffer();
+void CloseBackBuffer();
 
 // Window and its renderer (sdl_window.cpp).
 bool OpenGameWindow();
@@ -105,7 +113,7 @@ struct BlitPicture {
 std::shared_ptr<const BlitPicture> MakeBlitPicture(std::shared_ptr<SDL_Surface> argb);
 
 // Copies the rectangle `from` of a picture to `target` (`scale` times its size, 1 or 2) in the
-// headless back buffer with SDL's blend arithmetic, after whatever SDL still has queued
+// back buffer with SDL's blend arithmetic, after whatever SDL still has queued
 // (sdl_blit.cpp). False when the draw is not one it takes, for SDL to draw instead.
 bool BlitToBackBuffer(const BlitPicture& picture, const SDL_Rect& from, const SDL_Rect& target, int32_t scale,
                       SDL_BlendMode mode, uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue);

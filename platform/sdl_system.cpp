@@ -57,20 +57,15 @@ static void OpenAudio() {
 int32_t SystemInit() {
     if (Platform.initialised) return 0;
     if (Platform.headless) {
-        // Nothing of the desktop is touched: the back buffer is a surface drawn by SDL's
-        // software renderer, and sound and music calls are only recorded.
+        // Nothing of the desktop is touched: the back buffer is all there is, and sound and
+        // music calls are only recorded.
         if (SDL_Init(SDL_INIT_EVENTS) != 0) return -1;
-        if (!Platform.headlessSurface) {
-            Platform.headlessSurface = SDL_CreateRGBSurfaceWithFormat(0, ScreenWidth, ScreenHeight, 32,
-                                                                       SDL_PIXELFORMAT_ARGB8888);
-            if (!Platform.headlessSurface) return -1;
-        }
-        Platform.renderer = SDL_CreateSoftwareRenderer(Platform.headlessSurface);
-        if (!Platform.renderer) return -1;
-        SDL_SetRenderDrawColor(Platform.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(Platform.renderer);
+        if (!OpenBackBuffer()) return -1;
     } else {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        // SDL's software renderer shows its frame through the desktop's shared memory rather
+        // than through an OpenGL texture, which without a GPU costs the processor far more.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             ReportPlatformProblem("no display, the game cannot start", SDL_GetError());
             return -1;
@@ -85,6 +80,12 @@ int32_t SystemInit() {
             return -1;
         }
         if (!OpenGameWindow()) {
+            SDL_Quit();
+            return -1;
+        }
+        if (!OpenBackBuffer()) {
+            ReportPlatformProblem("no back buffer, the game cannot start", SDL_GetError());
+            CloseGameWindow();
             SDL_Quit();
             return -1;
         }
@@ -120,8 +121,7 @@ int32_t SystemEnd() {
     InputStop();
     if (Platform.headless) {
         // Fonts stay open for the next start: tests start and stop the game many times.
-        SDL_DestroyRenderer(Platform.renderer);
-        Platform.renderer = nullptr;
+        CloseBackBuffer();
         Platform.initialised = false;
         return 0;
     }
@@ -131,6 +131,7 @@ int32_t SystemEnd() {
         Mix_Quit();
         Platform.audioOpen = false;
     }
+    CloseBackBuffer();
     CloseGameWindow();
     IMG_Quit();
     SDL_Quit();

@@ -46,15 +46,40 @@ static int32_t StartingScale() {
     return usable.w >= ScreenWidth * 2 + 16 && usable.h >= ScreenHeight * 2 + 48 ? 2 : 1;
 }
 
+// Whether the renderer is OpenGL drawn by the processor (Mesa's llvmpipe or softpipe on a machine
+// without a GPU). Scaling the frame up through such a GL costs several times what SDL's own
+// software renderer spends on it.
+static bool DrawnByProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || SDL_strncmp(info.name, "opengl", 6) != 0) return false;
+    if (!SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int GlRenderer = 0x1F01;
+    const char* name = getString ? reinterpret_cast<const char*>(getString(GlRenderer)) : nullptr;
+    if (!name) return false;
+    for (const char* rasteriser : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (SDL_strstr(name, rasteriser)) return true;
+    return false;
+}
+
+// The window's renderer only shows the finished frame: SDL's accelerated one where a GPU draws it,
+// else SDL's software one, unless the player named a driver in SDL_RENDER_DRIVER.
 static SDL_Renderer* CreateRenderer(SDL_Window* window) {
+    const Uint32 software = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
     const Uint32 tries[] = {
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE,
-        SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE,
+        software,
     };
     for (Uint32 flags : tries) {
         SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
-        if (renderer) return renderer;
+        if (!renderer) continue;
+        if (flags == software || SDL_GetHint(SDL_HINT_RENDER_DRIVER) || !DrawnByProcessor(renderer)) return renderer;
+        // A window holds one renderer at a time.
+        SDL_DestroyRenderer(renderer);
+        renderer = SDL_CreateRenderer(window, -1, software);
+        return renderer ? renderer : SDL_CreateRenderer(window, -1, flags);
     }
     return nullptr;
 }
@@ -70,19 +95,18 @@ bool OpenGameWindow() {
         return false;
     }
     SDL_SetWindowMinimumSize(Platform.window, ScreenWidth / 2, ScreenHeight / 2);
-    Platform.renderer = CreateRenderer(Platform.window);
-    if (Platform.renderer)
-        Platform.frame = SDL_CreateTexture(Platform.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                           ScreenWidth, ScreenHeight);
-    if (!Platform.frame) {
+    Platform.windowRenderer = CreateRenderer(Platform.window);
+    // The back buffer is opaque, so its copy keeps no alpha and is copied over, never blended.
+    if (Platform.windowRenderer)
+        Platform.windowFrame = SDL_CreateTexture(Platform.windowRenderer, SDL_PIXELFORMAT_RGB888,
+                                                 SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
+    if (!Platform.windowFrame) {
         ReportPlatformProblem("no renderer, the game cannot start", SDL_GetError());
         CloseGameWindow();
         return false;
     }
-    SDL_SetTextureScaleMode(Platform.frame, SDL_ScaleModeNearest);
-    SDL_SetRenderTarget(Platform.renderer, Platform.frame);
-    SDL_SetRenderDrawColor(Platform.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(Platform.renderer);
+    SDL_SetTextureBlendMode(Platform.windowFrame, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(Platform.windowFrame, SDL_ScaleModeNearest);
     if (!Platform.windowed) SDL_ShowCursor(SDL_DISABLE);
     ApplyIcon();
     return true;
@@ -90,11 +114,11 @@ bool OpenGameWindow() {
 
 void CloseGameWindow() {
     if (Platform.sharpFrame) SDL_DestroyTexture(Platform.sharpFrame);
-    if (Platform.frame) SDL_DestroyTexture(Platform.frame);
-    if (Platform.renderer) SDL_DestroyRenderer(Platform.renderer);
+    if (Platform.windowFrame) SDL_DestroyTexture(Platform.windowFrame);
+    if (Platform.windowRenderer) SDL_DestroyRenderer(Platform.windowRenderer);
     if (Platform.window) SDL_DestroyWindow(Platform.window);
     Platform.sharpFrame = nullptr;
-    Platform.frame = nullptr;
-    Platform.renderer = nullptr;
+    Platform.windowFrame = nullptr;
+    Platform.windowRenderer = nullptr;
     Platform.window = nullptr;
 }

@@ -260,7 +260,7 @@ TEST_F(PlatformTest, DrawsIntoTheBackBufferGiveSdlsOwnPixels) {
     SDL_Surface* doubled = SDL_CreateRGBSurfaceWithFormat(0, 180, 46, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
     SDL_BlitScaled(picture, nullptr, doubled, nullptr);
-    SDL_Surface* back = Platform.headlessSurface;
+    SDL_Surface* back = Platform.backBuffer;
     SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, back->w, back->h, 32, SDL_PIXELFORMAT_ARGB8888);
 
     struct Case {
