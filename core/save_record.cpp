@@ -107,14 +107,8 @@ void RepairOutOfDomain(SaveRecord& record) {
     }
     for (int32_t row = 0; row < RankingRows; row++) {
         if (record.rankingScore[row] < 0) record.rankingScore[row] = fresh.rankingScore[row];
-    }
-    for (int32_t row = 0; row < RankingRows; row++) {
         if (record.rankingStage[row] >= RankingStageLabelCount) record.rankingStage[row] = fresh.rankingStage[row];
-    }
-    for (int32_t row = 0; row < RankingRows; row++) {
         if (record.rankingShip[row] >= ShipTypeCount) record.rankingShip[row] = fresh.rankingShip[row];
-    }
-    for (int32_t row = 0; row < RankingRows; row++) {
         if (std::memchr(record.rankingName[row], 0, 4) == nullptr) {
             std::memcpy(record.rankingName[row], fresh.rankingName[row], 4);
         }

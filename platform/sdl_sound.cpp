@@ -77,6 +77,7 @@ int32_t SoundLoad(const char* file, int32_t voices, int32_t) {
             ReportFileProblem(file, "is not a sound the game can play");
             return -1;
         }
+        Mix_VolumeChunk(chunk, EffectMixVolume);
     } else if (!WavLoads(file)) {
         ReportFileProblem(file, "is not a sound the game can play");
         return -1;
@@ -84,10 +85,7 @@ int32_t SoundLoad(const char* file, int32_t voices, int32_t) {
     if (WavCutShort(file)) ReportFileProblem(file, "is shorter than its header says, only what it holds plays");
     SoundEffect effect{chunk, ChannelsTaken, voices, 0, file};
     ChannelsTaken += voices;
-    if (Platform.audioOpen) {
-        Mix_AllocateChannels(ChannelsTaken);
-        Mix_Volume(-1, EffectMixVolume);
-    }
+    if (Platform.audioOpen) Mix_AllocateChannels(ChannelsTaken);
     Sounds.push_back(effect);
     return int32_t(Sounds.size());
 }

@@ -274,9 +274,6 @@ TEST_F(BossToolkitTest, TheSideIsTakenAgainstThePlayersWholeX) {
     EXPECT_TRUE(BossRightOfPlayer());
 }
 
-}  // namespace
-
-namespace {
 
 // A gun left of or above the field's edge: a boss counts it from its exact position (the sum
 // truncated), an enemy from its truncated position; the two differ by one unit there and agree

@@ -281,9 +281,6 @@ TEST_F(Briefings, BlankLinesHoldTheLastLineBackForTwoSlots) {
     EXPECT_GE(frames, 2 * BriefingLineFrames);
 }
 
-}  // namespace
-
-namespace {
 
 // On every page of every briefing, fully revealed, the next-page marker as the player sees it
 // keeps a pixel clear of the fourth line's letters: the marker stands at (320, 464), under the

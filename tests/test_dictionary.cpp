@@ -423,9 +423,6 @@ TEST_F(Dictionary, EveryDescribedEntryShowsAPictureOfItsOwn) {
     }
 }
 
-}  // namespace
-
-namespace {
 
 // On the grid, the screen frame's bottom border stops at the RETURN MENU bar: as the player sees
 // them, the frame's pieces (and the highlight around the bar when it is selected) keep a pixel
@@ -541,9 +538,6 @@ TEST_F(DictionaryEntryView, StatisticsEndClearOfTheScreenFramesSide) {
     }
 }
 
-}  // namespace
-
-namespace {
 
 // Drawn alone, each entry's picture lights nothing outside the picture panel's inside (x 34 to
 // 414, y 66 to 286, within the bright line of its frame), but for the pictures larger than the panel: the

@@ -524,9 +524,6 @@ TEST_F(MissionSelect, TeardownDeletesItsPicturesAndStopsTheSong) {
     MissionSelectSetup();
 }
 
-}  // namespace
-
-namespace {
 
 // The cursor bar's edges and caps as the player sees them keep a pixel clear of the letters of
 // the row they stand on: a two-digit mission number starts on the left cap's first column. (The

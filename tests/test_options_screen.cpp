@@ -465,9 +465,6 @@ TEST_F(OptionsInTheGame, AKeyChosenOnTheScreenIsTheKeyOfTheNextStart) {
     EXPECT_EQ(KeyConfig.keys[ButtonShot], KeyQ);
 }
 
-}  // namespace
-
-namespace {
 
 // The decoration dots as the player sees them keep a pixel clear of every caption, in the menu
 // and with the pad configuration on its ESCAPE row, at every phase of their turning (the sets

@@ -210,10 +210,6 @@ TEST_F(RankingFromTheMenu, ShowsTheDefaultRowsAndGoesBackToTheMenu) {
     EXPECT_EQ(LoadedPictures({RankingTiles[0], RankingStockIcons[1]}), 0);
 }
 
-}  // namespace
-
-namespace {
-
 // The border lines as the player sees them keep a pixel clear of every caption: the title, the
 // places, names, stage labels and scores, whole and with a gap travelling.
 TEST_F(RankingView, TheBorderLinesKeepClearOfEveryCaption) {

@@ -417,9 +417,6 @@ TEST_F(MissionRoundTrip, AClearedMissionRecordsItsBestAndComesBack) {
     EXPECT_EQ(GetInt32(bytes.data()), 25340);
 }
 
-}  // namespace
-
-namespace {
 
 // The frame's rails and the panel's border as the player sees them, through the panel's glass,
 // keep a pixel clear of every caption and number of the panel, "NEW RECORD!" included: the rails

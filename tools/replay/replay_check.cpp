@@ -41,22 +41,6 @@ bool GuardMayHold(const ScriptGuard& guard, int32_t stage) {
     }
 }
 
-// Compares a new point of the play with the expected trace; false once they part.
-bool Check(ReplayPlay& play, const ReplayTrace& expected, size_t index) {
-    const TracePoint& actual = play.trace.points.back();
-    if (index < expected.points.size()) {
-        const TracePoint& wanted = expected.points[index];
-        if (wanted.frame == actual.frame && wanted.hash == actual.hash) return true;
-        play.partedAt = std::min(wanted.frame, actual.frame);
-        play.expectedHash = wanted.frame == actual.frame ? wanted.hash : 0;
-    } else {
-        play.partedAt = actual.frame;
-        play.expectedHash = 0;
-    }
-    play.actualHash = actual.hash;
-    return false;
-}
-
 // One frame of the in-game scene as the scene loop runs it.
 int32_t ClearAndRunInGameFrame() {
     ScreenClear();
@@ -89,13 +73,9 @@ ReplayPlay FollowDemoPlay(int32_t (*runFrame)(), int32_t drawEvery, const Replay
         }
         if (cursor % TraceEvery != 0 && !leaving) continue;
         play.trace.points.push_back({cursor, GameStateHash()});
-        if (expected != nullptr && !Check(play, *expected, play.trace.points.size() - 1)) break;
+        if (expected != nullptr && !CheckTracePoint(play, *expected, play.trace.points.size() - 1)) break;
     }
-    // A play that ended short of its trace parts where the trace goes on.
-    if (expected != nullptr && play.partedAt < 0 && play.trace.points.size() < expected->points.size()) {
-        play.partedAt = expected->points[play.trace.points.size()].frame;
-        play.expectedHash = expected->points[play.trace.points.size()].hash;
-    }
+    if (expected != nullptr) CheckTraceEnd(play, *expected);
     HeadlessSkipDrawing(false);
     play.updateFrames = ReplayCursor;
     play.livesAtEnd = PlayerShip.lives;
@@ -182,5 +162,22 @@ std::string ReplayFileName(int32_t stage) { return "stage" + std::to_string(stag
 std::string TraceFileName(int32_t stage) { return "stage" + std::to_string(stage) + ".trace"; }
 
 bool CheckTracePoint(ReplayPlay& play, const ReplayTrace& expected, size_t index) {
-    return Check(play, expected, index);
+    const TracePoint& actual = play.trace.points.back();
+    if (index < expected.points.size()) {
+        const TracePoint& wanted = expected.points[index];
+        if (wanted.frame == actual.frame && wanted.hash == actual.hash) return true;
+        play.partedAt = std::min(wanted.frame, actual.frame);
+        play.expectedHash = wanted.frame == actual.frame ? wanted.hash : 0;
+    } else {
+        play.partedAt = actual.frame;
+        play.expectedHash = 0;
+    }
+    play.actualHash = actual.hash;
+    return false;
+}
+
+void CheckTraceEnd(ReplayPlay& play, const ReplayTrace& expected) {
+    if (play.partedAt >= 0 || play.trace.points.size() >= expected.points.size()) return;
+    play.partedAt = expected.points[play.trace.points.size()].frame;
+    play.expectedHash = expected.points[play.trace.points.size()].hash;
 }

@@ -52,6 +52,8 @@ ReplayPlay FollowDemoPlay(int32_t (*runFrame)(), int32_t drawEvery, const Replay
 // Compares the play's newest trace point with point `index` of the expected trace; false, with
 // the parting frame and both hashes noted in the play, once they part.
 bool CheckTracePoint(ReplayPlay& play, const ReplayTrace& expected, size_t index);
+// A play that ended short of its trace parts where the trace goes on.
+void CheckTraceEnd(ReplayPlay& play, const ReplayTrace& expected);
 
 // "Hashes part at update frame F: expected ..., got ..." for a play that parted; empty otherwise.
 std::string DescribeParting(const ReplayPlay& play);

@@ -10,6 +10,7 @@
 #include "screens/in_game.h"
 #include "screens/main_menu.h"
 #include "stages/play_state.h"
+#include "stages/stage_dispatcher.h"
 
 namespace {
 
@@ -20,7 +21,6 @@ constexpr int32_t KeyDown = 208;
 
 // The main menu's item that opens the player select.
 constexpr int32_t SubGameItem = 1;
-constexpr int32_t LastStage = 30;
 // Far more frames than the six stages and their screens take: a flight that has not reached
 // the second loop's ending by then never will.
 constexpr int32_t FrameLimit = 200000;
@@ -87,10 +87,7 @@ SubGamePlay PlaySubGame(const ReplayTrace* expected) {
         if (expected != nullptr && !CheckTracePoint(play, *expected, play.trace.points.size() - 1)) break;
         if (last) break;
     }
-    if (expected != nullptr && play.partedAt < 0 && play.trace.points.size() < expected->points.size()) {
-        play.partedAt = expected->points[play.trace.points.size()].frame;
-        play.expectedHash = expected->points[play.trace.points.size()].hash;
-    }
+    if (expected != nullptr) CheckTraceEnd(play, *expected);
     flight.livesAtEnd = PlayerShip.lives;
     HeadlessSkipDrawing(false);
     HeadlessReleaseAllKeys();
