@@ -10,13 +10,19 @@
 #include <vector>
 
 #include "core/save_record.h"
+#include "core/shared_state.h"
+#include "engine/bosses.h"
 #include "engine/enemies.h"
+#include "engine/player_ship.h"
 #include "platform/text.h"
 #include "screens/dictionary_texts.h"
+#include "screens/in_game.h"
 #include "stages/operator_messages.h"
+#include "stages/play_state.h"
 #include "stages/script_engine.h"
 #include "stages/stage_dispatcher.h"
 #include "stages/talk_window.h"
+#include "tests/harness/boss_fixture.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -50,6 +56,39 @@ int32_t DictionaryEntryOfType(int32_t type) {
     }
     std::fill(std::begin(DictionarySessionFlags), std::end(DictionarySessionFlags), 0);
     return entry;
+}
+
+// The lines of a message from the top, as UTF-8.
+std::vector<std::string> LinesOf(int32_t m) {
+    std::vector<std::string> lines;
+    for (int32_t line = 0; line < MessageLineCount; ++line) lines.push_back(Utf8FromCp932(MessageLines[m][line].c_str()));
+    return lines;
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// A line that tells the player to destroy something now ("急いで倒せ！"), not one that weighs a kill
+// ("早く倒せば").
+bool UrgesAKill(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        for (const char* order : {"倒せ", "倒せ！", "撃ち落とせ", "撃ち落とせ！", "叩け", "叩け！"}) {
+            if (EndsWith(line, order)) return true;
+        }
+        if (line.find("急いで") != std::string::npos || line.find("急げ") != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Words that say a unit left because its bullets ran out.
+bool SaysItRanOutOfBullets(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        for (const char* words : {"弾切れ", "弾が尽き", "弾も尽き", "撃ち尽く"}) {
+            if (line.find(words) != std::string::npos) return true;
+        }
+    }
+    return false;
 }
 
 class MessageTableTest : public HarnessTest {
@@ -287,6 +326,116 @@ TEST_F(MessageTableTest, AMessageNamingAnAirUnitDoesNotPutItOnTheGround) {
         }
     }
     EXPECT_GE(airUnits, 20);
+}
+
+// Advice to destroy a boss shows its text (after the call and the opening, 30 frames) while the
+// boss can still be hit: told once the boss has stopped taking damage, it cannot be followed. The
+// missions whose bosses leave on their own clock are flown without a shot, so each boss leaves.
+TEST_F(MessageTableTest, AdviceToDestroyABossComesWhileItCanStillBeHit) {
+    constexpr int32_t TextShows = 30;
+    int32_t late = 0;  // messages whose text comes after the boss has stopped taking damage
+    for (const int32_t stage : {21, 22}) {
+        SCOPED_TRACE(stage);
+        CurrentStage = stage;
+        DemoPlayback = 0;
+        SaveData.messageWait = 0;
+        InGameSetup();
+        struct Started {
+            int32_t frame, message;
+        };
+        std::vector<Started> started;  // while the boss takes damage
+        std::vector<int32_t> gateCloses;
+        for (int32_t frame = 0; frame < 6000 && (PlayState == PlayWipeIn || PlayState == PlayPlaying); ++frame) {
+            PlayerShip.invincible = 1000;
+            const bool wasOpen = BossActive == 1 && BossBody.firstVisibleAge != -1;
+            RunGameUpdate();
+            const bool open = BossActive == 1 && BossBody.firstVisibleAge != -1;
+            if (wasOpen && !open) gateCloses.push_back(frame);
+            if (open && MessageWindow.active == 1 && MessageWindow.timer == 0) started.push_back({frame, MessageWindow.message});
+        }
+        InGameTeardown();
+        ASSERT_FALSE(gateCloses.empty()) << "the boss stops taking damage and leaves";
+        EXPECT_GT(BossBody.hp, 0) << "unharmed, it left on its own";
+        for (const Started& s : started) {
+            const auto close = std::lower_bound(gateCloses.begin(), gateCloses.end(), s.frame);
+            if (close == gateCloses.end() || *close > s.frame + TextShows) continue;
+            ++late;
+            EXPECT_FALSE(UrgesAKill(LinesOf(s.message)))
+                << "message " << s.message << " starts " << *close - s.frame << " frames before the boss stops taking damage: "
+                << AllText(s.message);
+        }
+    }
+    EXPECT_GE(late, 1) << "mission 21 speaks as Octroopers turns away";
+}
+
+// The bosses that leave do so on their clock, whatever they fire: silent at level 0 or firing at
+// level 1, each stops taking damage in the same frame, and Break Draft, once it has dodged, sprays
+// until it turns away. Neither their entries nor the lines they speak say that they ran out of
+// bullets.
+class LeavingBossTexts : public BossTest {
+protected:
+    void SetUp() override {
+        BossTest::SetUp();
+        InitOperatorMessages();
+    }
+    void TearDown() override { ReleaseOperatorMessagePictures(); }
+
+    struct Flight {
+        int32_t gateClosed = -1;  // the fixture's frame in which it stopped taking damage
+        int32_t lastShot = -1;    // the last frame up to then in which it fired
+        bool destroyed = false;
+    };
+    Flight FlyUnharmed(int32_t boss, int32_t level, int32_t variant, bool afterTheDodge) {
+        StartBoss(boss, level, variant);
+        Flight flight;
+        for (int32_t guard = 0; guard < 6000 && BossActive == 1; ++guard) {
+            if (afterTheDodge && BossBody.firstVisibleAge != -1 && BossBody.hp > 3000) BossBody.hp = 3000;
+            const bool wasOpen = BossBody.firstVisibleAge != -1;
+            Frame();
+            if (wasOpen && BossBody.firstVisibleAge == -1) flight.gateClosed = frame - 1;
+        }
+        flight.destroyed = BossBody.hp <= 0;
+        for (const BossShot& s : bossShots) {
+            if (s.shot.frame <= flight.gateClosed) flight.lastShot = std::max(flight.lastShot, s.shot.frame);
+        }
+        return flight;
+    }
+};
+
+TEST_F(LeavingBossTexts, ABossThatLeavesOnItsClockIsNotSaidToRunOutOfBullets) {
+    struct Case {
+        const char* name;
+        int32_t boss, variant;
+        bool afterTheDodge;  // its HP brought down to where it dodges and then sprays
+    };
+    const Case cases[] = {
+        {"Octroopers", Octroopers, 1, false}, {"FatalFemine", FatalFemine, 1, false}, {"Surprise", Surprise, 1, false},
+        {"BreakDraft", BreakDraft, 0, false}, {"BreakDraft, last spray", BreakDraft, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Flight silent = FlyUnharmed(c.boss, 0, c.variant, c.afterTheDodge);
+        const Flight firing = FlyUnharmed(c.boss, 1, c.variant, c.afterTheDodge);
+        ASSERT_EQ(BossActive, 0);
+        EXPECT_FALSE(silent.destroyed || firing.destroyed) << "it left, it was not destroyed";
+        ASSERT_GE(firing.gateClosed, 0);
+        EXPECT_EQ(silent.gateClosed, firing.gateClosed) << "it turns away on its clock";
+        EXPECT_GE(firing.lastShot, 0);
+        if (c.afterTheDodge) {
+            EXPECT_GE(firing.lastShot, firing.gateClosed - 3) << "it sprays until it turns away";
+        }
+
+        const int32_t entry = DictionaryEntryOfType(100 + c.boss);
+        ASSERT_GE(entry, 0);
+        std::vector<std::string> entryLines;
+        const DictionaryTextRow& row = DictionaryTextOf(entry);
+        for (int32_t i = 0; i < DictionaryLinesMax && row.lines[i] != nullptr; ++i) entryLines.push_back(row.lines[i]);
+        EXPECT_FALSE(SaysItRanOutOfBullets(entryLines)) << "entry " << entry;
+        ASSERT_FALSE(messages.empty());
+        for (const StartedMessage& m : messages) {
+            EXPECT_FALSE(SaysItRanOutOfBullets(LinesOf(m.message))) << "message " << m.message;
+        }
+    }
 }
 
 }  // namespace
