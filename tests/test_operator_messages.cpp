@@ -370,8 +370,8 @@ TEST_F(MessageTableTest, AdviceToDestroyABossComesWhileItCanStillBeHit) {
 
 // The bosses that leave do so on their clock, whatever they fire: silent at level 0 or firing at
 // level 1, each stops taking damage in the same frame, and Break Draft, once it has dodged, sprays
-// until it turns away. Neither their entries nor the lines they speak say that they ran out of
-// bullets.
+// until it turns away. Neither their entries, nor those of the ones who fly them, nor the lines
+// they speak say that they ran out of bullets.
 class LeavingBossTexts : public BossTest {
 protected:
     void SetUp() override {
@@ -407,10 +407,18 @@ TEST_F(LeavingBossTexts, ABossThatLeavesOnItsClockIsNotSaidToRunOutOfBullets) {
         const char* name;
         int32_t boss, variant;
         bool afterTheDodge;  // its HP brought down to where it dodges and then sprays
+        int32_t pilotEntry;  // the dictionary entry of the one who flies it
     };
     const Case cases[] = {
-        {"Octroopers", Octroopers, 1, false}, {"FatalFemine", FatalFemine, 1, false}, {"Surprise", Surprise, 1, false},
-        {"BreakDraft", BreakDraft, 0, false}, {"BreakDraft, last spray", BreakDraft, 0, true},
+        {"Octroopers", Octroopers, 1, false, 9}, {"FatalFemine", FatalFemine, 1, false, 14},
+        {"Surprise", Surprise, 1, false, 7},     {"BreakDraft", BreakDraft, 0, false, 12},
+        {"BreakDraft, last spray", BreakDraft, 0, true, 12},
+    };
+    const auto entryLines = [](int32_t entry) {
+        std::vector<std::string> lines;
+        const DictionaryTextRow& row = DictionaryTextOf(entry);
+        for (int32_t i = 0; i < DictionaryLinesMax && row.lines[i] != nullptr; ++i) lines.push_back(row.lines[i]);
+        return lines;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -427,10 +435,9 @@ TEST_F(LeavingBossTexts, ABossThatLeavesOnItsClockIsNotSaidToRunOutOfBullets) {
 
         const int32_t entry = DictionaryEntryOfType(100 + c.boss);
         ASSERT_GE(entry, 0);
-        std::vector<std::string> entryLines;
-        const DictionaryTextRow& row = DictionaryTextOf(entry);
-        for (int32_t i = 0; i < DictionaryLinesMax && row.lines[i] != nullptr; ++i) entryLines.push_back(row.lines[i]);
-        EXPECT_FALSE(SaysItRanOutOfBullets(entryLines)) << "entry " << entry;
+        for (const int32_t e : {entry, c.pilotEntry}) {
+            EXPECT_FALSE(SaysItRanOutOfBullets(entryLines(e))) << "entry " << e;
+        }
         ASSERT_FALSE(messages.empty());
         for (const StartedMessage& m : messages) {
             EXPECT_FALSE(SaysItRanOutOfBullets(LinesOf(m.message))) << "message " << m.message;
