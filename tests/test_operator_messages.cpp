@@ -445,4 +445,50 @@ TEST_F(LeavingBossTexts, ABossThatLeavesOnItsClockIsNotSaidToRunOutOfBullets) {
     }
 }
 
+// A HeavensRoad shot down fires its parting shot along its heading, at a ship that waits in front
+// of it: no message and no entry that names it tells the player to meet it head-on.
+class PartingShotTexts : public BehaviourTest {
+protected:
+    void SetUp() override {
+        BehaviourTest::SetUp();
+        InitOperatorMessages();
+    }
+    void TearDown() override { ReleaseOperatorMessagePictures(); }
+};
+
+TEST_F(PartingShotTexts, AUnitThatFiresAheadAsItFallsIsNotToBeMetHeadOn) {
+    PinPlayer(120, 200);
+    const int32_t slot = Spawn(HeavensRoad, 1, 0, 120, -16);
+    for (int32_t guard = 0; guard < 60 && Unit(slot).firstVisibleAge == -1; ++guard) Step();
+    Step(10);
+    ASSERT_TRUE(shots.empty()) << "at level 1 it does not fire in flight";
+    Unit(slot).hp = 0;
+    Step();
+    ASSERT_EQ(Unit(slot).active, 0);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].angle, AimAt(Unit(slot).x, Unit(slot).y)) << "straight at the ship ahead";
+
+    const std::string name = KatakanaTail(DictionaryTextOf(DictionaryEntryOfType(HeavensRoad)).name);
+    ASSERT_EQ(name, "ヘブンスロード");
+    const auto headOn = [](const std::string& text) {
+        for (const char* words : {"正面で撃", "正面から撃", "正面に立って"}) {
+            if (text.find(words) != std::string::npos) return true;
+        }
+        return false;
+    };
+    int32_t naming = 0;
+    for (int32_t m = 0; m < MessageCapacity; ++m) {
+        std::string text;
+        for (const std::string& line : LinesOf(m)) text += line;
+        if (text.find(name) == std::string::npos) continue;
+        ++naming;
+        EXPECT_FALSE(headOn(text)) << "message " << m << ": " << text;
+    }
+    EXPECT_GE(naming, 2) << "the A-TYPE and B-TYPE lessons";
+    std::string entry;
+    const DictionaryTextRow& row = DictionaryTextOf(DictionaryEntryOfType(HeavensRoad));
+    for (int32_t i = 0; i < DictionaryLinesMax && row.lines[i] != nullptr; ++i) entry += row.lines[i];
+    EXPECT_FALSE(headOn(entry)) << entry;
+}
+
 }  // namespace
