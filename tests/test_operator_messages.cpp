@@ -65,6 +65,20 @@ std::vector<std::string> LinesOf(int32_t m) {
     return lines;
 }
 
+// The description lines of a dictionary entry.
+std::vector<std::string> EntryLines(int32_t entry) {
+    std::vector<std::string> lines;
+    const DictionaryTextRow& row = DictionaryTextOf(entry);
+    for (int32_t i = 0; i < DictionaryLinesMax && row.lines[i] != nullptr; ++i) lines.push_back(row.lines[i]);
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line;
+    return text;
+}
+
 bool EndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -91,6 +105,21 @@ bool SaysItRanOutOfBullets(const std::vector<std::string>& lines) {
     return false;
 }
 
+// A fixture of the enemy engine with the message table filled, to hold what the units do against
+// what the texts say of them.
+template <class Engine>
+class WithMessageTable : public Engine {
+protected:
+    void SetUp() override {
+        Engine::SetUp();
+        InitOperatorMessages();
+    }
+    void TearDown() override {
+        ReleaseOperatorMessagePictures();
+        Engine::TearDown();
+    }
+};
+
 class MessageTableTest : public HarnessTest {
 protected:
     void SetUp() override {
@@ -103,11 +132,7 @@ protected:
 
     static std::string Line(int32_t m, int32_t line) { return Utf8FromCp932(MessageLines[m][line].c_str()); }
 
-    static std::string AllText(int32_t m) {
-        std::string text;
-        for (int32_t line = 0; line < MessageLineCount; ++line) text += Line(m, line);
-        return text;
-    }
+    static std::string AllText(int32_t m) { return Joined(LinesOf(m)); }
 };
 
 TEST_F(MessageTableTest, ExactlyTheNumberedMessagesAreFilled) {
@@ -372,14 +397,8 @@ TEST_F(MessageTableTest, AdviceToDestroyABossComesWhileItCanStillBeHit) {
 // level 1, each stops taking damage in the same frame, and Break Draft, once it has dodged, sprays
 // until it turns away. Neither their entries, nor those of the ones who fly them, nor the lines
 // they speak say that they ran out of bullets.
-class LeavingBossTexts : public BossTest {
+class LeavingBossTexts : public WithMessageTable<BossTest> {
 protected:
-    void SetUp() override {
-        BossTest::SetUp();
-        InitOperatorMessages();
-    }
-    void TearDown() override { ReleaseOperatorMessagePictures(); }
-
     struct Flight {
         int32_t gateClosed = -1;  // the fixture's frame in which it stopped taking damage
         int32_t lastShot = -1;    // the last frame up to then in which it fired
@@ -414,12 +433,6 @@ TEST_F(LeavingBossTexts, ABossThatLeavesOnItsClockIsNotSaidToRunOutOfBullets) {
         {"Surprise", Surprise, 1, false, 7},     {"BreakDraft", BreakDraft, 0, false, 12},
         {"BreakDraft, last spray", BreakDraft, 0, true, 12},
     };
-    const auto entryLines = [](int32_t entry) {
-        std::vector<std::string> lines;
-        const DictionaryTextRow& row = DictionaryTextOf(entry);
-        for (int32_t i = 0; i < DictionaryLinesMax && row.lines[i] != nullptr; ++i) lines.push_back(row.lines[i]);
-        return lines;
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Flight silent = FlyUnharmed(c.boss, 0, c.variant, c.afterTheDodge);
@@ -436,7 +449,7 @@ TEST_F(LeavingBossTexts, ABossThatLeavesOnItsClockIsNotSaidToRunOutOfBullets) {
         const int32_t entry = DictionaryEntryOfType(100 + c.boss);
         ASSERT_GE(entry, 0);
         for (const int32_t e : {entry, c.pilotEntry}) {
-            EXPECT_FALSE(SaysItRanOutOfBullets(entryLines(e))) << "entry " << e;
+            EXPECT_FALSE(SaysItRanOutOfBullets(EntryLines(e))) << "entry " << e;
         }
         ASSERT_FALSE(messages.empty());
         for (const StartedMessage& m : messages) {
@@ -447,14 +460,7 @@ TEST_F(LeavingBossTexts, ABossThatLeavesOnItsClockIsNotSaidToRunOutOfBullets) {
 
 // A HeavensRoad shot down fires its parting shot along its heading, at a ship that waits in front
 // of it: no message and no entry that names it tells the player to meet it head-on.
-class PartingShotTexts : public BehaviourTest {
-protected:
-    void SetUp() override {
-        BehaviourTest::SetUp();
-        InitOperatorMessages();
-    }
-    void TearDown() override { ReleaseOperatorMessagePictures(); }
-};
+using PartingShotTexts = WithMessageTable<BehaviourTest>;
 
 TEST_F(PartingShotTexts, AUnitThatFiresAheadAsItFallsIsNotToBeMetHeadOn) {
     PinPlayer(120, 200);
@@ -478,16 +484,13 @@ TEST_F(PartingShotTexts, AUnitThatFiresAheadAsItFallsIsNotToBeMetHeadOn) {
     };
     int32_t naming = 0;
     for (int32_t m = 0; m < MessageCapacity; ++m) {
-        std::string text;
-        for (const std::string& line : LinesOf(m)) text += line;
+        const std::string text = Joined(LinesOf(m));
         if (text.find(name) == std::string::npos) continue;
         ++naming;
         EXPECT_FALSE(headOn(text)) << "message " << m << ": " << text;
     }
     EXPECT_GE(naming, 2) << "the A-TYPE and B-TYPE lessons";
-    std::string entry;
-    const DictionaryTextRow& row = DictionaryTextOf(DictionaryEntryOfType(HeavensRoad));
-    for (int32_t i = 0; i < DictionaryLinesMax && row.lines[i] != nullptr; ++i) entry += row.lines[i];
+    const std::string entry = Joined(EntryLines(DictionaryEntryOfType(HeavensRoad)));
     EXPECT_FALSE(headOn(entry)) << entry;
 }
 
