@@ -374,6 +374,53 @@ TEST_F(Dictionary, EveryDescriptionHasItsLineCountAndEachLineFitsThePanel) {
     EXPECT_STREQ(DictionaryTextOf(53).lines[4], "オーラ撃ちすることで得点は得られる。");
 }
 
+// Words of armour in a description are held against the hit points its statistics show. A unit
+// called armoured, hard or of high endurance has more HP than every unit of its page that its text
+// names ("mk-タンクを改良した" holds mk-タンク35式 against mk-タンク) and more than the page's
+// weakest; one called frail has no more than the weakest.
+TEST(DictionaryTexts, WordsOfArmourMatchTheHitPointsOnThePage) {
+    const char* const tough[] = {"装甲", "硬い", "頑丈", "重装", "耐久力が高"};
+    const char* const frail[] = {"耐久力は低", "耐久力が低", "もろい"};
+    const auto says = [](const std::string& text, const auto& words) {
+        return std::any_of(std::begin(words), std::end(words),
+                           [&](const char* word) { return text.find(word) != std::string::npos; });
+    };
+    const auto hpOf = [](int32_t entry) {
+        DictionaryStatBlock blocks[DictionaryStatBlocksMax];
+        return DictionaryStatBlocks(entry, blocks) > 0 ? blocks[0].worth.hp : -1;
+    };
+    int32_t toughEntries = 0, frailEntries = 0, comparisons = 0;
+    for (int32_t entry = 0; entry < DictionaryEntryCount; entry++) {
+        const int32_t hp = hpOf(entry);
+        if (hp < 0) continue;
+        const DictionaryTextRow& row = DictionaryTextOf(entry);
+        std::string text;
+        for (int32_t i = 0; i < DictionaryLinesMax && row.lines[i] != nullptr; i++) text += row.lines[i];
+        int32_t weakest = hp;
+        std::vector<int32_t> named;
+        for (int32_t other = entry / 24 * 24; other < entry / 24 * 24 + 24; other++) {
+            if (hpOf(other) < 0) continue;
+            weakest = std::min(weakest, hpOf(other));
+            if (other != entry && text.find(DictionaryTextOf(other).name) != std::string::npos) named.push_back(other);
+        }
+        if (says(text, tough)) {
+            toughEntries++;
+            EXPECT_GT(hp, weakest) << entry << " " << row.name << ": " << text;
+            for (const int32_t other : named) {
+                comparisons++;
+                EXPECT_GT(hp, hpOf(other)) << entry << " " << row.name << " against " << DictionaryTextOf(other).name;
+            }
+        }
+        if (says(text, frail)) {
+            frailEntries++;
+            EXPECT_EQ(hp, weakest) << entry << " " << row.name << ": " << text;
+        }
+    }
+    EXPECT_GE(toughEntries, 5);
+    EXPECT_GE(frailEntries, 2);
+    EXPECT_GE(comparisons, 1) << "グロゥンシード against フラフシード";
+}
+
 TEST_F(Dictionary, EveryDescribedEntryShowsAPictureOfItsOwn) {
     PassWipeIn();
     struct Piece {

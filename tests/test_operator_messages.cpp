@@ -10,13 +10,19 @@
 #include <vector>
 
 #include "core/save_record.h"
+#include "core/shared_state.h"
+#include "engine/bosses.h"
 #include "engine/enemies.h"
+#include "engine/player_ship.h"
 #include "platform/text.h"
 #include "screens/dictionary_texts.h"
+#include "screens/in_game.h"
 #include "stages/operator_messages.h"
+#include "stages/play_state.h"
 #include "stages/script_engine.h"
 #include "stages/stage_dispatcher.h"
 #include "stages/talk_window.h"
+#include "tests/harness/boss_fixture.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -52,6 +58,68 @@ int32_t DictionaryEntryOfType(int32_t type) {
     return entry;
 }
 
+// The lines of a message from the top, as UTF-8.
+std::vector<std::string> LinesOf(int32_t m) {
+    std::vector<std::string> lines;
+    for (int32_t line = 0; line < MessageLineCount; ++line) lines.push_back(Utf8FromCp932(MessageLines[m][line].c_str()));
+    return lines;
+}
+
+// The description lines of a dictionary entry.
+std::vector<std::string> EntryLines(int32_t entry) {
+    std::vector<std::string> lines;
+    const DictionaryTextRow& row = DictionaryTextOf(entry);
+    for (int32_t i = 0; i < DictionaryLinesMax && row.lines[i] != nullptr; ++i) lines.push_back(row.lines[i]);
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line;
+    return text;
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// A line that tells the player to destroy something now ("急いで倒せ！"), not one that weighs a kill
+// ("早く倒せば").
+bool UrgesAKill(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        for (const char* order : {"倒せ", "倒せ！", "撃ち落とせ", "撃ち落とせ！", "叩け", "叩け！"}) {
+            if (EndsWith(line, order)) return true;
+        }
+        if (line.find("急いで") != std::string::npos || line.find("急げ") != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Words that say a unit left because its bullets ran out.
+bool SaysItRanOutOfBullets(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        for (const char* words : {"弾切れ", "弾が尽き", "弾も尽き", "撃ち尽く"}) {
+            if (line.find(words) != std::string::npos) return true;
+        }
+    }
+    return false;
+}
+
+// A fixture of the enemy engine with the message table filled, to hold what the units do against
+// what the texts say of them.
+template <class Engine>
+class WithMessageTable : public Engine {
+protected:
+    void SetUp() override {
+        Engine::SetUp();
+        InitOperatorMessages();
+    }
+    void TearDown() override {
+        ReleaseOperatorMessagePictures();
+        Engine::TearDown();
+    }
+};
+
 class MessageTableTest : public HarnessTest {
 protected:
     void SetUp() override {
@@ -64,11 +132,7 @@ protected:
 
     static std::string Line(int32_t m, int32_t line) { return Utf8FromCp932(MessageLines[m][line].c_str()); }
 
-    static std::string AllText(int32_t m) {
-        std::string text;
-        for (int32_t line = 0; line < MessageLineCount; ++line) text += Line(m, line);
-        return text;
-    }
+    static std::string AllText(int32_t m) { return Joined(LinesOf(m)); }
 };
 
 TEST_F(MessageTableTest, ExactlyTheNumberedMessagesAreFilled) {
@@ -287,6 +351,147 @@ TEST_F(MessageTableTest, AMessageNamingAnAirUnitDoesNotPutItOnTheGround) {
         }
     }
     EXPECT_GE(airUnits, 20);
+}
+
+// Advice to destroy a boss shows its text (after the call and the opening, 30 frames) while the
+// boss can still be hit: told once the boss has stopped taking damage, it cannot be followed. The
+// missions whose bosses leave on their own clock are flown without a shot, so each boss leaves.
+TEST_F(MessageTableTest, AdviceToDestroyABossComesWhileItCanStillBeHit) {
+    constexpr int32_t TextShows = 30;
+    int32_t late = 0;  // messages whose text comes after the boss has stopped taking damage
+    for (const int32_t stage : {21, 22}) {
+        SCOPED_TRACE(stage);
+        CurrentStage = stage;
+        DemoPlayback = 0;
+        SaveData.messageWait = 0;
+        InGameSetup();
+        struct Started {
+            int32_t frame, message;
+        };
+        std::vector<Started> started;  // while the boss takes damage
+        std::vector<int32_t> gateCloses;
+        for (int32_t frame = 0; frame < 6000 && (PlayState == PlayWipeIn || PlayState == PlayPlaying); ++frame) {
+            PlayerShip.invincible = 1000;
+            const bool wasOpen = BossActive == 1 && BossBody.firstVisibleAge != -1;
+            RunGameUpdate();
+            const bool open = BossActive == 1 && BossBody.firstVisibleAge != -1;
+            if (wasOpen && !open) gateCloses.push_back(frame);
+            if (open && MessageWindow.active == 1 && MessageWindow.timer == 0) started.push_back({frame, MessageWindow.message});
+        }
+        InGameTeardown();
+        ASSERT_FALSE(gateCloses.empty()) << "the boss stops taking damage and leaves";
+        EXPECT_GT(BossBody.hp, 0) << "unharmed, it left on its own";
+        for (const Started& s : started) {
+            const auto close = std::lower_bound(gateCloses.begin(), gateCloses.end(), s.frame);
+            if (close == gateCloses.end() || *close > s.frame + TextShows) continue;
+            ++late;
+            EXPECT_FALSE(UrgesAKill(LinesOf(s.message)))
+                << "message " << s.message << " starts " << *close - s.frame << " frames before the boss stops taking damage: "
+                << AllText(s.message);
+        }
+    }
+    EXPECT_GE(late, 1) << "mission 21 speaks as Octroopers turns away";
+}
+
+// The bosses that leave do so on their clock, whatever they fire: silent at level 0 or firing at
+// level 1, each stops taking damage in the same frame, and Break Draft, once it has dodged, sprays
+// until it turns away. Neither their entries, nor those of the ones who fly them, nor the lines
+// they speak say that they ran out of bullets.
+class LeavingBossTexts : public WithMessageTable<BossTest> {
+protected:
+    struct Flight {
+        int32_t gateClosed = -1;  // the fixture's frame in which it stopped taking damage
+        int32_t lastShot = -1;    // the last frame up to then in which it fired
+        bool destroyed = false;
+    };
+    Flight FlyUnharmed(int32_t boss, int32_t level, int32_t variant, bool afterTheDodge) {
+        StartBoss(boss, level, variant);
+        Flight flight;
+        for (int32_t guard = 0; guard < 6000 && BossActive == 1; ++guard) {
+            if (afterTheDodge && BossBody.firstVisibleAge != -1 && BossBody.hp > 3000) BossBody.hp = 3000;
+            const bool wasOpen = BossBody.firstVisibleAge != -1;
+            Frame();
+            if (wasOpen && BossBody.firstVisibleAge == -1) flight.gateClosed = frame - 1;
+        }
+        flight.destroyed = BossBody.hp <= 0;
+        for (const BossShot& s : bossShots) {
+            if (s.shot.frame <= flight.gateClosed) flight.lastShot = std::max(flight.lastShot, s.shot.frame);
+        }
+        return flight;
+    }
+};
+
+TEST_F(LeavingBossTexts, ABossThatLeavesOnItsClockIsNotSaidToRunOutOfBullets) {
+    struct Case {
+        const char* name;
+        int32_t boss, variant;
+        bool afterTheDodge;  // its HP brought down to where it dodges and then sprays
+        int32_t pilotEntry;  // the dictionary entry of the one who flies it
+    };
+    const Case cases[] = {
+        {"Octroopers", Octroopers, 1, false, 9}, {"FatalFemine", FatalFemine, 1, false, 14},
+        {"Surprise", Surprise, 1, false, 7},     {"BreakDraft", BreakDraft, 0, false, 12},
+        {"BreakDraft, last spray", BreakDraft, 0, true, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Flight silent = FlyUnharmed(c.boss, 0, c.variant, c.afterTheDodge);
+        const Flight firing = FlyUnharmed(c.boss, 1, c.variant, c.afterTheDodge);
+        ASSERT_EQ(BossActive, 0);
+        EXPECT_FALSE(silent.destroyed || firing.destroyed) << "it left, it was not destroyed";
+        ASSERT_GE(firing.gateClosed, 0);
+        EXPECT_EQ(silent.gateClosed, firing.gateClosed) << "it turns away on its clock";
+        EXPECT_GE(firing.lastShot, 0);
+        if (c.afterTheDodge) {
+            EXPECT_GE(firing.lastShot, firing.gateClosed - 3) << "it sprays until it turns away";
+        }
+
+        const int32_t entry = DictionaryEntryOfType(100 + c.boss);
+        ASSERT_GE(entry, 0);
+        for (const int32_t e : {entry, c.pilotEntry}) {
+            EXPECT_FALSE(SaysItRanOutOfBullets(EntryLines(e))) << "entry " << e;
+        }
+        ASSERT_FALSE(messages.empty());
+        for (const StartedMessage& m : messages) {
+            EXPECT_FALSE(SaysItRanOutOfBullets(LinesOf(m.message))) << "message " << m.message;
+        }
+    }
+}
+
+// A HeavensRoad shot down fires its parting shot along its heading, at a ship that waits in front
+// of it: no message and no entry that names it tells the player to meet it head-on.
+using PartingShotTexts = WithMessageTable<BehaviourTest>;
+
+TEST_F(PartingShotTexts, AUnitThatFiresAheadAsItFallsIsNotToBeMetHeadOn) {
+    PinPlayer(120, 200);
+    const int32_t slot = Spawn(HeavensRoad, 1, 0, 120, -16);
+    for (int32_t guard = 0; guard < 60 && Unit(slot).firstVisibleAge == -1; ++guard) Step();
+    Step(10);
+    ASSERT_TRUE(shots.empty()) << "at level 1 it does not fire in flight";
+    Unit(slot).hp = 0;
+    Step();
+    ASSERT_EQ(Unit(slot).active, 0);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].angle, AimAt(Unit(slot).x, Unit(slot).y)) << "straight at the ship ahead";
+
+    const std::string name = KatakanaTail(DictionaryTextOf(DictionaryEntryOfType(HeavensRoad)).name);
+    ASSERT_EQ(name, "ヘブンスロード");
+    const auto headOn = [](const std::string& text) {
+        for (const char* words : {"正面で撃", "正面から撃", "正面に立って"}) {
+            if (text.find(words) != std::string::npos) return true;
+        }
+        return false;
+    };
+    int32_t naming = 0;
+    for (int32_t m = 0; m < MessageCapacity; ++m) {
+        const std::string text = Joined(LinesOf(m));
+        if (text.find(name) == std::string::npos) continue;
+        ++naming;
+        EXPECT_FALSE(headOn(text)) << "message " << m << ": " << text;
+    }
+    EXPECT_GE(naming, 2) << "the A-TYPE and B-TYPE lessons";
+    const std::string entry = Joined(EntryLines(DictionaryEntryOfType(HeavensRoad)));
+    EXPECT_FALSE(headOn(entry)) << entry;
 }
 
 }  // namespace
