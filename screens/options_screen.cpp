@@ -155,7 +155,7 @@ void MenuFrame() {
             switch (s.cursor) {
                 case ItemDefaults:
                     PlaySoundEntry(SoundChoose);
-                    RestoreDefaultKeyConfig();
+                    RestoreDefaultButtons();
                     SaveKeyConfig();
                     FillWorkingCopies();
                     break;
