@@ -501,10 +501,11 @@ TEST_F(OptionsInTheGame, HandSetDirectionKeysSurviveDefault) {
     EXPECT_EQ(OptionsState.cursor, ItemDefaults);
 }
 
-// The decoration dots as the player sees them keep a pixel clear of every caption, in the menu
-// and with the pad configuration on its ESCAPE row, at every phase of their turning (the sets
-// repeat every 40 steps of blink and every 20 of spin).
-TEST_F(Options, TheDecorationDotsKeepClearOfTheCaptions) {
+// The ring and the decoration dots, as the player sees them, keep a pixel clear of every caption
+// over the art: the key names and button numbers of every row with any value the screen can show,
+// "KEY", "PAD", "ESC" and the labels, in the menu and in the pad configuration on its ESCAPE row,
+// at every step of the dots' turning (blink 0 to 119, and spin, which runs beside it, 0 to 79).
+TEST_F(Options, TheRingAndTheDotsKeepClearOfEveryCaption) {
     ConnectPad();
     PassWipeIn();
     ScreenSetDrawTarget(-2);
@@ -516,14 +517,35 @@ TEST_F(Options, TheDecorationDotsKeepClearOfTheCaptions) {
             OptionsState = kept;
             Frame();
         };
-        const std::vector<ScreenBox> captions = CaptionInk(compose);
-        for (int32_t phase = 0; phase < 40; phase++) {
-            kept.blink = phase;
-            kept.spin = phase % 20;
-            const std::vector<uint8_t> dots = ShownBy({&OptionTiles[6]}, compose);
+        std::vector<ScreenBox> captions;
+        auto addCaptions = [&] {
+            for (const ScreenBox& box : CaptionInk(compose)) {
+                const bool known = std::any_of(captions.begin(), captions.end(), [&](const ScreenBox& b) {
+                    return b.left == box.left && b.top == box.top && b.right == box.right && b.bottom == box.bottom;
+                });
+                if (!known) captions.push_back(box);
+            }
+        };
+        // Each key name the font has, on every row at once; then each button number.
+        std::vector<bool> named(GlyphShift + 1, false);
+        for (int32_t code = 0; code < 256; code++) {
+            const int32_t glyph = KeyCodeToGlyph(code);
+            if (glyph == GlyphNone || named[glyph]) continue;
+            named[glyph] = true;
+            std::fill(std::begin(kept.workKeys), std::end(kept.workKeys), code);
+            addCaptions();
+        }
+        for (int32_t button = 1; button <= SpareButton; button++) {
+            std::fill(std::begin(kept.workButtons), std::end(kept.workButtons), button);
+            addCaptions();
+        }
+        for (int32_t blink = 0; blink < 120; blink++) {
+            kept.blink = blink;
+            kept.spin = blink % 80;
+            const std::vector<uint8_t> art = ShownBy({&OptionRing, &OptionTiles[6]}, compose);
             std::string where;
-            EXPECT_EQ(ShownIn(dots, captions, 1, &where), 0)
-                << "mode " << mode << ", blink " << phase << ", first at " << where;
+            EXPECT_EQ(ShownIn(art, captions, 1, &where), 0)
+                << "mode " << mode << ", blink " << blink << ", first at " << where;
         }
     }
 }
