@@ -272,7 +272,7 @@ TEST_F(CoreInput, ValuesTheOptionsScreenNeverWritesTakeTheirDefaults) {
         {"Up on CANCEL's Q, a menu key alone", {{ButtonCancel, 16}, {ButtonUp, 16}}, {{ButtonCancel, 16}}},
         {"Right on no key's code beside W, S, A", {{ButtonUp, 17}, {ButtonRight, 0x54}, {ButtonDown, 31}, {ButtonLeft, 30}},
          {{ButtonUp, 17}, {ButtonDown, 31}, {ButtonLeft, 30}}},
-        // An arrow only a hand-edit gives a button: the buttons part from the directions.
+        // An arrow only a hand-edit gives a button: the buttons move off the directions.
         {"SHOT on the up arrow", {{ButtonShot, 200}, {ButtonBomb, 16}}, {}},
         {"SHOT on the up arrow beside W, A, S, D",
          {{ButtonShot, 200}, {ButtonUp, 17}, {ButtonRight, 32}, {ButtonDown, 31}, {ButtonLeft, 30}},
