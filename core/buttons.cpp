@@ -1,5 +1,6 @@
 #include "core/buttons.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "core/data_file.h"
@@ -56,6 +57,8 @@ bool DirectionSourceDown(const DirectionSource& source, int32_t hat) {
 // button on it, so any other value there is damage (a button on Esc could only be pressed by
 // quitting).
 constexpr int32_t EscKey = 1;
+// Scan code 0 is no key.
+constexpr int32_t NoKey = 0;
 // Bit 31 is the pad's "no button" for ESCAPE.
 constexpr int32_t NoPadButtonBit = 31;
 
@@ -117,6 +120,27 @@ void SeparateSharedButtons(KeyConfigRecord& config) {
     }
 }
 
+// A direction on another direction's key (or pad bit) or on a button's: one of them would be dead
+// in a menu, or every step would also shoot or choose. `none` is a value no press gives (the pad's
+// "no button" bit), which several fields may hold without sharing anything.
+bool DirectionsTangled(const int32_t* fields, int32_t none) {
+    for (int32_t direction = ButtonUp; direction <= ButtonLeft; direction++) {
+        for (int32_t other = 0; other < InputButtonCount; other++) {
+            if (other != direction && fields[other] == fields[direction] && fields[other] != none) return true;
+        }
+    }
+    return false;
+}
+
+// The options screen never writes the directions, so a hand-set W, A, S, D is the player's own and
+// stays; tangled ones all take their defaults together. Should a button then stand on a default
+// direction (an arrow only a hand-edit gives a button), the buttons take theirs: neither default
+// meets the other.
+void SeparateDirections(int32_t* fields, const int32_t* defaults, int32_t none) {
+    if (DirectionsTangled(fields, none)) std::copy(defaults + ButtonUp, defaults + ButtonLeft + 1, fields + ButtonUp);
+    if (DirectionsTangled(fields, none)) std::copy(defaults + ButtonDecide, defaults + ButtonPause + 1, fields + ButtonDecide);
+}
+
 }  // namespace
 
 void LoadKeyConfig() {
@@ -137,6 +161,8 @@ void LoadKeyConfig() {
         }
     }
     SeparateSharedButtons(KeyConfig);
+    SeparateDirections(KeyConfig.keys, DefaultKeyConfig.keys, NoKey);
+    SeparateDirections(KeyConfig.padBits, DefaultKeyConfig.padBits, NoPadButtonBit);
 }
 
 bool SaveKeyConfig() {
@@ -148,7 +174,10 @@ bool SaveKeyConfig() {
     return ReplaceDataFile(KeyConfigPath, bytes, KeyConfigFileSize);
 }
 
-void RestoreDefaultKeyConfig() { KeyConfig = DefaultKeyConfig; }
+void RestoreDefaultButtons() {
+    for (int32_t b = ButtonDecide; b <= ButtonPause; b++) KeyConfig.keys[b] = DefaultKeyConfig.keys[b];
+    for (int32_t b = ButtonDecide; b <= ButtonEscape; b++) KeyConfig.padBits[b] = DefaultKeyConfig.padBits[b];
+}
 
 void ReadInput() {
     uint32_t state = static_cast<uint32_t>(PadGetState(1));

@@ -36,9 +36,9 @@ void LoadKeyConfig();
 void ReadInput();
 // Writes KeyConfig whole to config.dat (the options screen). false when it could not be written.
 bool SaveKeyConfig();
-// Puts the whole default key configuration back (the options screen's DEFAULT): every key and
-// pad bit, the directions' and ESCAPE's included.
-void RestoreDefaultKeyConfig();
+// The options screen's DEFAULT: the six buttons' keys and the seven pad bits of the buttons and
+// ESCAPE go back to their defaults; the directions and ESCAPE's key stay as they are.
+void RestoreDefaultButtons();
 
 inline bool ButtonHeld(int32_t b) { return HeldFrames[b] >= 1; }
 inline bool ButtonPressed(int32_t b) { return HeldFrames[b] == 1; }

@@ -155,7 +155,7 @@ void MenuFrame() {
             switch (s.cursor) {
                 case ItemDefaults:
                     PlaySoundEntry(SoundChoose);
-                    RestoreDefaultKeyConfig();
+                    RestoreDefaultButtons();
                     SaveKeyConfig();
                     FillWorkingCopies();
                     break;
@@ -372,11 +372,10 @@ void DrawBackground() {
     for (int32_t y = 16; y < 480; y += 32) {
         for (int32_t x = 16; x < 640; x += 32) DrawScreenPicture(OptionTiles[0], x, y);
     }
-    // The dots turn under the ring, which keeps them from under the ESCAPE row's captions.
+    DrawScreenPicture(OptionRing, 542, 368);
     for (int32_t k = 0; k < 3; k++) DrawDot(260, 181, 10, (s.blink + 30 + 40 * k) * Pi / 60);
     for (int32_t k = 0; k < 6; k++) DrawDot(260, 181, 20, (s.blink + 20 * k) * Pi / 60);
     for (int32_t k = 0; k < 4; k++) DrawDot(291, 195, 12, (5 + 20 * k - s.spin) * Pi / 40);
-    DrawScreenPicture(OptionRing, 542, 368);
 
     for (int32_t y : {16, 80, 240, 336}) {
         for (int32_t x = 176; x <= 624; x += 32) DrawScreenPicture(OptionTiles[2], x, y);

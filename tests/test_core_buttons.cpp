@@ -1,6 +1,7 @@
 // Held-frame counting, the stick and hat, the pad's ESCAPE and config.dat.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -176,10 +177,11 @@ TEST_F(CoreInput, FieldsOutOfRangeTakeTheirDefaultsOneByOne) {
     values[11 + ButtonBomb] = 12;              // in range, kept
     values[11 + ButtonEscape] = 0x7FFFFFFF;
     values[11 + ButtonUp] = 0;                 // the directions may use the stick's bits
+    values[11 + ButtonDown] = 3;
     HarnessWriteFile("config.dat", Int32Bytes(values));
     LoadKeyConfig();
     const int32_t expectKeys[InputButtonCount] = {200, 205, 208, 203, 44, 45, 45, 16, 46, 42, 1};
-    const int32_t expectPad[InputButtonCount] = {0, 2, 0, 1, 4, 5, 5, 7, 12, 9, 31};
+    const int32_t expectPad[InputButtonCount] = {0, 2, 3, 1, 4, 5, 5, 7, 12, 9, 31};
     for (int32_t b = 0; b < InputButtonCount; b++) {
         EXPECT_EQ(KeyConfig.keys[b], expectKeys[b]) << "key of button " << b;
         EXPECT_EQ(KeyConfig.padBits[b], expectPad[b]) << "pad bit of button " << b;
@@ -231,7 +233,9 @@ TEST_F(CoreInput, ADamagedConfigLeavesEveryButtonWorkingAndEscQuits) {
 
 // The options screen never moves ESCAPE off Esc, never assigns a key that no key of the keyboard
 // gives, and swaps two buttons rather than put them on one key: a config.dat holding any of that
-// is damaged, and those buttons take their defaults.
+// is damaged, and those buttons take their defaults. The directions are never written there: the
+// player's own are kept unless two share a key (or pad bit) or one stands on a button's, and then
+// all four take their defaults.
 TEST_F(CoreInput, ValuesTheOptionsScreenNeverWritesTakeTheirDefaults) {
     struct Case {
         const char* what;
@@ -260,6 +264,24 @@ TEST_F(CoreInput, ValuesTheOptionsScreenNeverWritesTakeTheirDefaults) {
         {"pad SHOT on LASER's button", {{Pad + ButtonShot, 7}}, {}},
         {"pad ESCAPE on DECIDE's button", {{Pad + ButtonEscape, 4}}, {}},
         {"pad ESCAPE on a button of its own", {{Pad + ButtonEscape, 12}}, {{Pad + ButtonEscape, 12}}},
+        {"W, A, S, D", {{ButtonUp, 17}, {ButtonRight, 32}, {ButtonDown, 31}, {ButtonLeft, 30}},
+         {{ButtonUp, 17}, {ButtonRight, 32}, {ButtonDown, 31}, {ButtonLeft, 30}}},
+        {"Up on Down's arrow", {{ButtonUp, 208}}, {}},
+        {"W, A, S, D with Up on SHOT's X", {{ButtonUp, 45}, {ButtonRight, 32}, {ButtonDown, 31}, {ButtonLeft, 30}}, {}},
+        {"W, A, S, D with Left on BOMB's C", {{ButtonUp, 17}, {ButtonRight, 32}, {ButtonDown, 31}, {ButtonLeft, 46}}, {}},
+        {"Up on CANCEL's Q, a menu key alone", {{ButtonCancel, 16}, {ButtonUp, 16}}, {{ButtonCancel, 16}}},
+        {"Right on no key's code beside W, S, A", {{ButtonUp, 17}, {ButtonRight, 0x54}, {ButtonDown, 31}, {ButtonLeft, 30}},
+         {{ButtonUp, 17}, {ButtonDown, 31}, {ButtonLeft, 30}}},
+        // An arrow only a hand-edit gives a button: the buttons move off the directions.
+        {"SHOT on the up arrow", {{ButtonShot, 200}, {ButtonBomb, 16}}, {}},
+        {"SHOT on the up arrow beside W, A, S, D",
+         {{ButtonShot, 200}, {ButtonUp, 17}, {ButtonRight, 32}, {ButtonDown, 31}, {ButtonLeft, 30}},
+         {{ButtonShot, 200}, {ButtonUp, 17}, {ButtonRight, 32}, {ButtonDown, 31}, {ButtonLeft, 30}}},
+        {"pad Up on the stick's right", {{Pad + ButtonUp, 2}}, {}},
+        {"pad Down on DECIDE's button", {{Pad + ButtonDown, 4}}, {}},
+        {"pad Left on ESCAPE's button", {{Pad + ButtonEscape, 12}, {Pad + ButtonLeft, 12}}, {{Pad + ButtonEscape, 12}}},
+        {"pad directions on buttons of their own", {{Pad + ButtonUp, 20}, {Pad + ButtonRight, 21}, {Pad + ButtonDown, 22}},
+         {{Pad + ButtonUp, 20}, {Pad + ButtonRight, 21}, {Pad + ButtonDown, 22}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -277,34 +299,56 @@ TEST_F(CoreInput, ValuesTheOptionsScreenNeverWritesTakeTheirDefaults) {
     }
 }
 
-// One flipped bit of the ESCAPE or DECIDE field, wherever it falls: Esc still quits, and DECIDE
-// is still a key of the keyboard that chooses without quitting or cancelling.
-TEST_F(CoreInput, EverySingleBitFlipOfEscapeOrDecideLeavesEscQuittingAndDecideWorking) {
-    for (int32_t button : {ButtonEscape, ButtonDecide}) {
+// One flipped bit of the ESCAPE or DECIDE field, or of a direction's key or pad bit, wherever it
+// falls: Esc still quits, DECIDE is still a key of the keyboard that chooses without quitting or
+// cancelling, and each direction's key and pad bit move that direction and nothing else.
+TEST_F(CoreInput, EverySingleBitFlipOfEscapeDecideOrADirectionLeavesEveryOneWorking) {
+    constexpr int32_t Pad = InputButtonCount;
+    const int32_t fields[] = {ButtonEscape,   ButtonDecide,    ButtonUp,       ButtonRight,   ButtonDown,
+                              ButtonLeft,     Pad + ButtonUp,  Pad + ButtonRight, Pad + ButtonDown, Pad + ButtonLeft};
+    // The buttons held after one ReadInput with only this key, or only this pad bit, down.
+    auto heldBy = [&](int32_t key, int32_t padBit) {
+        for (int32_t& held : HeldFrames) held = 0;
+        HeadlessReleaseAllKeys();
+        HeadlessSetPad(padBit >= 0, padBit >= 0 ? 1u << padBit : 0u, 0, 0, -1);
+        if (key >= 0) HeadlessSetKey(key, true);
+        ReadInput();
+        HeadlessReleaseAllKeys();
+        HeadlessSetPad(false, 0, 0, 0, -1);
+        std::vector<int32_t> held;
+        for (int32_t b = 0; b < InputButtonCount; b++) {
+            if (HeldFrames[b] >= 1) held.push_back(b);
+        }
+        return held;
+    };
+    for (int32_t field : fields) {
         for (int32_t bit = 0; bit < 32; bit++) {
-            SCOPED_TRACE("button " + std::to_string(button) + ", bit " + std::to_string(bit));
+            SCOPED_TRACE("field " + std::to_string(field) + ", bit " + std::to_string(bit));
             std::vector<int32_t> values(DefaultKeys, DefaultKeys + InputButtonCount);
             values.insert(values.end(), DefaultPadBits, DefaultPadBits + InputButtonCount);
-            values[button] = static_cast<int32_t>(static_cast<uint32_t>(values[button]) ^ (1u << bit));
+            values[field] = static_cast<int32_t>(static_cast<uint32_t>(values[field]) ^ (1u << bit));
             HarnessWriteFile("config.dat", Int32Bytes(values));
             LoadKeyConfig();
 
-            for (int32_t& held : HeldFrames) held = 0;
-            HeadlessReleaseAllKeys();
-            HeadlessSetKey(DefaultKeys[ButtonEscape], true);
-            ReadInput();
-            EXPECT_EQ(HeldFrames[ButtonEscape], 1) << "Esc quits";
+            EXPECT_EQ(heldBy(DefaultKeys[ButtonEscape], -1), std::vector<int32_t>{ButtonEscape}) << "Esc quits";
 
             const int32_t decide = KeyConfig.keys[ButtonDecide];
             EXPECT_TRUE(InputScanCodeHasKey(decide)) << "DECIDE on " << decide;
-            for (int32_t& held : HeldFrames) held = 0;
-            HeadlessReleaseAllKeys();
-            HeadlessSetKey(decide, true);
-            ReadInput();
-            EXPECT_EQ(HeldFrames[ButtonDecide], 1) << "DECIDE on " << decide;
-            EXPECT_EQ(HeldFrames[ButtonEscape], 0) << "DECIDE on " << decide << " quits";
-            EXPECT_EQ(HeldFrames[ButtonCancel], 0) << "DECIDE on " << decide << " cancels";
-            HeadlessReleaseAllKeys();
+            const std::vector<int32_t> byDecide = heldBy(decide, -1);
+            EXPECT_NE(std::find(byDecide.begin(), byDecide.end(), ButtonDecide), byDecide.end()) << "DECIDE on " << decide;
+            for (int32_t other : {ButtonEscape, ButtonCancel}) {
+                EXPECT_EQ(std::find(byDecide.begin(), byDecide.end(), other), byDecide.end())
+                    << "DECIDE on " << decide << " also holds " << other;
+            }
+
+            for (int32_t direction = ButtonUp; direction <= ButtonLeft; direction++) {
+                const int32_t key = KeyConfig.keys[direction];
+                EXPECT_TRUE(InputScanCodeHasKey(key)) << "direction " << direction << " on " << key;
+                EXPECT_EQ(heldBy(key, -1), std::vector<int32_t>{direction}) << "direction " << direction << " on " << key;
+                const int32_t padBit = KeyConfig.padBits[direction];
+                EXPECT_EQ(heldBy(-1, padBit), std::vector<int32_t>{direction})
+                    << "direction " << direction << " on pad bit " << padBit;
+            }
         }
     }
 }

@@ -148,25 +148,32 @@ TEST_F(Options, OfTheMenuActionsInOneFrameTheLaterWins) {
     EXPECT_EQ(SoundsPlayed("sound/pi32.wav"), 1);
 }
 
-TEST_F(Options, DefaultsWriteTheWholeDefaultConfiguration) {
+TEST_F(Options, DefaultsRestoreTheButtonsAndLeaveTheDirectionsAndTheEscapeKey) {
     KeyConfig.keys[ButtonShot] = KeyQ;
-    KeyConfig.keys[ButtonUp] = 17;
+    KeyConfig.keys[ButtonDecide] = KeyTab;
+    KeyConfig.keys[ButtonUp] = KeyW;
     KeyConfig.keys[ButtonEscape] = 16;
     KeyConfig.padBits[ButtonEscape] = 12;
-    KeyConfig.padBits[ButtonUp] = 2;
+    KeyConfig.padBits[ButtonPause] = 20;
+    KeyConfig.padBits[ButtonUp] = 21;
     OptionsScreenSetup();
     PassWipeIn();
     MoveCursorTo(ItemDefaults);
     Frame({ButtonDecide});
     const std::vector<uint8_t> file = HarnessReadFile("config.dat");
     ASSERT_EQ(file.size(), 88u);
-    // The 11 keys, then the 11 pad bits, by InputButton: the directions and ESCAPE come back too.
-    const int32_t defaults[22] = {200, 205, 208, 203, 44, 45, 45, 44, 46, 42, 1,
-                                  3, 2, 0, 1, 4, 5, 5, 7, 4, 9, 31};
-    for (int32_t i = 0; i < 22; i++) EXPECT_EQ(FileInt32(file, 4 * i), defaults[i]) << "field " << i;
-    EXPECT_EQ(KeyConfig.keys[ButtonEscape], 1);
-    EXPECT_EQ(KeyConfig.keys[ButtonUp], 200);
+    // The 11 keys, then the 11 pad bits, by InputButton: the buttons' go back, the directions'
+    // and ESCAPE's key stay as they were.
+    const int32_t expected[22] = {KeyW, 205, 208, 203, 44, 45, 45, 44, 46, 42, 16,
+                                  21,   2,   0,   1,   4,  5,  5,  7,  4,  9,  31};
+    for (int32_t i = 0; i < 22; i++) EXPECT_EQ(FileInt32(file, 4 * i), expected[i]) << "field " << i;
+    for (int32_t b = 0; b < InputButtonCount; b++) {
+        EXPECT_EQ(KeyConfig.keys[b], expected[b]) << "key of button " << b;
+        EXPECT_EQ(KeyConfig.padBits[b], expected[InputButtonCount + b]) << "pad bit of button " << b;
+    }
     EXPECT_EQ(OptionsState.workKeys[0], 45);
+    EXPECT_EQ(OptionsState.workKeys[4], 44);
+    EXPECT_EQ(OptionsState.workButtons[3], 6);
     EXPECT_EQ(OptionsState.workButtons[6], 28);
 }
 
@@ -465,11 +472,40 @@ TEST_F(OptionsInTheGame, AKeyChosenOnTheScreenIsTheKeyOfTheNextStart) {
     EXPECT_EQ(KeyConfig.keys[ButtonShot], KeyQ);
 }
 
+// A player who steers with W, A, S, D (set by hand in config.dat) keeps them through DEFAULT: the
+// menus still move with S afterwards, and config.dat still holds them.
+TEST_F(OptionsInTheGame, HandSetDirectionKeysSurviveDefault) {
+    constexpr int32_t KeyA = 30, KeyS = 31, KeyD = 32;
+    HarnessWriteFile("config.dat", Int32Bytes({KeyW, KeyD, KeyS, KeyA, KeyQ, 45, 45, 44, 46, 42, 1,
+                                               3, 2, 0, 1, 4, 5, 5, 7, 4, 9, 31}));
+    ASSERT_TRUE(GameStart());
+    ASSERT_EQ(HarnessRunFrames(40), 40);
+    for (int32_t i = 0; i < 4; i++) Tap(KeyS);
+    Tap(KeyQ, 2 * WipeFrames + 5);
+    ASSERT_EQ(CurrentSceneId, SceneOptionsScreen);
+    // No pad: S steps over PAD CONFIG onto DEFAULT.
+    Tap(KeyS, 2);
+    ASSERT_EQ(OptionsState.cursor, ItemDefaults);
+    Tap(KeyQ, 2);
+    EXPECT_EQ(KeyConfig.keys[ButtonDecide], KeyZ);
+    const std::vector<uint8_t> file = HarnessReadFile("config.dat");
+    const int32_t directions[4] = {KeyW, KeyD, KeyS, KeyA};
+    for (int32_t b = ButtonUp; b <= ButtonLeft; b++) {
+        EXPECT_EQ(FileInt32(file, 4 * b), directions[b]) << "direction " << b;
+        EXPECT_EQ(KeyConfig.keys[b], directions[b]) << "direction " << b;
+    }
+    EXPECT_EQ(FileInt32(file, 4 * ButtonDecide), KeyZ);
+    Tap(KeyS, 2);
+    EXPECT_EQ(OptionsState.cursor, ItemScreenMode);
+    Tap(KeyW, 2);
+    EXPECT_EQ(OptionsState.cursor, ItemDefaults);
+}
 
-// The decoration dots as the player sees them keep a pixel clear of every caption, in the menu
-// and with the pad configuration on its ESCAPE row, at every phase of their turning (the sets
-// repeat every 40 steps of blink and every 20 of spin).
-TEST_F(Options, TheDecorationDotsKeepClearOfTheCaptions) {
+// The ring and the decoration dots, as the player sees them, keep a pixel clear of every caption
+// over the art: the key names and button numbers of every row with any value the screen can show,
+// "KEY", "PAD", "ESC" and the labels, in the menu and in the pad configuration on its ESCAPE row,
+// at every step of the dots' turning (blink 0 to 119, and spin, which runs beside it, 0 to 79).
+TEST_F(Options, TheRingAndTheDotsKeepClearOfEveryCaption) {
     ConnectPad();
     PassWipeIn();
     ScreenSetDrawTarget(-2);
@@ -481,14 +517,35 @@ TEST_F(Options, TheDecorationDotsKeepClearOfTheCaptions) {
             OptionsState = kept;
             Frame();
         };
-        const std::vector<ScreenBox> captions = CaptionInk(compose);
-        for (int32_t phase = 0; phase < 40; phase++) {
-            kept.blink = phase;
-            kept.spin = phase % 20;
-            const std::vector<uint8_t> dots = ShownBy({&OptionTiles[6]}, compose);
+        std::vector<ScreenBox> captions;
+        auto addCaptions = [&] {
+            for (const ScreenBox& box : CaptionInk(compose)) {
+                const bool known = std::any_of(captions.begin(), captions.end(), [&](const ScreenBox& b) {
+                    return b.left == box.left && b.top == box.top && b.right == box.right && b.bottom == box.bottom;
+                });
+                if (!known) captions.push_back(box);
+            }
+        };
+        // Each key name the font has, on every row at once; then each button number.
+        std::vector<bool> named(GlyphShift + 1, false);
+        for (int32_t code = 0; code < 256; code++) {
+            const int32_t glyph = KeyCodeToGlyph(code);
+            if (glyph == GlyphNone || named[glyph]) continue;
+            named[glyph] = true;
+            std::fill(std::begin(kept.workKeys), std::end(kept.workKeys), code);
+            addCaptions();
+        }
+        for (int32_t button = 1; button <= SpareButton; button++) {
+            std::fill(std::begin(kept.workButtons), std::end(kept.workButtons), button);
+            addCaptions();
+        }
+        for (int32_t blink = 0; blink < 120; blink++) {
+            kept.blink = blink;
+            kept.spin = blink % 80;
+            const std::vector<uint8_t> art = ShownBy({&OptionRing, &OptionTiles[6]}, compose);
             std::string where;
-            EXPECT_EQ(ShownIn(dots, captions, 1, &where), 0)
-                << "mode " << mode << ", blink " << phase << ", first at " << where;
+            EXPECT_EQ(ShownIn(art, captions, 1, &where), 0)
+                << "mode " << mode << ", blink " << blink << ", first at " << where;
         }
     }
 }

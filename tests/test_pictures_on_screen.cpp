@@ -473,6 +473,55 @@ TEST_F(PicturesOnScreenTest, TheMessageWaitHintKeepsClearOfTheShipAtItsStart) {
     for (int32_t h : pause) GraphicsDeleteHandle(h, 0);
 }
 
+// The MESSAGE WAIT hint ends as far short of the HUD's border (the frame picture's bright line at the
+// field's right edge) as SCORE, LIFE and BOMB begin beyond it: its last letter never touches it.
+TEST_F(PicturesOnScreenTest, TheMessageWaitHintKeepsTheHudLabelsMarginFromTheBorder) {
+    int32_t pause[7];
+    GraphicsLoadImageTiles("picture/pause1.png", 7, 1, 7, 96, 16, pause, 0);
+    int32_t window = GraphicsLoadImage("picture/window.png", 0);
+    auto bright = [](int32_t x, int32_t y) { return Brightest(HeadlessReadPixel(x, y)) > 128; };
+    ScreenClear();
+    GraphicsDrawScaledRotated(328, 464, 2.0, 0.0, pause[6], 1, 0);
+    int32_t hintRight = 0;
+    for (int32_t y = 448; y < 480; ++y) {
+        for (int32_t x = 232; x < 424; ++x) {
+            if (bright(x, y)) hintRight = std::max(hintRight, x);
+        }
+    }
+    ScreenClear();
+    GraphicsDrawScaledRotated(528, 240, 2.0, 0.0, window, 1, 0);
+    // The border's bright line, on the hint's rows and on the labels' rows alike.
+    auto borderAt = [&](int32_t y, int32_t& left, int32_t& right) {
+        left = 400;
+        while (left < 430 && !bright(left, y)) ++left;
+        right = left;
+        while (right + 1 < 440 && bright(right + 1, y)) ++right;
+    };
+    int32_t hintBorderLeft = 0, hintBorderRight = 0;
+    borderAt(456, hintBorderLeft, hintBorderRight);
+    ASSERT_LT(hintBorderLeft, 430);
+    ASSERT_GT(hintRight, 0);
+    // SCORE, LIFE and BOMB (y 62..78, 94..110, 112..128): the first ink of each beyond the line.
+    int32_t labelGap = 640;
+    for (int32_t top : {62, 94, 112}) {
+        int32_t gap = 640;
+        for (int32_t y = top; y < top + 16; ++y) {
+            int32_t left = 0, right = 0;
+            borderAt(y, left, right);
+            int32_t ink = right + 1;
+            while (ink < 480 && !bright(ink, y)) ++ink;
+            if (ink < 480) gap = std::min(gap, ink - right - 1);
+        }
+        ASSERT_LT(gap, 640) << "label at y " << top;
+        labelGap = std::min(labelGap, gap);
+    }
+    EXPECT_GE(labelGap, 3);
+    EXPECT_GE(hintBorderLeft - hintRight - 1, labelGap)
+        << "hint ends at x " << hintRight << ", the border starts at " << hintBorderLeft;
+    GraphicsDeleteHandle(window, 0);
+    for (int32_t h : pause) GraphicsDeleteHandle(h, 0);
+}
+
 // Drawn at (320, 160), the player select's arrow reaches further towards its own ship than away from
 // it, and its head, the widest part across the line to the ship, lies on the ship's side.
 TEST_F(PicturesOnScreenTest, ThePlayerSelectArrowsPointAtTheirShips) {

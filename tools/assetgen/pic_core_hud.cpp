@@ -280,9 +280,10 @@ void PaintPause1(Canvas& c) {
         const char* texts[6] = {"RESUME", "QUIT", "PAUSE", "CONTINUE", "CONTINUE?", "MESSAGE WAIT"};
         if (i == 6) {
             // The hint lies along the field's bottom edge, where the ship starts: in the small letters and
-            // against the tile's right end (screen x 292 to 416), clear of the ship's right option.
-            SmallLabel(cr, "PRESS", 30, 4, GlyphTop, GlyphBottom);
-            SmallLabel(cr, "PAUSE", 63, 4, GlyphTop, GlyphBottom);
+            // towards the tile's right end (screen x 288 to 412), clear of the ship's right option, and
+            // four pixels short of the HUD's border, as the HUD's own labels stand beyond it.
+            SmallLabel(cr, "PRESS", 28, 4, GlyphTop, GlyphBottom);
+            SmallLabel(cr, "PAUSE", 61, 4, GlyphTop, GlyphBottom);
             return;
         }
         Rgb top = GlyphTop, bottom = GlyphBottom;

@@ -788,7 +788,15 @@ void PaintOptionTile(Canvas& c) {
                 Rect(cr, 1, 0, 14, 16, Hex(0xffd060), 0.18);
                 Rect(cr, 1, 14, 14, 1.5, Hex(0xffd060), 0.95);
                 break;
-            case 6: Light(cr, 8, 8, 1.6, pal::Cyan); break;
+            case 6:
+                // The dot's light hangs at the foot of its tile, below and a pixel right of the
+                // point it stands at: there it passes under no caption of the key table at any
+                // step of its turning (the ring's turning dots cross the ESCAPE row's button
+                // number and pass beside the "C" of ESC).
+                Rect(cr, 8, 14, 2, 2, pal::Cyan);
+                Rect(cr, 8, 14, 1, 1, Mix(pal::Cyan, pal::White, 0.7));
+                Rect(cr, 10, 14, 1, 2, pal::Cyan, 0.35);
+                break;
             case 7: WindowFill(cr); break;
             case 8:
             case 9: {
@@ -814,35 +822,72 @@ void PaintOptionTile(Canvas& c) {
     });
 }
 
+// Where the key table's captions stand on the ring, in its own pixels (the screen's halved, from
+// its top-left corner at screen 462, 288), a pixel wider all round than any of them: the CANCEL
+// row's key name (SHIFT at its widest) and button number, and the ESCAPE row's "C" of ESC and its
+// button number (screen y 292 to 316 and 356 to 378).
+struct RingClearing {
+    double x, y, w, h;
+};
+constexpr RingClearing RingClearings[] = {{0, 0, 18, 15}, {51, 0, 19, 15}, {0, 33, 10, 13}, {51, 33, 19, 13}};
+
+bool InRingClearing(double x, double y, double margin) {
+    for (const RingClearing& clear : RingClearings) {
+        if (x >= clear.x - margin && x <= clear.x + clear.w + margin && y >= clear.y - margin &&
+            y <= clear.y + clear.h + margin) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Adds to the path the arcs of the circle of `radius` about (c, c) from angle a0 to a1 that keep
+// `margin` pixels away from every clearing: the circle breaks into segments there, like a gauge's.
+void PathArcsAroundClearings(cairo_t* cr, double c, double radius, double a0, double a1, double margin) {
+    constexpr int32_t Steps = 720;
+    constexpr double MinimumArc = 8;
+    int32_t runStart = -1;
+    for (int32_t i = 0; i <= Steps; i++) {
+        const double a = a0 + (a1 - a0) * i / Steps;
+        const bool open = i < Steps && !InRingClearing(c + radius * std::cos(a), c + radius * std::sin(a), margin);
+        if (open && runStart < 0) runStart = i;
+        if (open || runStart < 0) continue;
+        const double from = a0 + (a1 - a0) * runStart / Steps, to = a0 + (a1 - a0) * (i - 1) / Steps;
+        runStart = -1;
+        // A sliver between two clearings would read as a stray dash.
+        if ((to - from) * radius < MinimumArc) continue;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, c, c, radius, from, to);
+    }
+}
+
 // The ring lies behind the pad column's numbers (screen x 462 to 622, y 288 to 448), so it is drawn at
-// half strength: a decoration the numbers read over. The decoration dots turn under it, and where
-// the ESCAPE row's captions stand on it (the "C" of ESC at screen x 462 to 482 and the button
-// number at 566 to 602, y 350 to 386) it is solid background, so no dot passes under a letter.
+// half strength: a decoration the numbers read over. Where captions stand on it, its circles break
+// off a few pixels short of them and its ticks stop, so the ground shows round every letter.
 void PaintOptionRing(Canvas& c) {
     cairo_t* cr = c.cr;
-    double r = c.width / 2.0;
+    const double r = c.width / 2.0;
+    // The strokes' halves and their glow stay this far from a caption.
+    constexpr double Margin = 4.5;
     cairo_push_group(cr);
     auto ring = [&](cairo_t* g) {
-        cairo_arc(g, r, r, r - 4, 0, 2 * Pi);
+        PathArcsAroundClearings(g, r, r - 4, 0, 2 * Pi, Margin);
         GlowStroke(g, pal::Cyan, 1.5, 0.0);
-        cairo_arc(g, r, r, r - 12, -Pi / 2, Pi * 0.9);
+        PathArcsAroundClearings(g, r, r - 12, Pi * 0.1, Pi * 0.85, Margin);
         GlowStroke(g, Hex(0xffd060), 2.5, 0.0);
     };
     Glow(cr, 3, 1.0, ring);
     for (int32_t k = 0; k < 36; k += 1) {
-        double a = k * Pi / 18;
-        double r0 = r - 8, r1 = k % 3 == 0 ? r - 2 : r - 5;
-        Line(cr, pal::Cyan, 0.6, 0.8, r + r0 * std::cos(a), r + r0 * std::sin(a), r + r1 * std::cos(a),
-             r + r1 * std::sin(a));
+        const double a = k * Pi / 18;
+        const double r0 = r - 8, r1 = k % 3 == 0 ? r - 2 : r - 5;
+        const double x0 = r + r0 * std::cos(a), y0 = r + r0 * std::sin(a);
+        const double x1 = r + r1 * std::cos(a), y1 = r + r1 * std::sin(a);
+        if (InRingClearing(x0, y0, 2) || InRingClearing(x1, y1, 2)) continue;
+        Line(cr, pal::Cyan, 0.6, 0.8, x0, y0, x1, y1);
     }
-    SoftDot(cr, r, r, r * 0.5, pal::Cyan, 0.15);
+    SoftDot(cr, r, r, r * 0.3, pal::Cyan, 0.15);
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, 0.45);
-    // The plates, in the ring's own pixels (the screen's halved, from its top-left corner).
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    Rect(cr, 0, 31, 10, 18, OptionBackground);
-    Rect(cr, 52, 31, 18, 18, OptionBackground);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 
 // ---- Dictionary -------------------------------------------------------------------------------------------
