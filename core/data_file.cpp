@@ -5,13 +5,15 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include <vector>
+
+#include "platform/files.h"
 
 int32_t ReadDataFile(const char* path, uint8_t* out, int32_t capacity) {
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return -1;
-    size_t read = std::fread(out, 1, static_cast<size_t>(capacity), file);
-    std::fclose(file);
-    return static_cast<int32_t>(read);
+    std::vector<uint8_t> bytes;
+    if (capacity < 0 || FileRead(path, static_cast<size_t>(capacity), bytes) != FileReadResult::Read) return -1;
+    if (!bytes.empty()) std::memcpy(out, bytes.data(), bytes.size());
+    return static_cast<int32_t>(bytes.size());
 }
 
 namespace {

@@ -3,7 +3,8 @@
 #include <cstdint>
 
 // Reads at most `capacity` bytes of `path` into `out`. Returns the number of bytes read, or -1
-// when the file cannot be opened.
+// when there is no such regular file (a named pipe or a device is named once on stderr and read as
+// no file).
 int32_t ReadDataFile(const char* path, uint8_t* out, int32_t capacity);
 
 // Replaces `path` with `size` bytes: they go to a temporary file beside it, which is flushed to

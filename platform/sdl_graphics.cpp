@@ -1,6 +1,6 @@
 // Pictures: loading, tiling, handles and drawing with blending and brightness.
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/sdl_internal.h"
 
@@ -59,24 +60,19 @@ int32_t AddPicture(const LoadedPicture& loaded, const SDL_Rect& source, const ch
 }
 
 // The game's biggest picture is 1200 x 640; a file that claims far more is damaged or hostile, and
-// decoding it would take gigabytes.
+// decoding it would take gigabytes. Its files are far smaller than the largest one read.
 constexpr uint32_t LargestPictureSide = 2048;
+constexpr size_t LargestPictureFile = size_t(64) << 20;
 
-// Opens a PNG file whose header gives a size the game can use; null (and the reason) otherwise.
-SDL_RWops* OpenPicture(const char* file, const char** why) {
-    SDL_RWops* rw = SDL_RWFromFile(file, "rb");
-    if (!rw) {
-        *why = "cannot be opened";
-        return nullptr;
-    }
+// Whether the bytes begin as a PNG file whose header gives a size the game can use (the reason
+// when not).
+bool PictureHeaderFits(const std::vector<uint8_t>& bytes, const char** why) {
     static const uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    uint8_t header[24];
-    bool png = SDL_RWread(rw, header, 1, sizeof header) == sizeof header &&
-               SDL_memcmp(header, Signature, sizeof Signature) == 0 && SDL_memcmp(header + 12, "IHDR", 4) == 0;
-    if (!png) {
+    const uint8_t* header = bytes.data();
+    if (bytes.size() < 24 || SDL_memcmp(header, Signature, sizeof Signature) != 0 ||
+        SDL_memcmp(header + 12, "IHDR", 4) != 0) {
         *why = "is not a PNG picture";
-        SDL_RWclose(rw);
-        return nullptr;
+        return false;
     }
     auto bigEndian = [](const uint8_t* at) {
         return uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | uint32_t(at[3]);
@@ -85,11 +81,34 @@ SDL_RWops* OpenPicture(const char* file, const char** why) {
     uint32_t height = bigEndian(header + 20);
     if (width == 0 || height == 0 || width > LargestPictureSide || height > LargestPictureSide) {
         *why = "is larger than any picture of the game";
-        SDL_RWclose(rw);
+        return false;
+    }
+    return true;
+}
+
+// Decodes a PNG file's bytes into RGBA pixels (RGB where it has no alpha), as SDL_image would
+// give them. libpng's simplified reader keeps its complaints in the image record rather than
+// writing them to stderr, so a damaged picture is named by the game alone, once, however often
+// it is loaded.
+SDL_Surface* DecodePng(const std::vector<uint8_t>& bytes) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return nullptr;
+    const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, int(image.width), int(image.height), alpha ? 32 : 24,
+                                                          alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
+    if (!surface) {
+        png_image_free(&image);
         return nullptr;
     }
-    SDL_RWseek(rw, 0, RW_SEEK_SET);
-    return rw;
+    // The stride counts components, which are bytes here.
+    if (!png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr)) {
+        png_image_free(&image);
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface;
 }
 
 std::shared_ptr<SDL_Surface> OwnedSurface(SDL_Surface* surface) {
@@ -107,9 +126,16 @@ std::shared_ptr<SDL_Surface> PlainPixels(SDL_Surface* surface) {
 LoadedPicture LoadPicture(const char* file) {
     LoadedPicture loaded;
     if (!Platform.renderer || !file) return loaded;
+    std::vector<uint8_t> bytes;
+    const FileReadResult read = FileRead(file, LargestPictureFile + 1, bytes);
+    if (read == FileReadResult::Unreadable) return loaded;  // already named
     const char* why = nullptr;
-    SDL_RWops* rw = OpenPicture(file, &why);
-    SDL_Surface* surface = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
+    if (read == FileReadResult::Missing) {
+        why = "cannot be opened";
+    } else if (bytes.size() > LargestPictureFile) {
+        why = "is larger than any picture of the game";
+    }
+    SDL_Surface* surface = !why && PictureHeaderFits(bytes, &why) ? DecodePng(bytes) : nullptr;
     if (!surface) {
         ReportFileProblem(file, why ? why : "is a damaged picture");
         return loaded;

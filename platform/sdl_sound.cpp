@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/mix_levels.h"
 #include "platform/sdl_internal.h"
 #include "platform/sound.h"
@@ -23,21 +24,30 @@ struct SoundEffect {
 std::vector<SoundEffect> Sounds;
 int32_t ChannelsTaken = 0;
 
+// The game's effects are a few hundred kilobytes at most; a file far larger is not one of them.
+constexpr size_t LargestSoundFile = size_t(64) << 20;
+
+// The file's bytes as SDL reads a file (null for an empty one, which no loader takes).
+SDL_RWops* ReadFrom(const std::vector<uint8_t>& bytes) {
+    return bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+}
+
 // Without an audio device a sound still gets its handle when the file is a WAV that loads, so
 // that the game behaves the same with and without sound.
-bool WavLoads(const char* file) {
+bool WavLoads(const std::vector<uint8_t>& bytes) {
     SDL_AudioSpec spec;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file, &spec, &buffer, &length)) return false;
+    SDL_RWops* rw = ReadFrom(bytes);
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return false;
     SDL_FreeWAV(buffer);
     return true;
 }
 
 // Whether a RIFF WAVE file ends before the end of the sound its data chunk announces. SDL loads
 // such a file and plays what it holds, so the file would sound cut off without a word.
-bool WavCutShort(const char* file) {
-    SDL_RWops* rw = SDL_RWFromFile(file, "rb");
+bool WavCutShort(const std::vector<uint8_t>& bytes) {
+    SDL_RWops* rw = ReadFrom(bytes);
     if (!rw) return false;
     const Sint64 size = SDL_RWsize(rw);
     uint8_t riff[12];
@@ -70,19 +80,23 @@ int32_t SoundSetMidiMode(int32_t) {
 int32_t SoundLoad(const char* file, int32_t voices, int32_t) {
     if (!file) return -1;
     if (voices < 1) voices = 1;
+    // Read once, from a regular file only; every check and the mixer take these bytes.
+    std::vector<uint8_t> bytes;
+    if (FileRead(file, LargestSoundFile, bytes) == FileReadResult::Unreadable) return -1;  // already named
     Mix_Chunk* chunk = nullptr;
     if (Platform.audioOpen) {
-        chunk = Mix_LoadWAV(file);
+        SDL_RWops* rw = ReadFrom(bytes);
+        chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         if (!chunk) {
             ReportFileProblem(file, "is not a sound the game can play");
             return -1;
         }
         Mix_VolumeChunk(chunk, EffectMixVolume);
-    } else if (!WavLoads(file)) {
+    } else if (!WavLoads(bytes)) {
         ReportFileProblem(file, "is not a sound the game can play");
         return -1;
     }
-    if (WavCutShort(file)) ReportFileProblem(file, "is shorter than its header says, only what it holds plays");
+    if (WavCutShort(bytes)) ReportFileProblem(file, "is shorter than its header says, only what it holds plays");
     SoundEffect effect{chunk, ChannelsTaken, voices, 0, file};
     ChannelsTaken += voices;
     if (Platform.audioOpen) Mix_AllocateChannels(ChannelsTaken);

@@ -4,7 +4,10 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <string>
@@ -19,12 +22,41 @@ void ReportPlatformProblem(const char* what, const char* detail) {
     std::fprintf(stderr, "trenova: %s (%s)\n", what, detail);
 }
 
+namespace {
+
+// The folder a file of the game lies in ("picture" for "picture/bit.png"), when it does not exist.
+std::string MissingFolderOf(const std::string& file) {
+    const size_t slash = file.rfind('/');
+    if (slash == std::string::npos || slash == 0) return std::string();
+    const std::string folder = file.substr(0, slash);
+    struct stat about {};
+    return stat(folder.c_str(), &about) == 0 ? std::string() : folder;
+}
+
+}  // namespace
+
 void ReportFileProblem(const std::string& file, const char* why) {
     // Songs load on the player's own thread.
     static std::mutex lock;
     static std::set<std::string> reported;
+    static bool startedElsewhere = false;
     std::lock_guard<std::mutex> guard(lock);
     if (!reported.insert(file).second) return;
+    // Started from a folder that is not the game's, every picture, sound and song would be named
+    // one by one for the same cause; the cause is named once instead, and the game goes on as it
+    // does without them.
+    const std::string folder = MissingFolderOf(file);
+    if (!folder.empty()) {
+        if (startedElsewhere) return;
+        startedElsewhere = true;
+        std::error_code error;
+        const std::string here = std::filesystem::current_path(error).string();
+        std::fprintf(stderr,
+                     "trenova: no %s folder in %s, where the game runs (start it with tools/play.sh or from its "
+                     "folder); it goes on without the files it cannot find\n",
+                     folder.c_str(), here.c_str());
+        return;
+    }
     std::fprintf(stderr, "trenova: %s: %s\n", file.c_str(), why);
 }
 

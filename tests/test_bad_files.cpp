@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/scene_loop.h"
+#include "core/buttons.h"
+#include "core/save_record.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/music.h"
@@ -27,6 +31,7 @@
 #include "tests/harness/harness.h"
 #include "assets/manifest.h"
 #include "core/pictures.h"
+#include "stages/stage_start.h"
 
 namespace {
 
@@ -431,6 +436,204 @@ TEST_F(BadPictures, ASoundShorterThanItsHeaderSaysIsNamedOnceAndPlaysWhatItHolds
         if (first > 0) {
             EXPECT_EQ(SoundPlay(first, 1, 1), 0);
         }
+    }
+}
+
+}  // namespace
+
+// Named pipes in place of the game's files, the game started from a folder that is not its own,
+// and damaged pictures loaded again and again.
+namespace {
+
+// Runs `body` in a child process whose stderr goes to the file `log`: true when it returns true
+// and the child ends within `seconds`, so that a load blocked for good fails the test instead of
+// hanging it.
+template <typename Body>
+bool EndsWellInChild(const fs::path& log, int32_t seconds, Body body) {
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        if (!freopen(log.c_str(), "w", stderr)) _exit(3);
+        const bool well = body();
+        std::fflush(stderr);
+        _exit(well ? 0 : 1);
+    }
+    return EndsInTime(child, std::chrono::steady_clock::now() + std::chrono::seconds(seconds));
+}
+
+std::string TextOf(const fs::path& file) {
+    std::vector<uint8_t> bytes = HarnessReadFile(file);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+size_t CountOf(const std::string& text, const std::string& word) {
+    size_t count = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++count;
+    return count;
+}
+
+// A fresh folder beneath the test's own, made the working folder, with the given empty folders.
+bool EnterOwnFolder(const char* name, std::initializer_list<const char*> folders) {
+    std::error_code error;
+    fs::create_directory(name, error);
+    for (const char* folder : folders) fs::create_directory(fs::path(name) / folder, error);
+    fs::current_path(name, error);
+    return !error;
+}
+
+template <typename Record>
+std::string BytesOf(const Record& record) {
+    return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
+class NamedPipes : public HarnessTest {};
+
+TEST_F(NamedPipes, InPlaceOfAFileAreNamedOnceAndReadAsNoFile) {
+    struct Case {
+        const char* file;
+        std::string (*load)();
+        // Data files are read as absent, as a first start reads them; pictures and sounds fail.
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"picture/pipe.png", [] { return std::to_string(GraphicsLoadImage("picture/pipe.png", 0)); }, "-1"},
+        {"picture/tiles.png",
+         [] {
+             int32_t handles[2] = {0, 0};
+             const int32_t result = GraphicsLoadImageTiles("picture/tiles.png", 2, 2, 1, 8, 8, handles, 0);
+             return std::to_string(result) + std::to_string(handles[0]) + std::to_string(handles[1]);
+         },
+         "-1-1-1"},
+        {"sound/pipe.wav", [] { return std::to_string(SoundLoad("sound/pipe.wav", 3, -1)); }, "-1"},
+        {"config.dat", [] { LoadKeyConfig(); return BytesOf(KeyConfig); }, nullptr},
+        {"save.dat", [] { LoadSaveRecord(); return BytesOf(SaveData); }, nullptr},
+        {"demo/stage1.dat", [] { return std::to_string(ReplayFileValid(1)); }, nullptr},
+    };
+    int32_t index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path log = fs::absolute(std::string("pipe") + std::to_string(index) + ".log");
+        const std::string folder = "pipes" + std::to_string(index++);
+        EXPECT_TRUE(EndsWellInChild(log, 20, [&] {
+            if (!EnterOwnFolder(folder.c_str(), {"picture", "sound", "demo"})) return false;
+            const std::string absent = c.refused ? std::string(c.refused) : c.load();
+            if (mkfifo(c.file, 0600) != 0) return false;
+            // Named once, though loaded twice.
+            return c.load() == absent && c.load() == absent;
+        }));
+        const std::string said = TextOf(log);
+        EXPECT_EQ(CountOf(said, c.file), 1u) << said;
+        EXPECT_NE(said.find("not a regular file"), std::string::npos) << said;
+    }
+}
+
+// Esc on the main menu.
+constexpr int32_t EscapeKey = 1;
+
+// Starts the game in the working folder, lets the menu come in, holds Esc: true when the game ends.
+bool StartAndQuitWithEscape() {
+    if (!GameStart()) return false;
+    for (int32_t frame = 0; frame < 600; ++frame) {
+        if (frame == 60) HeadlessSetKey(EscapeKey, true);
+        if (!GameRunFrame()) return frame >= 60;
+    }
+    return false;
+}
+
+TEST_F(NamedPipes, InPlaceOfEveryPictureSoundAndRecordTheGameGoesOnAndEscQuits) {
+    const fs::path log = fs::absolute("game.log");
+    std::vector<std::string> pipes = {"config.dat", "save.dat"};
+    for (const char* folder : {"picture", "sound"}) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(TRENOVA_GAME_DIR) / folder))
+            pipes.push_back(std::string(folder) + "/" + entry.path().filename().string());
+    }
+    EXPECT_TRUE(EndsWellInChild(log, 60, [&] {
+        if (!EnterOwnFolder("game", {"picture", "sound"})) return false;
+        for (const char* folder : {"music", "demo"}) fs::create_directory_symlink(fs::path(TRENOVA_GAME_DIR) / folder, folder);
+        for (const std::string& pipe : pipes) {
+            if (mkfifo(pipe.c_str(), 0600) != 0) return false;
+        }
+        return StartAndQuitWithEscape();
+    }));
+    const std::string said = TextOf(log);
+    for (const std::string& pipe : pipes) EXPECT_LE(CountOf(said, pipe + ":"), 1u) << pipe << "\n" << said;
+    EXPECT_EQ(CountOf(said, "config.dat:"), 1u) << said;
+    EXPECT_EQ(CountOf(said, "save.dat:"), 1u) << said;
+    EXPECT_GT(CountOf(said, "picture/"), 0u) << said;
+    EXPECT_GT(CountOf(said, "sound/"), 0u) << said;
+}
+
+TEST_F(BadPictures, StartedFromAFolderWithoutTheGamesFilesTheCauseIsNamedOnce) {
+    const fs::path log = fs::absolute("elsewhere.log");
+    EXPECT_TRUE(EndsWellInChild(log, 60, [] { return EnterOwnFolder("elsewhere", {}) && StartAndQuitWithEscape(); }));
+    const std::string said = TextOf(log);
+    EXPECT_EQ(CountOf(said, "\n"), 1u) << said;
+    EXPECT_NE(said.find("no picture folder in "), std::string::npos) << said;
+    EXPECT_NE(said.find("tools/play.sh"), std::string::npos) << said;
+}
+
+uint32_t Crc32(const uint8_t* bytes, size_t size) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= bytes[i];
+        for (int32_t bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// Where the first chunk of a PNG file with this name begins (its length field).
+size_t ChunkAt(const std::vector<uint8_t>& png, const char* name) {
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const size_t length = size_t(png[at]) << 24 | size_t(png[at + 1]) << 16 | size_t(png[at + 2]) << 8 | png[at + 3];
+        if (std::equal(name, name + 4, png.begin() + long(at) + 4)) return at;
+        at += length + 12;
+    }
+    return 0;
+}
+
+// The picture with a text chunk before its IEND whose checksum is wrong: a flaw libpng warns of
+// and reads past.
+std::vector<uint8_t> WithBadTextChunk(const std::vector<uint8_t>& png) {
+    std::vector<uint8_t> chunk = {0, 0, 0, 5, 't', 'E', 'X', 't', 'n', 'o', 't', 'e', 0, 1, 2, 3, 4};
+    std::vector<uint8_t> bad = png;
+    bad.insert(bad.begin() + long(ChunkAt(png, "IEND")), chunk.begin(), chunk.end());
+    return bad;
+}
+
+TEST_F(BadPictures, AreNamedByTheGameAloneAtEveryLoad) {
+    const std::vector<uint8_t> real = GameFile("picture/bit.png");
+    const size_t idat = ChunkAt(real, "IDAT");
+    ASSERT_GT(idat, 0u);
+    const size_t idatLength =
+        size_t(real[idat]) << 24 | size_t(real[idat + 1]) << 16 | size_t(real[idat + 2]) << 8 | real[idat + 3];
+    std::vector<uint8_t> badChecksum = real;
+    badChecksum[idat + 8 + idatLength] ^= 0xFF;
+    std::vector<uint8_t> badStream = real;
+    badStream[idat + 8] = 0xFF;  // no zlib stream begins so
+    badStream[idat + 9] = 0xFF;
+    const uint32_t crc = Crc32(badStream.data() + idat + 4, idatLength + 4);
+    for (int32_t i = 0; i < 4; ++i) badStream[idat + 8 + idatLength + size_t(i)] = uint8_t(crc >> (24 - 8 * i));
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"pixels with a wrong checksum", badChecksum, false},
+        {"pixels that do not unpack", badStream, false},
+        {"ending inside its pixels", std::vector<uint8_t>(real.begin(), real.begin() + long(idat + 8 + idatLength / 2)), false},
+        {"a text note with a wrong checksum", WithBadTextChunk(real), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = std::string(c.what) + ".png";
+        HarnessWriteFile(file, c.bytes);
+        testing::internal::CaptureStderr();
+        for (int32_t load = 0; load < 3; ++load) EXPECT_EQ(GraphicsLoadImage(file.c_str(), 0) > 0, c.loads);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find("libpng"), std::string::npos) << said;
+        EXPECT_EQ(CountOf(said, "\n"), c.loads ? 0u : 1u) << said;
+        EXPECT_EQ(CountOf(said, file), c.loads ? 0u : 1u) << said;
     }
 }
 

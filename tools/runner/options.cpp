@@ -18,8 +18,11 @@ constexpr const char* HelpText = R"(trenova_runner: runs the real game headless 
 Usage: trenova_runner [options]
 
 Frames count from 1, the first frame the game runs. A range is <from>-<to> or one frame.
-  --dir <folder>              the game folder (pictures, sounds, songs, save files); default:
-                              game/ beside the runner
+  --dir <folder>              run in this folder: the game reads picture/, sound/, music/ and
+                              demo/ there, and reads and writes its config.dat and save.dat;
+                              default: a fresh temporary folder linked to game/ beside the
+                              runner, with no config.dat or save.dat (default keys, an empty
+                              record), removed at exit
   --frames <N>                frames to run (default 600); the run also ends when the game quits
   --hold <range>:<key>        hold a key through the range: z x c lshift up down left right esc
                               enter space, any SDL key name, or a DirectInput scan code
@@ -40,6 +43,10 @@ Frames count from 1, the first frame the game runs. A range is <from>-<to> or on
   --script <file>             more options, one per line without the dashes ("hold 10-40:z",
                               "enemy 420:36:4:1:120:56", "no-draw"); '#' starts a comment
   --help                      this text
+
+A run's outcome depends on the config.dat (the keys: a remapped SHOT key changes what --hold z
+does) and save.dat (bests, ranking, options, the dictionary) of its folder; without --dir it starts
+from none, so a run reproduces on any machine.
 
 Spawns and boss changes need a stage in play at that frame; otherwise they are skipped with a
 note on stderr. The summary, one "name value" per line: scene, frames, stage, play-state, tick,
@@ -197,6 +204,16 @@ bool ApplyFlag(const std::string& option, RunPlan& plan) {
 
 bool ParseScript(const std::string& file, RunPlan& plan);
 
+// Options that take a value.
+constexpr const char* ValueOptions[] = {"dir", "frames", "hold", "pad", "shot", "enemy", "boss", "boss-hp", "script"};
+
+bool TakesValue(const std::string& option) {
+    for (const char* known : ValueOptions) {
+        if (option == known) return true;
+    }
+    return false;
+}
+
 bool ApplyOption(const std::string& option, const std::string& value, RunPlan& plan) {
     if (option == "dir") {
         plan.folder = value;
@@ -223,28 +240,28 @@ bool ParseScript(const std::string& file, RunPlan& plan) {
         std::string option, value;
         if (!(words >> option)) continue;
         if (ApplyFlag(option, plan)) continue;
+        if (!TakesValue(option)) return Fail("unknown option " + option + " in script " + file + " (see --help)");
         if (!(words >> value)) return Fail("no value in script line: " + line);
         if (!ApplyOption(option, value, plan)) return false;
     }
     return true;
 }
 
-// The game folder beside the runner in the build: <build>/game.
-fs::path DefaultGameFolder() {
-    std::error_code error;
-    fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path("game") : self.parent_path() / "game";
-}
-
 }  // namespace
 
+fs::path BuiltGameFolder() {
+    std::error_code error;
+    fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::absolute("game") : self.parent_path() / "game";
+}
+
 bool ParseRunnerArguments(int argc, char** argv, RunPlan& plan) {
-    plan.folder = DefaultGameFolder();
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
         if (argument.rfind("--", 0) != 0) return Fail("expected --option at " + argument + " (see --help)");
         std::string option = argument.substr(2);
         if (ApplyFlag(option, plan)) continue;
+        if (!TakesValue(option)) return Fail("unknown option " + argument + " (see --help)");
         if (i + 1 >= argc) return Fail("no value for " + argument);
         if (!ApplyOption(option, argv[++i], plan)) return false;
     }

@@ -42,7 +42,7 @@ struct BossHpAt {
 };
 
 struct RunPlan {
-    std::filesystem::path folder;
+    std::filesystem::path folder;  // --dir; empty for a fresh folder of the run's own
     int64_t frames = 600;
     std::vector<KeyHold> holds;
     std::vector<PadHold> padHolds;
@@ -58,3 +58,6 @@ struct RunPlan {
 // Fills the plan from the command line; false (with the reason on stderr) when an option is wrong.
 bool ParseRunnerArguments(int argc, char** argv, RunPlan& plan);
 void PrintRunnerHelp();
+
+// The game folder beside the runner in the build: <build>/game.
+std::filesystem::path BuiltGameFolder();

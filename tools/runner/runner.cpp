@@ -2,6 +2,7 @@
 // enemies and bosses into the stage being played, saves screenshots at chosen frames and prints a
 // short summary of where the game got to. `trenova_runner --help` lists the options.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/scene_loop.h"
@@ -78,6 +79,34 @@ void ApplyStageChanges(const RunPlan& plan, int64_t frame) {
     }
 }
 
+// The fresh folder a run without --dir plays in, removed when the runner ends.
+fs::path FreshFolder;
+
+void RemoveFreshFolder() {
+    if (FreshFolder.empty()) return;
+    std::error_code error;
+    fs::current_path(fs::temp_directory_path(error), error);
+    fs::remove_all(FreshFolder, error);  // removes the links, never what they point to
+    FreshFolder.clear();
+}
+
+// A new temporary folder holding links to the build's folders of pictures, sounds, songs and
+// replays, and no config.dat or save.dat: the run starts from the default keys and an empty
+// record, whatever the player keeps in the build, and writes nothing there.
+bool MakeFreshFolder(fs::path& folder) {
+    std::error_code error;
+    std::string pattern = (fs::temp_directory_path(error) / "trenova-run-XXXXXX").string();
+    if (error || !mkdtemp(pattern.data())) return false;
+    FreshFolder = pattern;
+    std::atexit(RemoveFreshFolder);
+    for (const fs::directory_entry& entry : fs::directory_iterator(BuiltGameFolder(), error)) {
+        if (entry.is_directory()) fs::create_directory_symlink(entry.path(), FreshFolder / entry.path().filename(), error);
+        if (error) return false;
+    }
+    folder = FreshFolder;
+    return !error;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,6 +115,11 @@ int main(int argc, char** argv) {
     if (plan.help) {
         PrintRunnerHelp();
         return 0;
+    }
+    if (plan.folder.empty() && !MakeFreshFolder(plan.folder)) {
+        std::fprintf(stderr, "trenova_runner: cannot make a folder to run in beside %s\n",
+                     BuiltGameFolder().c_str());
+        return 2;
     }
     std::error_code error;
     fs::current_path(plan.folder, error);
