@@ -591,12 +591,12 @@ size_t ChunkAt(const std::vector<uint8_t>& png, const char* name) {
     return 0;
 }
 
-// The picture with a text chunk before its IEND whose checksum is wrong: a flaw libpng warns of
+// The picture with a text chunk before its pixels whose checksum is wrong: a flaw libpng warns of
 // and reads past.
 std::vector<uint8_t> WithBadTextChunk(const std::vector<uint8_t>& png) {
     std::vector<uint8_t> chunk = {0, 0, 0, 5, 't', 'E', 'X', 't', 'n', 'o', 't', 'e', 0, 1, 2, 3, 4};
     std::vector<uint8_t> bad = png;
-    bad.insert(bad.begin() + long(ChunkAt(png, "IEND")), chunk.begin(), chunk.end());
+    bad.insert(bad.begin() + long(ChunkAt(png, "IDAT")), chunk.begin(), chunk.end());
     return bad;
 }
 

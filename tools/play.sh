@@ -5,6 +5,7 @@
 # reads its pictures, sounds, songs and replays by relative names; from that folder they are
 # links into the build, pointed at the current build on every start.
 set -euo pipefail
+shopt -s nullglob
 cd "$(dirname "$0")/.."
 bash tools/setup.sh trenova
 game_dir=$(cd "${BUILD_DIR:-build}/game" && pwd)
@@ -19,6 +20,13 @@ for folder in "$game_dir"/*/; do
     ln -sfn "$game_dir/$name" "$link"
   else
     echo "play.sh: $link is not a link into the build; the game reads it as it is" >&2
+  fi
+done
+# Records an earlier play.sh left in the build's game folder come along once, never over the
+# player's own.
+for record in config.dat save.dat; do
+  if [[ ! -e $data_dir/$record && -f $game_dir/$record ]]; then
+    cp -p "$game_dir/$record" "$data_dir/$record"
   fi
 done
 cd "$data_dir"
