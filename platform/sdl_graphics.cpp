@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/sdl_internal.h"
+#include "platform/sdl_pictures.h"
 
 DrawState CurrentDraw;
 
@@ -126,20 +127,8 @@ std::shared_ptr<SDL_Surface> PlainPixels(SDL_Surface* surface) {
 LoadedPicture LoadPicture(const char* file) {
     LoadedPicture loaded;
     if (!Platform.renderer || !file) return loaded;
-    std::vector<uint8_t> bytes;
-    const FileReadResult read = FileRead(file, LargestPictureFile + 1, bytes);
-    if (read == FileReadResult::Unreadable) return loaded;  // already named
-    const char* why = nullptr;
-    if (read == FileReadResult::Missing) {
-        why = "cannot be opened";
-    } else if (bytes.size() > LargestPictureFile) {
-        why = "is larger than any picture of the game";
-    }
-    SDL_Surface* surface = !why && PictureHeaderFits(bytes, &why) ? DecodePng(bytes) : nullptr;
-    if (!surface) {
-        ReportFileProblem(file, why ? why : "is a damaged picture");
-        return loaded;
-    }
+    SDL_Surface* surface = LoadPictureSurface(file);
+    if (!surface) return loaded;
     if (!surface->format->Amask) SDL_SetColorKey(surface, SDL_TRUE, SDL_MapRGB(surface->format, 0, 0, 0));
     std::shared_ptr<const BlitPicture> blit = MakeBlitPicture(PlainPixels(surface));
     if (blit) {
@@ -174,6 +163,21 @@ bool SizeFits(const char* file, const LoadedPicture& loaded, int32_t width, int3
 }
 
 }  // namespace
+
+SDL_Surface* LoadPictureSurface(const char* file) {
+    std::vector<uint8_t> bytes;
+    const FileReadResult read = FileRead(file, LargestPictureFile + 1, bytes);
+    if (read == FileReadResult::Unreadable) return nullptr;  // already named
+    const char* why = nullptr;
+    if (read == FileReadResult::Missing) {
+        why = "cannot be opened";
+    } else if (bytes.size() > LargestPictureFile) {
+        why = "is larger than any picture of the game";
+    }
+    SDL_Surface* surface = !why && PictureHeaderFits(bytes, &why) ? DecodePng(bytes) : nullptr;
+    if (!surface) ReportFileProblem(file, why ? why : "is a damaged picture");
+    return surface;
+}
 
 int32_t GraphicsLoadImage(const char* file, int32_t) {
     LoadedPicture loaded = LoadPicture(file);
