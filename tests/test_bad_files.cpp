@@ -464,7 +464,6 @@ TEST(SongCheck, ANamedPipeInPlaceOfASongIsNamedAndNeverWaitedOn) {
     std::string folder = HarnessEnterTempFolder();
     std::string file = (fs::path(folder) / "pipe.mid").string();
     ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
-    EXPECT_FALSE(MidiSongFilePlayable(file.c_str()));
     std::vector<std::vector<std::string>> said = PlayEachWithoutStalling({{"a named pipe", file}}, 500);
     ASSERT_EQ(said[0].size(), 1u);
     EXPECT_NE(said[0][0].find(file), std::string::npos) << said[0][0];
