@@ -74,25 +74,36 @@ struct TempoChange {
     uint32_t tempo;  // microseconds per quarter note
 };
 
-// What the walk of the tracks gathers.
-struct SongShape {
-    uint64_t length = 0;                   // ticks, to the last end of track
-    size_t events = 0;                     // every event, meta events included
-    std::vector<uint64_t> noteTicks;       // the tick of every note that sounds
-    std::vector<uint64_t> messageTicks;    // of every channel event and system exclusive
-    std::vector<uint64_t> exclusiveTicks;  // of every system exclusive
-    std::vector<TempoChange> tempos;       // in track order; sorted by tick afterwards
+// The kinds of event the synthesizer works through, as bits: an event may be of several.
+enum EventKind : uint8_t {
+    EventMessage = 1,    // a channel event or a system exclusive
+    EventNote = 2,       // a note struck
+    EventExclusive = 4,  // a system exclusive
 };
 
 // How many events of one kind may come within CrowdMicroseconds.
 struct CrowdBound {
-    std::vector<uint64_t> SongShape::*ticks;
+    uint8_t kind;
     size_t most;
 };
 constexpr CrowdBound CrowdBounds[] = {
-    {&SongShape::noteTicks, MostNotesAtOnce},
-    {&SongShape::messageTicks, MostEventsAtOnce},
-    {&SongShape::exclusiveTicks, MostExclusivesAtOnce},
+    {EventMessage, MostEventsAtOnce},
+    {EventNote, MostNotesAtOnce},
+    {EventExclusive, MostExclusivesAtOnce},
+};
+
+struct SongEvent {
+    uint64_t tick;
+    uint8_t kinds;
+};
+
+// What the walk of the tracks gathers.
+struct SongShape {
+    uint64_t length = 0;              // ticks, to the last end of track
+    size_t events = 0;                // every event, meta events included
+    bool hasNotes = false;
+    std::vector<SongEvent> messages;  // every channel event and system exclusive
+    std::vector<TempoChange> tempos;  // in track order; sorted by tick afterwards
 };
 
 // The length the reader wants for a meta event of `type`, or -1 for any length.
@@ -146,8 +157,7 @@ bool WalkTrack(Reader track, SongShape* shape) {
         } else if (status == 0xF0) {
             uint32_t size = 0;
             if (!track.Vlq(&size) || !track.Has(size)) return false;
-            shape->messageTicks.push_back(tick);
-            shape->exclusiveTicks.push_back(tick);
+            shape->messages.push_back({tick, EventMessage | EventExclusive});
             track.at += size;
             running = 0;
         } else if (status >= 0xF1) {
@@ -158,8 +168,9 @@ bool WalkTrack(Reader track, SongShape* shape) {
             if (!track.Has(dataBytes)) return false;
             for (size_t i = 0; i < dataBytes; i++)
                 if (track.at[i] & 0x80u) return false;
-            if (kind == 0x90 && track.at[1] > 0) shape->noteTicks.push_back(tick);
-            shape->messageTicks.push_back(tick);
+            const bool struck = kind == 0x90 && track.at[1] > 0;
+            shape->hasNotes = shape->hasNotes || struck;
+            shape->messages.push_back({tick, uint8_t(EventMessage | (struck ? EventNote : 0))});
             track.at += dataBytes;
             running = status;
         }
@@ -187,19 +198,25 @@ struct TempoClock {
     }
 };
 
-// Whether no more than `most` of the events at `ticks` (in increasing order) come within any
-// stretch of CrowdMicroseconds.
-bool NeverCrowded(const std::vector<uint64_t>& ticks, size_t most, const std::vector<TempoChange>& tempos,
-                  uint32_t division) {
+// Whether no more than each bound's number of events of its kind come within any stretch of
+// CrowdMicroseconds; `messages` in the order of their ticks.
+bool NeverCrowded(const std::vector<SongEvent>& messages, const std::vector<TempoChange>& tempos, uint32_t division) {
     TempoClock clock{tempos};
     std::vector<uint64_t> times;
-    times.reserve(ticks.size());
-    for (uint64_t tick : ticks) times.push_back(clock.At(tick));
+    times.reserve(messages.size());
+    for (const SongEvent& event : messages) times.push_back(clock.At(event.tick));
     const uint64_t stretch = CrowdMicroseconds * division;
-    size_t first = 0;
-    for (size_t last = 0; last < times.size(); ++last) {
-        while (times[last] - times[first] >= stretch) ++first;
-        if (last - first + 1 > most) return false;
+    for (const CrowdBound& bound : CrowdBounds) {
+        // The events of the kind from `first` to `last`, all within one stretch.
+        size_t first = 0;
+        size_t within = 0;
+        for (size_t last = 0; last < messages.size(); ++last) {
+            if (!(messages[last].kinds & bound.kind)) continue;
+            ++within;
+            for (; times[last] - times[first] >= stretch; ++first)
+                if (messages[first].kinds & bound.kind) --within;
+            if (within > bound.most) return false;
+        }
     }
     return true;
 }
@@ -229,17 +246,17 @@ bool MidiSongPlayable(const uint8_t* bytes, size_t size) {
         if (!WalkTrack(Reader{file.at, file.at + chunkSize}, &shape)) return false;
         file.at += chunkSize;
     }
-    if (shape.noteTicks.empty() || shape.length == 0) return false;
+    if (!shape.hasNotes || shape.length == 0) return false;
     std::stable_sort(shape.tempos.begin(), shape.tempos.end(),
                      [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
     TempoClock clock{shape.tempos};
     if (clock.At(shape.length) < ShortestPassMicroseconds * division) return false;
-    for (const CrowdBound& bound : CrowdBounds) {
-        std::vector<uint64_t>& ticks = shape.*bound.ticks;
-        std::sort(ticks.begin(), ticks.end());
-        if (!NeverCrowded(ticks, bound.most, shape.tempos, division)) return false;
-    }
-    return true;
+    // The tracks play together: their events are taken in the order of their ticks. A song of one
+    // track is in order already.
+    auto earlier = [](const SongEvent& a, const SongEvent& b) { return a.tick < b.tick; };
+    if (!std::is_sorted(shape.messages.begin(), shape.messages.end(), earlier))
+        std::sort(shape.messages.begin(), shape.messages.end(), earlier);
+    return NeverCrowded(shape.messages, shape.tempos, division);
 }
 
 bool MidiSongFilePlayable(const char* path) {

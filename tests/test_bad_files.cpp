@@ -320,6 +320,21 @@ std::vector<OddSong> OddSongs() {
         for (uint32_t i = 1; i < count; ++i) song = Join({song, Chunk("MTrk", EndOfTrack)});
         return song;
     };
+    // The busiest song the check lets through: every 2 ticks (10.4 ms), 250 times, 63 notes struck,
+    // `resets` controller resets and 8 General MIDI resets, then the beat; 32,003 events in all
+    // with 56 resets a stretch.
+    auto busiest = [&](uint32_t resets) {
+        std::vector<uint8_t> events;
+        for (uint32_t stretch = 0; stretch < 250; ++stretch) {
+            for (uint32_t i = 0; i < 63; ++i) {
+                const uint8_t note[] = {uint8_t(i == 0 ? 2 : 0), uint8_t(0x90 | i % 16), uint8_t(36 + (i + stretch) % 48), 100};
+                events.insert(events.end(), std::begin(note), std::end(note));
+            }
+            for (uint32_t i = 0; i < resets; ++i) events.insert(events.end(), {0, uint8_t(0xB0 | i % 16), 0x79, 0});
+            for (uint32_t i = 0; i < 8; ++i) events.insert(events.end(), {0, 0xF0, 5, 0x7E, 0x7F, 9, 1, 0xF7});
+        }
+        return OneTrack(Join({events, beat}));
+    };
     std::vector<uint8_t> farApart = beat;
     for (int32_t i = 0; i < 9; ++i) farApart = Join({farApart, Vlq(0x0FFFFFFF), {0xFF, 0x01, 0}});
     return {
@@ -378,6 +393,8 @@ std::vector<OddSong> OddSongs() {
          OneTrack(Join({Tempo(10000), Repeat(128, {0, 0xB0, 7, 100}), {95, 0xB0, 7, 100}, Repeat(126, {0, 0xB0, 7, 100}),
                         Note(96 * 30)})),
          false},
+        {"the busiest song it lets through", busiest(56), true},
+        {"that song with one event more in each stretch", busiest(57), false},
         {"8 exclusives at once", OneTrack(Join({Repeat(8, {0, 0xF0, 5, 0x7E, 0x7F, 9, 1, 0xF7}), beat})), true},
         {"9 exclusives at once", OneTrack(Join({Repeat(9, {0, 0xF0, 5, 0x7E, 0x7F, 9, 1, 0xF7}), beat})), false},
         // Texts a tick apart, a note and the end of the track.
