@@ -96,6 +96,10 @@ TEST(SongCheck, RefusesEveryDamagedFileReadFromDisk) {
 // A main-thread sound call that waits longer than this for the mixer's lock is a stall a player
 // feels: three frames.
 constexpr int64_t LongestSoundCallMs = 50;
+// Registering a song reads and checks it on the main thread when the game starts: a few
+// milliseconds for the biggest song the check could take (some tens under the sanitizers on a busy
+// machine). Much longer is a wait on something, such as a named pipe.
+constexpr int64_t LongestRegistrationMs = 500;
 // The game names a damaged song in one line; a child that says more lets a library speak for it.
 constexpr size_t MostLinesOnStderr = 3;
 
@@ -110,8 +114,8 @@ int64_t WaitedForAProcessorNs() {
     return read ? waiting : 0;
 }
 
-// A song played in a child process, and what it wrote: its stderr, and the longest wait of its
-// main thread's sound calls in milliseconds.
+// A song played in a child process, and what it wrote: its stderr, and in milliseconds the longest
+// wait of its main thread's sound calls during play and the time its registration took.
 struct Playing {
     const char* what;
     pid_t child;
@@ -155,6 +159,8 @@ Playing StartPlaying(const char* what, const std::string& song, const std::strin
         }
     };
     timed("GGS4AddListFromFileA", [&] { GGS4AddListFromFileA(song.c_str(), 0, 1); });
+    const int64_t registration = longest;
+    longest = 0;
     if (afterRegistering) afterRegistering();
     timed("GGS4Play", [&] { GGS4Play(0, 1, 0, 0, 0); });
     int32_t sound = SoundLoad(effect.c_str(), 3, -1);
@@ -167,7 +173,8 @@ Playing StartPlaying(const char* what, const std::string& song, const std::strin
     SystemEnd();
     std::FILE* waited = std::fopen(playing.waited.c_str(), "w");
     if (!waited) _exit(3);
-    std::fprintf(waited, "%lld\n%s\n", static_cast<long long>(longest), longestCall);
+    std::fprintf(waited, "%lld\n%s\n%lld\n", static_cast<long long>(longest), longestCall,
+                 static_cast<long long>(registration));
     std::fclose(waited);
     _exit(0);
 }
@@ -197,15 +204,16 @@ std::vector<std::string> LinesOf(const std::string& file) {
     return lines;
 }
 
-// The child ends in time, no sound call of its main thread waits more than LongestSoundCallMs, and
-// it writes no more than a few lines on stderr; returns those lines.
+// The child ends in time, no sound call of its main thread waits more than LongestSoundCallMs while
+// the song plays, and it writes no more than a few lines on stderr; returns those lines.
 std::vector<std::string> ExpectPlaysWithoutStalling(const Playing& playing, std::chrono::steady_clock::time_point deadline) {
     SCOPED_TRACE(playing.what);
     EXPECT_TRUE(EndsInTime(playing.child, deadline));
     std::vector<std::string> waited = LinesOf(playing.waited);
-    EXPECT_EQ(waited.size(), 2u) << "the child never ended its play";
-    if (waited.size() == 2) {
+    EXPECT_EQ(waited.size(), 3u) << "the child never ended its play";
+    if (waited.size() == 3) {
         EXPECT_LE(std::stoll(waited[0]), LongestSoundCallMs) << "ms for " << waited[1];
+        EXPECT_LE(std::stoll(waited[2]), LongestRegistrationMs) << "ms to register the song";
     }
     std::vector<std::string> said = LinesOf(playing.said);
     EXPECT_LE(said.size(), MostLinesOnStderr) << (said.empty() ? std::string() : said[0] + "\n" + said.back());
