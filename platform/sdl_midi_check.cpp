@@ -23,7 +23,7 @@ constexpr uint32_t MostTracks = 127;
 constexpr uint64_t LongestSongTicks = uint64_t(1) << 30;
 // Microseconds per quarter note until a tempo says otherwise.
 constexpr uint64_t DefaultTempo = 500000;
-// The shortest pass of a song that loops; every pass costs a reading of the file and a reset.
+// The shortest pass of a song that loops; every pass costs a parsing of the song and a reset.
 constexpr uint64_t ShortestPassMicroseconds = 250000;
 // Every event is parsed anew at each pass, inside the audio callback: 32,768 of them take a few
 // milliseconds, ten times as many take longer than the buffer lasts. The game's songs hold at most
@@ -34,8 +34,9 @@ constexpr size_t MostEventsPerPass = 32768;
 // hundred notes' worth before it refuses them, with a warning each time; every other channel event
 // costs up to some 40 microseconds, with a warning for every voice it touches once the ring buffer
 // is full; a system exclusive such as a General MIDI reset, some 100 microseconds. Thousands of any
-// of them keep the synthesizer busier than the sound lasts. Full chords and a set-up of every
-// channel fit (the game's songs reach 45 events and 13 notes in a stretch, and no exclusive).
+// of them keep the synthesizer busier than the sound lasts; the busiest song within these bounds
+// keeps it under 3 ms a buffer. Full chords and a set-up of every channel fit (the game's songs
+// reach 45 events and 13 notes in a stretch, and no exclusive).
 constexpr uint64_t CrowdMicroseconds = 10000;
 constexpr size_t MostNotesAtOnce = 64;
 constexpr size_t MostEventsAtOnce = 128;  // channel events and system exclusives, notes among them
