@@ -469,18 +469,36 @@ TEST(SongCheck, TheSynthesizerSpeaksOnlyThroughTheGame) {
 }
 
 // A song is played from the bytes that were checked when it was registered: replaced on disk by a
-// song the synthesizer would never finish reading, it plays on as it was.
+// song the synthesizer would never finish reading, before its first play or after the player let
+// it go to make room for others, it plays on as it was.
 TEST(SongCheck, ASongReplacedOnDiskPlaysAsItWasChecked) {
     std::string folder = HarnessEnterTempFolder();
     std::string effect = (fs::path(TRENOVA_GAME_DIR) / "sound/kachi05.wav").string();
-    std::string file = (fs::path(folder) / "replaced.mid").string();
-    HarnessWriteFile(file, GameFile("music/sol_fanfare009.mid"));
+    const std::vector<uint8_t> good = GameFile("music/sol_fanfare009.mid");
     std::vector<uint8_t> unplayable = Join({Header(1, 128, 96), Chunk("MTrk", Join({Note(96), EndOfTrack}))});
     for (uint32_t i = 1; i < 128; ++i) unplayable = Join({unplayable, Chunk("MTrk", EndOfTrack)});
     ASSERT_FALSE(MidiSongPlayable(unplayable.data(), unplayable.size()));
-    Playing playing = StartPlaying("replaced on disk", file, effect, 1500, [&] { HarnessWriteFile(file, unplayable); });
-    std::vector<std::string> said = ExpectPlaysWithoutStalling(playing, std::chrono::steady_clock::now() + std::chrono::seconds(15));
-    EXPECT_TRUE(said.empty()) << said[0];
+    struct Case {
+        const char* what;
+        bool letGo;  // played, then four others played after it, so that the player frees it
+    };
+    for (const Case& c : {Case{"replaced before its first play", false}, Case{"replaced after the player let it go", true}}) {
+        std::string file = (fs::path(folder) / (std::string(c.what) + ".mid")).string();
+        HarnessWriteFile(file, good);
+        auto replace = [&] {
+            if (c.letGo) {
+                for (int32_t id = 1; id <= 5; ++id) {
+                    if (id > 1) GGS4AddListFromFileA((fs::path(TRENOVA_GAME_DIR) / "music/sol_fanfare009.mid").c_str(), 0, id);
+                    GGS4Play(0, id, 0, 0, 0);
+                    SDL_Delay(300);
+                }
+            }
+            HarnessWriteFile(file, unplayable);
+        };
+        Playing playing = StartPlaying(c.what, file, effect, 1500, replace);
+        std::vector<std::string> said = ExpectPlaysWithoutStalling(playing, std::chrono::steady_clock::now() + std::chrono::seconds(15));
+        EXPECT_TRUE(said.empty()) << c.what << ": " << said[0];
+    }
 }
 
 // A named pipe in place of a song is never opened for reading, which would wait for a writer for
