@@ -1,36 +1,46 @@
-// A song is checked before the synthesizer ever sees it. FluidSynth reads the file afresh at
-// every pass of a looping song, and when it cannot read it, it tries again at once, for ever,
-// inside the mixer's audio callback; the mixer holds its lock meanwhile, so the next sound effect
-// freezes the game. So the check reads a file as FluidSynth's reader does and refuses whatever
-// that reader refuses (SMPTE time, a header of another size, a system message other than a
-// system exclusive, a tempo, time or key signature or end of track of the wrong length, any
-// chunk but a track before the last track), and then refuses what the reader takes but the
-// player cannot play at the pace of the sound: 128 tracks or more, a tempo of 0 (its clock
-// divides by it), a pass too short to be heard (each pass reads the file again and resets the
-// synthesizer), or more notes struck at once than the synthesizer can queue.
+// A song is checked before the synthesizer ever sees it, and the synthesizer gets the very bytes
+// that were checked. FluidSynth parses the song afresh at every pass of a looping song, and when it
+// cannot read it, it tries again at once, for ever, inside the mixer's audio callback; the mixer
+// holds its lock meanwhile, so the next sound effect freezes the game. So the check reads a song as
+// FluidSynth's reader does and refuses whatever that reader refuses (SMPTE time, a header of
+// another size, a system message other than a system exclusive, a tempo, time or key signature or
+// end of track of the wrong length, any chunk but a track before the last track), and then refuses
+// what the reader takes but the player cannot play at the pace of the sound: 128 tracks or more, a
+// tempo of 0 (its clock divides by it), a pass too short to be heard (each pass parses the song
+// again and resets the synthesizer), more events than a pass can parse within an audio buffer, or
+// more events at once than the synthesizer can work through within one: every event of a stretch
+// of time is played inside the same callback, while the game's next sound call waits for its lock.
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "platform/sdl_internal.h"
 
 namespace {
 
-// No song of the game comes near this; a bigger file is not one of ours.
-constexpr size_t LargestSongBytes = 1 << 20;
 // FluidSynth's player takes no song of 128 tracks or more: it tries to read it for ever.
 constexpr uint32_t MostTracks = 127;
 // Its clock counts ticks in an int; a song stays well inside it.
 constexpr uint64_t LongestSongTicks = uint64_t(1) << 30;
 // Microseconds per quarter note until a tempo says otherwise.
 constexpr uint64_t DefaultTempo = 500000;
-// The shortest pass of a song that loops; every pass costs a reading of the file and a reset.
+// The shortest pass of a song that loops; every pass costs a parsing of the song and a reset.
 constexpr uint64_t ShortestPassMicroseconds = 250000;
-// Notes struck together queue their voices' events in the synthesizer's ring buffer, which holds
-// about a hundred notes' worth before it refuses them, with a warning on stderr each time; a
-// crowd of thousands keeps it busier than the sound lasts. Full chords on every channel fit.
+// Every event is parsed anew at each pass, inside the audio callback: 32,768 of them take a few
+// milliseconds, ten times as many take longer than the buffer lasts. The game's songs hold at most
+// 9,900.
+constexpr size_t MostEventsPerPass = 32768;
+// Events that come together are worked through in one audio buffer (1,024 frames, 23 ms). Notes
+// struck together queue their voices' events in the synthesizer's ring buffer, which holds about a
+// hundred notes' worth before it refuses them, with a warning each time; every other channel event
+// costs up to some 40 microseconds, with a warning for every voice it touches once the ring buffer
+// is full; a system exclusive such as a General MIDI reset, some 100 microseconds. Thousands of any
+// of them keep the synthesizer busier than the sound lasts; the busiest song within these bounds
+// keeps it under 3 ms a buffer. Full chords and a set-up of every channel fit (the game's songs
+// reach 45 events and 13 notes in a stretch, and no exclusive).
+constexpr uint64_t CrowdMicroseconds = 10000;
 constexpr size_t MostNotesAtOnce = 64;
-constexpr uint64_t NoteCrowdMicroseconds = 10000;
+constexpr size_t MostEventsAtOnce = 128;  // channel events and system exclusives, notes among them
+constexpr size_t MostExclusivesAtOnce = 8;
 
 struct Reader {
     const uint8_t* at;
@@ -65,11 +75,36 @@ struct TempoChange {
     uint32_t tempo;  // microseconds per quarter note
 };
 
+// The kinds of event the synthesizer works through, as bits: an event may be of several.
+enum EventKind : uint8_t {
+    EventMessage = 1,    // a channel event or a system exclusive
+    EventNote = 2,       // a note struck
+    EventExclusive = 4,  // a system exclusive
+};
+
+// How many events of one kind may come within CrowdMicroseconds.
+struct CrowdBound {
+    uint8_t kind;
+    size_t most;
+};
+constexpr CrowdBound CrowdBounds[] = {
+    {EventMessage, MostEventsAtOnce},
+    {EventNote, MostNotesAtOnce},
+    {EventExclusive, MostExclusivesAtOnce},
+};
+
+struct SongEvent {
+    uint64_t tick;
+    uint8_t kinds;
+};
+
 // What the walk of the tracks gathers.
 struct SongShape {
-    uint64_t length = 0;               // ticks, to the last end of track
-    std::vector<uint64_t> noteTicks;   // the tick of every note that sounds
-    std::vector<TempoChange> tempos;   // in track order; sorted by tick afterwards
+    uint64_t length = 0;              // ticks, to the last end of track
+    size_t events = 0;                // every event, meta events included
+    bool hasNotes = false;
+    std::vector<SongEvent> messages;  // every channel event and system exclusive
+    std::vector<TempoChange> tempos;  // in track order; sorted by tick afterwards
 };
 
 // The length the reader wants for a meta event of `type`, or -1 for any length.
@@ -93,7 +128,7 @@ bool WalkTrack(Reader track, SongShape* shape) {
         if (!track.Vlq(&delta)) return false;
         tick += delta;
         if (tick >= LongestSongTicks) return false;
-        if (!track.Has(1)) return false;
+        if (!track.Has(1) || ++shape->events > MostEventsPerPass) return false;
         uint8_t status = *track.at;
         if (status & 0x80u) {
             track.at++;
@@ -123,6 +158,7 @@ bool WalkTrack(Reader track, SongShape* shape) {
         } else if (status == 0xF0) {
             uint32_t size = 0;
             if (!track.Vlq(&size) || !track.Has(size)) return false;
+            shape->messages.push_back({tick, EventMessage | EventExclusive});
             track.at += size;
             running = 0;
         } else if (status >= 0xF1) {
@@ -133,7 +169,9 @@ bool WalkTrack(Reader track, SongShape* shape) {
             if (!track.Has(dataBytes)) return false;
             for (size_t i = 0; i < dataBytes; i++)
                 if (track.at[i] & 0x80u) return false;
-            if (kind == 0x90 && track.at[1] > 0) shape->noteTicks.push_back(tick);
+            const bool struck = kind == 0x90 && track.at[1] > 0;
+            shape->hasNotes = shape->hasNotes || struck;
+            shape->messages.push_back({tick, uint8_t(EventMessage | (struck ? EventNote : 0))});
             track.at += dataBytes;
             running = status;
         }
@@ -161,18 +199,25 @@ struct TempoClock {
     }
 };
 
-// Whether no more than MostNotesAtOnce notes start within any stretch of NoteCrowdMicroseconds.
-bool NotesNeverCrowd(const std::vector<uint64_t>& noteTicks, const std::vector<TempoChange>& tempos,
-                     uint32_t division) {
+// Whether no more than each bound's number of events of its kind come within any stretch of
+// CrowdMicroseconds; `messages` in the order of their ticks.
+bool NeverCrowded(const std::vector<SongEvent>& messages, const std::vector<TempoChange>& tempos, uint32_t division) {
     TempoClock clock{tempos};
     std::vector<uint64_t> times;
-    times.reserve(noteTicks.size());
-    for (uint64_t tick : noteTicks) times.push_back(clock.At(tick));
-    const uint64_t stretch = NoteCrowdMicroseconds * division;
-    size_t first = 0;
-    for (size_t last = 0; last < times.size(); ++last) {
-        while (times[last] - times[first] >= stretch) ++first;
-        if (last - first + 1 > MostNotesAtOnce) return false;
+    times.reserve(messages.size());
+    for (const SongEvent& event : messages) times.push_back(clock.At(event.tick));
+    const uint64_t stretch = CrowdMicroseconds * division;
+    for (const CrowdBound& bound : CrowdBounds) {
+        // The events of the kind from `first` to `last`, all within one stretch.
+        size_t first = 0;
+        size_t within = 0;
+        for (size_t last = 0; last < messages.size(); ++last) {
+            if (!(messages[last].kinds & bound.kind)) continue;
+            ++within;
+            for (; times[last] - times[first] >= stretch; ++first)
+                if (messages[first].kinds & bound.kind) --within;
+            if (within > bound.most) return false;
+        }
     }
     return true;
 }
@@ -202,20 +247,20 @@ bool MidiSongPlayable(const uint8_t* bytes, size_t size) {
         if (!WalkTrack(Reader{file.at, file.at + chunkSize}, &shape)) return false;
         file.at += chunkSize;
     }
-    if (shape.noteTicks.empty() || shape.length == 0) return false;
-    std::sort(shape.noteTicks.begin(), shape.noteTicks.end());
+    if (!shape.hasNotes || shape.length == 0) return false;
     std::stable_sort(shape.tempos.begin(), shape.tempos.end(),
                      [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
     TempoClock clock{shape.tempos};
     if (clock.At(shape.length) < ShortestPassMicroseconds * division) return false;
-    return NotesNeverCrowd(shape.noteTicks, shape.tempos, division);
+    // The tracks play together: their events are taken in the order of their ticks. A song of one
+    // track is in order already.
+    auto earlier = [](const SongEvent& a, const SongEvent& b) { return a.tick < b.tick; };
+    if (!std::is_sorted(shape.messages.begin(), shape.messages.end(), earlier))
+        std::sort(shape.messages.begin(), shape.messages.end(), earlier);
+    return NeverCrowded(shape.messages, shape.tempos, division);
 }
 
 bool MidiSongFilePlayable(const char* path) {
-    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
-    if (!f) return false;
-    std::vector<uint8_t> bytes(LargestSongBytes + 1);
-    size_t size = std::fread(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    return MidiSongPlayable(bytes.data(), size);
+    std::vector<uint8_t> bytes;
+    return ReadRegularFile(path, LargestSongBytes, &bytes) && MidiSongPlayable(bytes.data(), bytes.size());
 }

@@ -5,11 +5,19 @@
 // loaded when played and a few recent ones kept. The loading and every play and stop run in order
 // on a thread of the player's own, so that no frame waits for a song: a song starts a few
 // milliseconds after GGS4Play returns.
+//
+// A song is read once, when it is registered, and played from the very bytes that were checked, so
+// a file changed on disk later never reaches the synthesizer. The synthesizer's own complaints
+// name the song that provoked them once, as every damaged file is named, instead of filling stderr
+// with a line for every event it could not queue.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fluidsynth.h>
 
 #include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,9 +36,18 @@ const char* const SoundFonts[] = {
 // come back to the same few.
 constexpr size_t SongsKept = 3;
 
+using SongBytes = std::shared_ptr<const std::vector<uint8_t>>;
+
+// A loaded song and the bytes it was loaded from, which SDL_mixer may read for as long as it lives.
+struct LoadedSong {
+    Mix_Music* music = nullptr;
+    SongBytes bytes;
+};
+
 struct Song {
     std::string file;
-    Mix_Music* music = nullptr;  // owned by the player thread
+    SongBytes bytes;    // as checked; null for a song that stays silent
+    LoadedSong loaded;  // owned by the player thread
     int64_t lastPlayed = 0;
 };
 
@@ -45,10 +62,46 @@ SDL_mutex* Lock = nullptr;
 SDL_cond* Wake = nullptr;
 std::deque<Command> Commands;
 std::map<int32_t, Song> Songs;
-std::vector<Mix_Music*> Retired;  // songs registered over, for the player thread to free
+std::vector<LoadedSong> Retired;  // songs registered over, for the player thread to free
 
 SDL_Thread* Player = nullptr;
 bool DeviceOpen = false;
+
+// The song the synthesizer works on, loading or playing it, for its complaints to name.
+std::mutex ComplaintLock;
+std::string SongInSynthesizer;
+
+void SetSongInSynthesizer(const std::string& file) {
+    std::lock_guard<std::mutex> guard(ComplaintLock);
+    SongInSynthesizer = file;
+}
+
+// FluidSynth speaks from the player thread and the audio callback. What it says below a warning
+// (files loaded, tempos read) is no fault; a warning or worse names the song once, with the first
+// words it provoked. A flood of warnings then costs a lookup each, not a line on stderr.
+void HearSynthesizer(int level, const char* message, void*) {
+    if (level > FLUID_WARN) return;
+    std::lock_guard<std::mutex> guard(ComplaintLock);
+    static std::string lastNamed;
+    static bool namedWithoutSong = false;
+    if (SongInSynthesizer.empty()) {
+        if (!namedWithoutSong) ReportPlatformProblem("the synthesizer complained", message ? message : "");
+        namedWithoutSong = true;
+        return;
+    }
+    if (SongInSynthesizer == lastNamed) return;
+    lastNamed = SongInSynthesizer;
+    ReportFileProblem(SongInSynthesizer, (std::string("troubles the synthesizer: ") + (message ? message : "")).c_str());
+}
+
+void ListenToSynthesizer() {
+    for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, HearSynthesizer, nullptr);
+}
+
+void FreeLoadedSong(LoadedSong& song) {
+    if (song.music) Mix_FreeMusic(song.music);
+    song = LoadedSong{};
+}
 
 void Record(const char* op, int32_t a, int32_t b, const std::string& file) {
     if (Platform.headless) HeadlessMusicLog.push_back({op, a, b, file});
@@ -74,18 +127,18 @@ void ForgetOldSongs(int32_t keep) {
         Song* oldest = nullptr;
         SDL_LockMutex(Lock);
         for (auto& entry : Songs) {
-            if (!entry.second.music) continue;
+            if (!entry.second.loaded.music) continue;
             ++loaded;
             if (entry.first != keep && (!oldest || entry.second.lastPlayed < oldest->lastPlayed)) oldest = &entry.second;
         }
-        Mix_Music* drop = nullptr;
+        LoadedSong drop;
         if (loaded > SongsKept + 1 && oldest) {
-            drop = oldest->music;
-            oldest->music = nullptr;
+            drop = oldest->loaded;
+            oldest->loaded = LoadedSong{};
         }
         SDL_UnlockMutex(Lock);
-        if (!drop) return;
-        Mix_FreeMusic(drop);
+        if (!drop.music) return;
+        FreeLoadedSong(drop);
     }
 }
 
@@ -94,35 +147,43 @@ Mix_Music* SongToPlay(int32_t id) {
     static int64_t plays = 0;
     SDL_LockMutex(Lock);
     auto found = Songs.find(id);
-    Mix_Music* music = found != Songs.end() ? found->second.music : nullptr;
+    LoadedSong song = found != Songs.end() ? found->second.loaded : LoadedSong{};
+    SongBytes bytes = found != Songs.end() ? found->second.bytes : nullptr;
     std::string file = found != Songs.end() ? found->second.file : std::string();
     SDL_UnlockMutex(Lock);
-    if (!music && !file.empty()) {
-        music = Mix_LoadMUS(file.c_str());
-        if (!music) ReportFileProblem(file, "could not be loaded as a song");
+    if (!song.music && !bytes) return nullptr;
+    SetSongInSynthesizer(file);
+    if (!song.music) {
+        song.bytes = bytes;
+        song.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1);
+        if (!song.music) {
+            ReportFileProblem(file, "could not be loaded as a song");
+            return nullptr;
+        }
     }
-    if (!music) return nullptr;
     SDL_LockMutex(Lock);
     found = Songs.find(id);
-    if (found != Songs.end()) {
-        found->second.music = music;
+    // Registered over meanwhile: the next play loads what was registered.
+    bool current = found != Songs.end() && found->second.bytes == song.bytes;
+    if (current) {
+        found->second.loaded = song;
         found->second.lastPlayed = ++plays;
     }
     SDL_UnlockMutex(Lock);
-    if (found == Songs.end()) {
-        Mix_FreeMusic(music);
+    if (!current) {
+        FreeLoadedSong(song);
         return nullptr;
     }
     ForgetOldSongs(id);
-    return music;
+    return song.music;
 }
 
 void FreeRetiredSongs() {
     SDL_LockMutex(Lock);
-    std::vector<Mix_Music*> retired;
+    std::vector<LoadedSong> retired;
     retired.swap(Retired);
     SDL_UnlockMutex(Lock);
-    for (Mix_Music* music : retired) Mix_FreeMusic(music);
+    for (LoadedSong& song : retired) FreeLoadedSong(song);
 }
 
 void RunCommand(const Command& command) {
@@ -185,6 +246,7 @@ int32_t GGS4OpenDevice(int32_t, void*) {
         ReportPlatformProblem("no General MIDI soundfont, songs stay silent", "install timgm6mb-soundfont");
         return -1;
     }
+    ListenToSynthesizer();
     if (!Lock) Lock = SDL_CreateMutex();
     if (!Wake) Wake = SDL_CreateCond();
     if (Lock && Wake) Player = SDL_CreateThread(PlayerThread, "songs", nullptr);
@@ -206,18 +268,22 @@ int32_t GGS4AddListFromFileA(const char* file, int32_t, int32_t id) {
     }
     // A song the synthesizer could not play to an end is kept as missing: silent, like a song
     // whose file is not there.
-    if (!MidiSongFilePlayable(name.c_str())) {
+    std::vector<uint8_t> read;
+    SongBytes bytes;
+    if (ReadRegularFile(name.c_str(), LargestSongBytes, &read) && MidiSongPlayable(read.data(), read.size()))
+        bytes = std::make_shared<const std::vector<uint8_t>>(std::move(read));
+    else
         ReportFileProblem(name, "is not a song the synthesizer can play through, it stays silent");
-        name.clear();
-    }
-    // An id registered again with another file is loaded afresh when next played.
+    // An id registered again with other bytes is loaded afresh when next played.
     SDL_LockMutex(Lock);
     Song& song = Songs[id];
-    if (song.music && song.file != name) {
-        Retired.push_back(song.music);
-        song.music = nullptr;
+    if (song.loaded.music && !(bytes && *bytes == *song.loaded.bytes)) {
+        Retired.push_back(song.loaded);
+        song.loaded = LoadedSong{};
     }
+    if (song.loaded.music) bytes = song.loaded.bytes;
     song.file = name;
+    song.bytes = bytes;
     SDL_UnlockMutex(Lock);
     return 0;
 }
@@ -254,10 +320,10 @@ void MusicDropAll() {
         Player = nullptr;
     }
     if (DeviceOpen) Mix_HaltMusic();
-    for (auto& entry : Songs)
-        if (entry.second.music) Mix_FreeMusic(entry.second.music);
-    for (Mix_Music* music : Retired) Mix_FreeMusic(music);
+    for (auto& entry : Songs) FreeLoadedSong(entry.second.loaded);
+    for (LoadedSong& song : Retired) FreeLoadedSong(song);
     Retired.clear();
+    SetSongInSynthesizer(std::string());
     Songs.clear();
     DeviceOpen = false;
 }

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,31 +97,89 @@ TEST(SongCheck, RefusesEveryDamagedFileReadFromDisk) {
     EXPECT_FALSE(MidiSongFilePlayable("no such song.mid"));
 }
 
+// A main-thread sound call that waits longer than this for the mixer's lock is a stall a player
+// feels: three frames.
+constexpr int64_t LongestSoundCallMs = 50;
+// Registering a song reads and checks it on the main thread when the game starts: a few
+// milliseconds for the biggest song the check could take (some tens under the sanitizers on a busy
+// machine). Much longer is a wait on something, such as a named pipe.
+constexpr int64_t LongestRegistrationMs = 500;
+// The game names a damaged song in one line; a child that says more lets a library speak for it.
+constexpr size_t MostLinesOnStderr = 3;
+
+// How long this thread has waited for a processor, in nanoseconds: on a busy machine a call can
+// take long without waiting on anything of the game's; 0 where the kernel does not say.
+int64_t WaitedForAProcessorNs() {
+    std::FILE* stats = std::fopen("/proc/thread-self/schedstat", "r");
+    if (!stats) return 0;
+    long long running = 0, waiting = 0;
+    bool read = std::fscanf(stats, "%lld %lld", &running, &waiting) == 2;
+    std::fclose(stats);
+    return read ? waiting : 0;
+}
+
+// A song played in a child process, and what it wrote: its stderr, and in milliseconds the longest
+// wait of its main thread's sound calls during play and the time its registration took.
+struct Playing {
+    const char* what;
+    pid_t child;
+    std::string said;
+    std::string waited;
+};
+
 // In a child process on SDL's dummy video and audio drivers, the real platform registers a song,
-// plays it and meanwhile plays a sound effect every 25 ms, which takes the mixer's lock, for
-// `playMs`; then it stops the song and shuts down. A child that freezes never ends.
-pid_t StartPlaying(const std::string& song, const std::string& effect, int32_t playMs) {
-    pid_t child = fork();
-    if (child != 0) return child;
+// runs `afterRegistering` (which may change the song's file), plays the song and meanwhile plays a
+// sound effect every 25 ms, which takes the mixer's lock, for `playMs`; then it stops the song and
+// shuts down. Every song and sound call is timed. A child that freezes never ends.
+Playing StartPlaying(const char* what, const std::string& song, const std::string& effect, int32_t playMs,
+                     const std::function<void()>& afterRegistering = nullptr) {
+    static int32_t children = 0;
+    const std::string name = "child" + std::to_string(++children);
+    Playing playing = {what, 0, name + ".said", name + ".waited"};
+    playing.child = fork();
+    if (playing.child != 0) return playing;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // A frozen mixer spins its audio thread at a high priority: a few seconds of processor time
     // end it, so that several frozen children never starve the machine.
     const rlimit processor = {4, 5};
     setrlimit(RLIMIT_CPU, &processor);
-    // FluidSynth's warnings would bury the test's own output.
-    if (!freopen("/dev/null", "w", stderr)) _exit(3);
+    // Unbuffered as stderr always is, so that a child killed at the deadline has said all it said.
+    if (!freopen(playing.said.c_str(), "w", stderr) || setvbuf(stderr, nullptr, _IONBF, 0) != 0) _exit(3);
     if (SystemInit() != 0 || GGS4OpenDevice(0, nullptr) != 0) _exit(3);
-    GGS4AddListFromFileA(song.c_str(), 0, 1);
-    GGS4Play(0, 1, 0, 0, 0);
+    int64_t longest = 0;
+    const char* longestCall = "";
+    // The time a call takes, but for the time its thread waited for a processor: what remains is
+    // its own work and its waits for the mixer's lock.
+    auto timed = [&](const char* name, auto call) {
+        const int64_t queuedBefore = WaitedForAProcessorNs();
+        auto start = std::chrono::steady_clock::now();
+        call();
+        auto took = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
+        const int64_t waited = (took.count() - (WaitedForAProcessorNs() - queuedBefore)) / 1000000;
+        if (waited > longest) {
+            longest = waited;
+            longestCall = name;
+        }
+    };
+    timed("GGS4AddListFromFileA", [&] { GGS4AddListFromFileA(song.c_str(), 0, 1); });
+    const int64_t registration = longest;
+    longest = 0;
+    if (afterRegistering) afterRegistering();
+    timed("GGS4Play", [&] { GGS4Play(0, 1, 0, 0, 0); });
     int32_t sound = SoundLoad(effect.c_str(), 3, -1);
     for (int32_t ms = 0; ms < playMs; ms += 25) {
         SDL_Delay(25);
-        SoundPlay(sound, 1, 1);
+        timed("SoundPlay", [&] { SoundPlay(sound, 1, 1); });
     }
-    GGS4Stop(0);
+    timed("GGS4Stop", [&] { GGS4Stop(0); });
     GGS4CloseDevice();
     SystemEnd();
+    std::FILE* waited = std::fopen(playing.waited.c_str(), "w");
+    if (!waited) _exit(3);
+    std::fprintf(waited, "%lld\n%s\n%lld\n", static_cast<long long>(longest), longestCall,
+                 static_cast<long long>(registration));
+    std::fclose(waited);
     _exit(0);
 }
 
@@ -135,19 +195,72 @@ bool EndsInTime(pid_t child, std::chrono::steady_clock::time_point deadline) {
     return false;
 }
 
-bool PlaysThroughWithoutFreezing(const std::string& song, const std::string& effect) {
-    return EndsInTime(StartPlaying(song, effect, 500), std::chrono::steady_clock::now() + std::chrono::seconds(20));
+std::vector<std::string> LinesOf(const std::string& file) {
+    std::vector<uint8_t> bytes = fs::exists(file) ? HarnessReadFile(file) : std::vector<uint8_t>();
+    std::vector<std::string> lines(1);
+    for (uint8_t byte : bytes) {
+        if (byte == '\n')
+            lines.emplace_back();
+        else
+            lines.back() += char(byte);
+    }
+    lines.pop_back();
+    return lines;
+}
+
+// The child ends in time, no sound call of its main thread waits more than LongestSoundCallMs while
+// the song plays, and it writes no more than a few lines on stderr; returns those lines.
+std::vector<std::string> ExpectPlaysWithoutStalling(const Playing& playing, std::chrono::steady_clock::time_point deadline) {
+    SCOPED_TRACE(playing.what);
+    EXPECT_TRUE(EndsInTime(playing.child, deadline));
+    std::vector<std::string> waited = LinesOf(playing.waited);
+    EXPECT_EQ(waited.size(), 3u) << "the child never ended its play";
+    if (waited.size() == 3) {
+        EXPECT_LE(std::stoll(waited[0]), LongestSoundCallMs) << "ms for " << waited[1];
+        EXPECT_LE(std::stoll(waited[2]), LongestRegistrationMs) << "ms to register the song";
+    }
+    std::vector<std::string> said = LinesOf(playing.said);
+    EXPECT_LE(said.size(), MostLinesOnStderr) << (said.empty() ? std::string() : said[0] + "\n" + said.back());
+    return said;
+}
+
+// Plays every song for `playMs` through the real platform, each in a child of its own, a few at a
+// time so that a busy machine's scheduling is not taken for a stall, each few within 15 s.
+std::vector<std::vector<std::string>> PlayEachWithoutStalling(const std::vector<std::pair<const char*, std::string>>& songs,
+                                                               int32_t playMs) {
+    constexpr size_t AtOnce = 4;
+    std::string effect = (fs::path(TRENOVA_GAME_DIR) / "sound/kachi05.wav").string();
+    std::vector<std::vector<std::string>> said;
+    for (size_t first = 0; first < songs.size(); first += AtOnce) {
+        std::vector<Playing> children;
+        for (size_t i = first; i < std::min(songs.size(), first + AtOnce); ++i)
+            children.push_back(StartPlaying(songs[i].first, songs[i].second, effect, playMs));
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        for (const Playing& playing : children) said.push_back(ExpectPlaysWithoutStalling(playing, deadline));
+    }
+    return said;
 }
 
 TEST(SongCheck, ABadSongStaysSilentAndTheMixerNeverFreezes) {
     std::string folder = HarnessEnterTempFolder();
-    std::string effect = (fs::path(TRENOVA_GAME_DIR) / "sound/kachi05.wav").string();
-    for (const BadSong& bad : BadSongs()) {
-        HarnessWriteFile("bad.mid", bad.bytes);
-        EXPECT_TRUE(PlaysThroughWithoutFreezing((fs::path(folder) / "bad.mid").string(), effect)) << bad.what;
+    std::vector<BadSong> bad = BadSongs();
+    std::vector<std::pair<const char*, std::string>> songs;
+    for (size_t i = 0; i < bad.size(); ++i) {
+        std::string file = (fs::path(folder) / ("bad" + std::to_string(i) + ".mid")).string();
+        HarnessWriteFile(file, bad[i].bytes);
+        songs.push_back({bad[i].what, file});
     }
     // A good song goes through the same steps.
-    EXPECT_TRUE(PlaysThroughWithoutFreezing((fs::path(TRENOVA_GAME_DIR) / "music/sol_fanfare009.mid").string(), effect));
+    songs.push_back({"a song of the game", (fs::path(TRENOVA_GAME_DIR) / "music/sol_fanfare009.mid").string()});
+    std::vector<std::vector<std::string>> said = PlayEachWithoutStalling(songs, 500);
+    // Each bad song is named on the one line its child writes; the good one says nothing.
+    for (size_t i = 0; i < said.size(); ++i) {
+        SCOPED_TRACE(songs[i].first);
+        EXPECT_EQ(said[i].size(), i < bad.size() ? 1u : 0u);
+        if (i < bad.size() && !said[i].empty()) {
+            EXPECT_NE(said[i][0].find(songs[i].second), std::string::npos) << said[i][0];
+        }
+    }
 }
 
 // Odd but plausible songs, built event by event.
@@ -191,6 +304,13 @@ std::vector<uint8_t> OneTrack(const std::vector<uint8_t>& events, uint32_t divis
     return Join({Header(0, 1, division), Chunk("MTrk", Join({events, EndOfTrack}))});
 }
 
+std::vector<uint8_t> Repeat(uint32_t count, const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> all;
+    all.reserve(count * bytes.size());
+    for (uint32_t i = 0; i < count; ++i) all.insert(all.end(), bytes.begin(), bytes.end());
+    return all;
+}
+
 // `count` notes struck at tick 0 (running status), released `ticks` later.
 std::vector<uint8_t> Crowd(uint32_t count, uint32_t ticks) {
     std::vector<uint8_t> events = {0, 0x90, 36, 100};
@@ -211,6 +331,21 @@ std::vector<OddSong> OddSongs() {
         std::vector<uint8_t> song = Join({Header(1, count, 96), Chunk("MTrk", Join({beat, EndOfTrack}))});
         for (uint32_t i = 1; i < count; ++i) song = Join({song, Chunk("MTrk", EndOfTrack)});
         return song;
+    };
+    // The busiest song the check lets through: every 2 ticks (10.4 ms), 250 times, 63 notes struck,
+    // `resets` controller resets and 8 General MIDI resets, then the beat; 32,003 events in all
+    // with 56 resets a stretch.
+    auto busiest = [&](uint32_t resets) {
+        std::vector<uint8_t> events;
+        for (uint32_t stretch = 0; stretch < 250; ++stretch) {
+            for (uint32_t i = 0; i < 63; ++i) {
+                const uint8_t note[] = {uint8_t(i == 0 ? 2 : 0), uint8_t(0x90 | i % 16), uint8_t(36 + (i + stretch) % 48), 100};
+                events.insert(events.end(), std::begin(note), std::end(note));
+            }
+            for (uint32_t i = 0; i < resets; ++i) events.insert(events.end(), {0, uint8_t(0xB0 | i % 16), 0x79, 0});
+            for (uint32_t i = 0; i < 8; ++i) events.insert(events.end(), {0, 0xF0, 5, 0x7E, 0x7F, 9, 1, 0xF7});
+        }
+        return OneTrack(Join({events, beat}));
     };
     std::vector<uint8_t> farApart = beat;
     for (int32_t i = 0; i < 9; ++i) farApart = Join({farApart, Vlq(0x0FFFFFFF), {0xFF, 0x01, 0}});
@@ -259,26 +394,126 @@ std::vector<OddSong> OddSongs() {
          Join({Header(0, 1, 96), Chunk("\xFFXYZ", {1, 2}), Chunk("MTrk", Join({beat, EndOfTrack}))}), false},
         {"127 tracks", tracksOf(127), true},
         {"128 tracks", tracksOf(128), false},
+        {"128 events at once", OneTrack(Join({Repeat(127, {0, 0xB0, 7, 100}), beat})), true},
+        {"129 events at once", OneTrack(Join({Repeat(128, {0, 0xB0, 7, 100}), beat})), false},
+        // At 10 ms a beat of 96 ticks, the second crowd just one stretch after the first.
+        {"two crowds of 128 events 10 ms apart",
+         OneTrack(Join({Tempo(10000), Repeat(128, {0, 0xB0, 7, 100}), {96, 0xB0, 7, 100}, Repeat(126, {0, 0xB0, 7, 100}),
+                        Note(96 * 30)})),
+         true},
+        {"two crowds of 128 events 9.9 ms apart",
+         OneTrack(Join({Tempo(10000), Repeat(128, {0, 0xB0, 7, 100}), {95, 0xB0, 7, 100}, Repeat(126, {0, 0xB0, 7, 100}),
+                        Note(96 * 30)})),
+         false},
+        {"the busiest song it lets through", busiest(56), true},
+        {"that song with one event more in each stretch", busiest(57), false},
+        {"8 exclusives at once", OneTrack(Join({Repeat(8, {0, 0xF0, 5, 0x7E, 0x7F, 9, 1, 0xF7}), beat})), true},
+        {"9 exclusives at once", OneTrack(Join({Repeat(9, {0, 0xF0, 5, 0x7E, 0x7F, 9, 1, 0xF7}), beat})), false},
+        // Texts a tick apart, a note and the end of the track.
+        {"32,768 events in a pass", OneTrack(Join({Repeat(32765, {1, 0xFF, 0x01, 0}), beat})), true},
+        {"32,769 events in a pass", OneTrack(Join({Repeat(32766, {1, 0xFF, 0x01, 0}), beat})), false},
     };
 }
 
-// Every odd song the check lets through plays in the real game's player, each in a child process
-// of its own, all at once, and none of them freezes the mixer.
-TEST(SongCheck, EveryOddSongItLetsThroughPlaysWithoutFreezing) {
+// Floods that a song can hold within its megabyte: each would keep the synthesizer busier than the
+// sound lasts, inside the mixer's lock, and make it write a line to stderr for every event.
+std::vector<OddSong> Floods() {
+    const std::vector<uint8_t> beat = Note(96);
+    const std::vector<uint8_t> reset = {0, 0xB0, 0x79, 0};  // reset all controllers
+    const std::vector<uint8_t> generalMidi = {0, 0xF0, 5, 0x7E, 0x7F, 9, 1, 0xF7};
+    return {
+        {"10,000 controller resets at tick 0", OneTrack(Join({reset, Repeat(9999, {0, 0x79, 0}), beat})), false},
+        {"3,000 controller resets at tick 0", OneTrack(Join({reset, Repeat(2999, {0, 0x79, 0}), beat})), false},
+        {"10,000 General MIDI resets at tick 0", OneTrack(Join({Repeat(10000, generalMidi), beat})), false},
+        {"300,000 pitch bends at tick 0", OneTrack(Join({{0, 0xE0, 0, 0x40}, Repeat(299999, {0, 0x10, 0x40}), beat})), false},
+        {"300,000 controller resets at tick 0", OneTrack(Join({reset, Repeat(299999, {0, 0x79, 0}), beat})), false},
+        {"300,000 pitch bends a tick apart", OneTrack(Join({{0, 0xE0, 0, 0x40}, Repeat(299999, {1, 0x10, 0x40}), beat})), false},
+    };
+}
+
+// Holds the check's verdict on every song to its row, then plays the songs it lets through (or,
+// with `refusedToo`, every song) in the real game's player, each in a child process of its own.
+void CheckAndPlay(const std::vector<OddSong>& table, bool refusedToo) {
+    std::string folder = HarnessEnterTempFolder();
+    std::vector<std::pair<const char*, std::string>> songs;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const OddSong& song = table[i];
+        const bool playable = MidiSongPlayable(song.bytes.data(), song.bytes.size());
+        EXPECT_EQ(playable, song.playable) << song.what;
+        if (!playable && !refusedToo) continue;
+        std::string file = (fs::path(folder) / ("song" + std::to_string(i) + ".mid")).string();
+        HarnessWriteFile(file, song.bytes);
+        songs.push_back({song.what, file});
+    }
+    PlayEachWithoutStalling(songs, 1500);
+}
+
+// Every odd song the check lets through plays without stalling the mixer or filling stderr.
+TEST(SongCheck, EveryOddSongItLetsThroughPlaysWithoutStalling) { CheckAndPlay(OddSongs(), false); }
+
+// The floods are refused, and played through the real game's player they stay silent: no sound
+// call waits on the synthesizer, and the song is named once.
+TEST(SongCheck, FloodsOfEventsAreRefusedAndNeverStallTheGame) { CheckAndPlay(Floods(), true); }
+
+// What the synthesizer says goes through the game: a song that plays but asks for instruments the
+// soundfont lacks, on every channel at every pass, is named once, and the synthesizer writes
+// nothing of its own.
+TEST(SongCheck, TheSynthesizerSpeaksOnlyThroughTheGame) {
+    std::string folder = HarnessEnterTempFolder();
+    std::vector<uint8_t> banks;
+    for (uint8_t channel = 0; channel < 16; ++channel)
+        banks = Join({banks, {0, uint8_t(0xB0 | channel), 0, 5, 0, uint8_t(0xC0 | channel), 3}});
+    std::vector<uint8_t> song = OneTrack(Join({banks, Note(48)}));
+    ASSERT_TRUE(MidiSongPlayable(song.data(), song.size()));
+    std::string file = (fs::path(folder) / "unknown banks.mid").string();
+    HarnessWriteFile(file, song);
+    std::vector<std::vector<std::string>> said = PlayEachWithoutStalling({{"unknown banks", file}}, 1500);
+    ASSERT_EQ(said[0].size(), 1u);
+    EXPECT_NE(said[0][0].find(file), std::string::npos) << said[0][0];
+}
+
+// A song is played from the bytes that were checked when it was registered: replaced on disk by a
+// song the synthesizer would never finish reading, before its first play or after the player let
+// it go to make room for others, it plays on as it was.
+TEST(SongCheck, ASongReplacedOnDiskPlaysAsItWasChecked) {
     std::string folder = HarnessEnterTempFolder();
     std::string effect = (fs::path(TRENOVA_GAME_DIR) / "sound/kachi05.wav").string();
-    std::vector<OddSong> songs = OddSongs();
-    std::vector<std::pair<const char*, pid_t>> children;
-    for (size_t i = 0; i < songs.size(); ++i) {
-        const OddSong& song = songs[i];
-        EXPECT_EQ(MidiSongPlayable(song.bytes.data(), song.bytes.size()), song.playable) << song.what;
-        if (!MidiSongPlayable(song.bytes.data(), song.bytes.size())) continue;
-        std::string file = (fs::path(folder) / ("odd" + std::to_string(i) + ".mid")).string();
-        HarnessWriteFile(file, song.bytes);
-        children.push_back({song.what, StartPlaying(file, effect, 1500)});
+    const std::vector<uint8_t> good = GameFile("music/sol_fanfare009.mid");
+    std::vector<uint8_t> unplayable = Join({Header(1, 128, 96), Chunk("MTrk", Join({Note(96), EndOfTrack}))});
+    for (uint32_t i = 1; i < 128; ++i) unplayable = Join({unplayable, Chunk("MTrk", EndOfTrack)});
+    ASSERT_FALSE(MidiSongPlayable(unplayable.data(), unplayable.size()));
+    struct Case {
+        const char* what;
+        bool letGo;  // played, then four others played after it, so that the player frees it
+    };
+    for (const Case& c : {Case{"replaced before its first play", false}, Case{"replaced after the player let it go", true}}) {
+        std::string file = (fs::path(folder) / (std::string(c.what) + ".mid")).string();
+        HarnessWriteFile(file, good);
+        auto replace = [&] {
+            if (c.letGo) {
+                for (int32_t id = 1; id <= 5; ++id) {
+                    if (id > 1) GGS4AddListFromFileA((fs::path(TRENOVA_GAME_DIR) / "music/sol_fanfare009.mid").c_str(), 0, id);
+                    GGS4Play(0, id, 0, 0, 0);
+                    SDL_Delay(300);
+                }
+            }
+            HarnessWriteFile(file, unplayable);
+        };
+        Playing playing = StartPlaying(c.what, file, effect, 1500, replace);
+        std::vector<std::string> said = ExpectPlaysWithoutStalling(playing, std::chrono::steady_clock::now() + std::chrono::seconds(15));
+        EXPECT_TRUE(said.empty()) << c.what << ": " << said[0];
     }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    for (const auto& [what, child] : children) EXPECT_TRUE(EndsInTime(child, deadline)) << what;
+}
+
+// A named pipe in place of a song is never opened for reading, which would wait for a writer for
+// good: it is named once as a song that stays silent, and the game goes on.
+TEST(SongCheck, ANamedPipeInPlaceOfASongIsNamedAndNeverWaitedOn) {
+    std::string folder = HarnessEnterTempFolder();
+    std::string file = (fs::path(folder) / "pipe.mid").string();
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    std::vector<std::vector<std::string>> said = PlayEachWithoutStalling({{"a named pipe", file}}, 500);
+    ASSERT_EQ(said[0].size(), 1u);
+    EXPECT_NE(said[0][0].find(file), std::string::npos) << said[0][0];
 }
 
 class BadPictures : public HarnessTest {};
@@ -368,7 +603,25 @@ TEST_F(BadPictures, APictureOfTheWrongSizeIsRefusedAndNamedOnce) {
         // Each file is named the first time it fails in the process, so every case has its own.
         const int32_t count = row.count > 0 ? row.count : 1;
         for (int32_t i = 0; i < count; ++i) EXPECT_EQ(handles[i], -1) << i;
-        EXPECT_EQ(row.count > 0 ? -1 : LoadPicture(c.picture), -1);
+        // It went through the loader of its kind with its row's tiling, which read the PNG and
+        // refused it for its size alone.
+        ASSERT_FALSE(HeadlessImageLoads().empty());
+        const HeadlessImageLoad load = HeadlessImageLoads().back();
+        EXPECT_EQ(load.file, row.file);
+        EXPECT_EQ(load.count, row.count);
+        if (row.count > 0) {
+            EXPECT_EQ(load.columns, row.columns);
+            EXPECT_EQ(load.rows, row.rows);
+            EXPECT_EQ(load.tileW, row.tileW);
+            EXPECT_EQ(load.tileH, row.tileH);
+        }
+        EXPECT_FALSE(load.loaded);
+        EXPECT_EQ(load.width, c.w);
+        EXPECT_EQ(load.height, c.h);
+        // A picture loaded whole is refused by the game's own call for one too.
+        if (row.count == 0) {
+            EXPECT_EQ(LoadPicture(c.picture), -1);
+        }
         LoadPictureTiles(c.picture, handles);
         std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find(row.file), std::string::npos) << said;
@@ -400,6 +653,36 @@ size_t DataSizeAt(const std::vector<uint8_t>& wav) {
     return 0;
 }
 
+// What the mixer plays for a sound the game loads from `file`, in a child process on SDL's dummy
+// audio device: the length in bytes of what its first voice holds after SoundPlay started it (16-bit
+// stereo frames, as the device plays them; 0 when nothing plays), -1 when it does not load.
+int64_t SoundBytesPlayed(const std::string& file) {
+    int result[2];
+    if (pipe(result) != 0) return -3;
+    pid_t child = fork();
+    if (child == 0) {
+        close(result[0]);
+        SystemEnd();
+        HeadlessEnable(false);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!freopen("/dev/null", "w", stderr)) _exit(3);
+        if (SystemInit() != 0 || !Platform.audioOpen) _exit(3);
+        // The first sound loaded takes the first mixer channel as its first voice.
+        int32_t handle = SoundLoad(file.c_str(), 1, -1);
+        int64_t played = -1;
+        if (handle > 0 && SoundPlay(handle, 1, 1) == 0) played = Mix_GetChunk(0) ? int64_t(Mix_GetChunk(0)->alen) : 0;
+        if (write(result[1], &played, sizeof played) != sizeof played) _exit(3);
+        _exit(0);
+    }
+    close(result[1]);
+    int64_t played = -3;
+    if (read(result[0], &played, sizeof played) != sizeof played) played = -3;
+    close(result[0]);
+    waitpid(child, nullptr, 0);
+    return played;
+}
+
 TEST_F(BadPictures, ASoundShorterThanItsHeaderSaysIsNamedOnceAndPlaysWhatItHolds) {
     std::vector<uint8_t> real = GameFile("sound/kachi05.wav");
     const size_t sizeAt = DataSizeAt(real);
@@ -407,16 +690,24 @@ TEST_F(BadPictures, ASoundShorterThanItsHeaderSaysIsNamedOnceAndPlaysWhatItHolds
     std::vector<uint8_t> claimsTooMuch = real;
     const uint8_t huge[4] = {0xF0, 0xFF, 0xFF, 0x7F};  // 0x7ffffff0 bytes
     std::copy(huge, huge + 4, claimsTooMuch.begin() + sizeAt);
+    // The game's sounds are 16-bit mono at the device's rate: each frame held plays as one 16-bit
+    // stereo frame, and a frame cut in the middle is dropped.
+    const size_t held = real.size() - (sizeAt + 4);
+    auto playedBytes = [&](size_t present) { return int64_t(present / 2 * 4); };
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
         bool named;
+        int64_t played;
     };
     const Case cases[] = {
-        {"whole", real, false},
-        {"cut in half", std::vector<uint8_t>(real.begin(), real.begin() + real.size() / 2), true},
-        {"cut after its header", std::vector<uint8_t>(real.begin(), real.begin() + sizeAt + 4), true},
-        {"claiming 0x7ffffff0 bytes", claimsTooMuch, true},
+        {"whole", real, false, playedBytes(held)},
+        {"cut in half", std::vector<uint8_t>(real.begin(), real.begin() + real.size() / 2), true,
+         playedBytes(real.size() / 2 - (sizeAt + 4))},
+        {"cut in the middle of a frame", std::vector<uint8_t>(real.begin(), real.begin() + sizeAt + 4 + 1001), true,
+         playedBytes(1001)},
+        {"cut after its header", std::vector<uint8_t>(real.begin(), real.begin() + sizeAt + 4), true, 0},
+        {"claiming 0x7ffffff0 bytes", claimsTooMuch, true, playedBytes(held)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -428,14 +719,12 @@ TEST_F(BadPictures, ASoundShorterThanItsHeaderSaysIsNamedOnceAndPlaysWhatItHolds
         std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(said.find(file) != std::string::npos, c.named) << said;
         EXPECT_EQ(said.find(file), said.rfind(file)) << said;
-        // What it holds plays (a handle), or nothing does (no handle); either way the game goes on.
-        EXPECT_EQ(first > 0, second > 0);
-        if (!c.named) {
-            EXPECT_GT(first, 0);
-        }
-        if (first > 0) {
-            EXPECT_EQ(SoundPlay(first, 1, 1), 0);
-        }
+        // Without a device it is a sound all the same, so the game runs as it would with one.
+        EXPECT_GT(first, 0);
+        EXPECT_GT(second, 0);
+        EXPECT_EQ(SoundPlay(first, 1, 1), 0);
+        // With a device every frame it holds plays, and no more.
+        EXPECT_EQ(SoundBytesPlayed(file), c.played);
     }
 }
 
