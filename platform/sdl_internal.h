@@ -99,11 +99,6 @@ bool MidiSongFilePlayable(const char* path);
 // No song of the game comes near this; a bigger file is not one of ours.
 constexpr size_t LargestSongBytes = 1 << 20;
 
-// The whole of a regular file of at most `most` bytes, read at once; false, with no bytes, for a
-// missing or unreadable file, a bigger one, and anything but a regular file (a named pipe would
-// block the game for good) (sdl_regular_file.cpp).
-bool ReadRegularFile(const char* path, size_t most, std::vector<uint8_t>* bytes);
-
 // The stretches of every row; empty for a picture wider than a stretch's end can say.
 PixelRuns FindPixelRuns(const SDL_Surface* argb);
 

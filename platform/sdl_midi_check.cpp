@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/sdl_internal.h"
 
 namespace {
@@ -262,5 +263,5 @@ bool MidiSongPlayable(const uint8_t* bytes, size_t size) {
 
 bool MidiSongFilePlayable(const char* path) {
     std::vector<uint8_t> bytes;
-    return ReadRegularFile(path, LargestSongBytes, &bytes) && MidiSongPlayable(bytes.data(), bytes.size());
+    return FileRead(path, LargestSongBytes + 1, bytes) == FileReadResult::Read && MidiSongPlayable(bytes.data(), bytes.size());
 }

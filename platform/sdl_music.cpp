@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/mix_levels.h"
 #include "platform/music.h"
 #include "platform/sdl_internal.h"
@@ -270,7 +271,8 @@ int32_t GGS4AddListFromFileA(const char* file, int32_t, int32_t id) {
     // whose file is not there.
     std::vector<uint8_t> read;
     SongBytes bytes;
-    if (ReadRegularFile(name.c_str(), LargestSongBytes, &read) && MidiSongPlayable(read.data(), read.size()))
+    if (FileRead(name.c_str(), LargestSongBytes + 1, read) == FileReadResult::Read &&
+        MidiSongPlayable(read.data(), read.size()))
         bytes = std::make_shared<const std::vector<uint8_t>>(std::move(read));
     else
         ReportFileProblem(name, "is not a song the synthesizer can play through, it stays silent");
