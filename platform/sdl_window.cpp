@@ -8,6 +8,7 @@
 #include "platform/sdl_internal.h"
 #include "platform/text.h"
 #include "platform/window.h"
+#include "platform/window_renderer.h"
 #include "assets/manifest.h"
 
 static std::string WindowTitle = "";
@@ -46,56 +47,90 @@ static int32_t StartingScale() {
     return usable.w >= ScreenWidth * 2 + 16 && usable.h >= ScreenHeight * 2 + 48 ? 2 : 1;
 }
 
-// Whether the renderer is OpenGL drawn by the processor (Mesa's llvmpipe or softpipe on a machine
-// without a GPU). Scaling the frame up through such a GL costs several times what SDL's own
-// software renderer spends on it.
-static bool DrawnByProcessor(SDL_Renderer* renderer) {
+// The name OpenGL gives its renderer ("llvmpipe (LLVM 15.0.6, 256 bits)", "AMD Radeon ..."), or
+// empty where the renderer is not OpenGL or gives none.
+static std::string GlRendererName(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || SDL_strncmp(info.name, "opengl", 6) != 0) return false;
-    if (!SDL_GL_GetCurrentContext()) return false;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || SDL_strncmp(info.name, "opengl", 6) != 0) return "";
+    if (!SDL_GL_GetCurrentContext()) return "";
     using GetString = const unsigned char* (*)(unsigned int);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     constexpr unsigned int GlRenderer = 0x1F01;
     const char* name = getString ? reinterpret_cast<const char*>(getString(GlRenderer)) : nullptr;
-    if (!name) return false;
-    for (const char* rasteriser : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
-        if (SDL_strstr(name, rasteriser)) return true;
-    return false;
+    return name ? name : "";
 }
 
-// The window's renderer only shows the finished frame: SDL's accelerated one where a GPU draws it,
-// else SDL's software one, unless the player named a driver in SDL_RENDER_DRIVER.
-static SDL_Renderer* CreateRenderer(SDL_Window* window) {
-    const Uint32 software = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
-    const Uint32 tries[] = {
-        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
-        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE,
-        software,
-    };
-    for (Uint32 flags : tries) {
-        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
-        if (!renderer) continue;
-        if (flags == software || SDL_GetHint(SDL_HINT_RENDER_DRIVER) || !DrawnByProcessor(renderer)) return renderer;
-        // A window holds one renderer at a time.
-        SDL_DestroyRenderer(renderer);
-        renderer = SDL_CreateRenderer(window, -1, software);
-        return renderer ? renderer : SDL_CreateRenderer(window, -1, flags);
+static SDL_Window* CreatePlainWindow(int32_t scale) {
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (!Platform.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return SDL_CreateWindow(WindowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
+                            ScreenHeight * scale, flags);
+}
+
+constexpr Uint32 SoftwareFlags = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
+
+// SDL's accelerated renderer, in step with the display where it can be; with SDL_RENDER_DRIVER set
+// this is the driver it names.
+static SDL_Renderer* CreateAcceleratedRenderer(SDL_Window* window) {
+    for (Uint32 flags : {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
+                         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE}) {
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags)) return renderer;
     }
     return nullptr;
 }
 
+// The window's renderer only shows the finished frame: SDL's accelerated one where a GPU draws it,
+// else SDL's software one, unless the player named a driver in SDL_RENDER_DRIVER. Where the
+// machine shows no GPU, OpenGL is never opened; where it does, OpenGL is opened and asked who draws
+// it, and when that is the processor nothing of OpenGL is kept: the window SDL remade for it goes
+// with the renderer (SDL unloads the OpenGL library with the last window that used it) and a
+// plain window of the same size and mode takes its place.
+static bool CreateWindowAndRenderer(int32_t scale) {
+    WindowRendererFacts facts;
+    facts.driverNamed = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    facts.device = FindGraphicsDevice("/dev");
+    WindowRenderer choice = ChooseWindowRenderer(facts);
+    Platform.window = CreatePlainWindow(scale);
+    if (!Platform.window) return false;
+    if (choice == WindowRenderer::TryAccelerated) {
+        SDL_Renderer* renderer = CreateAcceleratedRenderer(Platform.window);
+        SDL_RendererInfo info;
+        if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) {
+            const std::string glName = GlRendererName(renderer);
+            facts.openedRenderer = info.name;
+            facts.glRenderer = glName.empty() ? nullptr : glName.c_str();
+            choice = ChooseWindowRenderer(facts);
+        } else {
+            choice = WindowRenderer::Software;
+        }
+        if (choice == WindowRenderer::Accelerated) {
+            Platform.windowRenderer = renderer;
+            return true;
+        }
+        if (renderer) {
+            SDL_DestroyRenderer(renderer);
+            SDL_DestroyWindow(Platform.window);
+            Platform.window = CreatePlainWindow(scale);
+            if (!Platform.window) return false;
+        }
+    }
+    if (choice == WindowRenderer::Named) {
+        Platform.windowRenderer = CreateAcceleratedRenderer(Platform.window);
+        if (!Platform.windowRenderer) Platform.windowRenderer = SDL_CreateRenderer(Platform.window, -1, SoftwareFlags);
+        return true;
+    }
+    // A desktop that cannot show a software frame still has the accelerated renderer.
+    Platform.windowRenderer = SDL_CreateRenderer(Platform.window, -1, SoftwareFlags);
+    if (!Platform.windowRenderer) Platform.windowRenderer = CreateAcceleratedRenderer(Platform.window);
+    return true;
+}
+
 bool OpenGameWindow() {
-    int32_t scale = StartingScale();
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (!Platform.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    Platform.window = SDL_CreateWindow(WindowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       ScreenWidth * scale, ScreenHeight * scale, flags);
-    if (!Platform.window) {
+    if (!CreateWindowAndRenderer(StartingScale())) {
         ReportPlatformProblem("no window, the game cannot start", SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(Platform.window, ScreenWidth / 2, ScreenHeight / 2);
-    Platform.windowRenderer = CreateRenderer(Platform.window);
     // The back buffer is opaque, so its copy keeps no alpha and is copied over, never blended.
     if (Platform.windowRenderer)
         Platform.windowFrame = SDL_CreateTexture(Platform.windowRenderer, SDL_PIXELFORMAT_RGB888,
