@@ -60,6 +60,33 @@ static std::string GlRendererName(SDL_Renderer* renderer) {
     return name ? name : "";
 }
 
+// Asks the X server, on a connection of its own, whether it offers direct rendering. Xlib is
+// already loaded by SDL's X11 driver, so this costs one round trip and loads nothing.
+static DesktopRendering XServerRendering() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcmp(driver, "x11") != 0) return DesktopRendering::Unknown;
+    void* xlib = SDL_LoadObject("libX11.so.6");
+    if (!xlib) return DesktopRendering::Unknown;
+    using OpenDisplay = void* (*)(const char*);
+    using QueryExtension = int (*)(void*, const char*, int*, int*, int*);
+    using CloseDisplay = int (*)(void*);
+    auto openDisplay = reinterpret_cast<OpenDisplay>(SDL_LoadFunction(xlib, "XOpenDisplay"));
+    auto queryExtension = reinterpret_cast<QueryExtension>(SDL_LoadFunction(xlib, "XQueryExtension"));
+    auto closeDisplay = reinterpret_cast<CloseDisplay>(SDL_LoadFunction(xlib, "XCloseDisplay"));
+    DesktopRendering rendering = DesktopRendering::Unknown;
+    void* display = openDisplay && queryExtension && closeDisplay ? openDisplay(nullptr) : nullptr;
+    if (display) {
+        rendering = DesktopRendering::Indirect;
+        for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+            int opcode = 0, event = 0, error = 0;
+            if (queryExtension(display, extension, &opcode, &event, &error)) rendering = DesktopRendering::Direct;
+        }
+        closeDisplay(display);
+    }
+    SDL_UnloadObject(xlib);
+    return rendering;
+}
+
 static SDL_Window* CreatePlainWindow(int32_t scale) {
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (!Platform.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -89,6 +116,7 @@ static bool CreateWindowAndRenderer(int32_t scale) {
     WindowRendererFacts facts;
     facts.driverNamed = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
     facts.device = FindGraphicsDevice("/dev");
+    if (facts.device != GraphicsDevice::Absent) facts.desktop = XServerRendering();
     WindowRenderer choice = ChooseWindowRenderer(facts);
     Platform.window = CreatePlainWindow(scale);
     if (!Platform.window) return false;
@@ -110,6 +138,10 @@ static bool CreateWindowAndRenderer(int32_t scale) {
         if (renderer) {
             SDL_DestroyRenderer(renderer);
             SDL_DestroyWindow(Platform.window);
+            // The driver Mesa loaded for the desktop and its rasteriser's threads live as long as
+            // the desktop connection; a fresh one lets them go.
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
             Platform.window = CreatePlainWindow(scale);
             if (!Platform.window) return false;
         }

@@ -18,7 +18,9 @@ static bool DrawnByProcessor(const char* glRenderer) {
 WindowRenderer ChooseWindowRenderer(const WindowRendererFacts& facts) {
     if (facts.driverNamed) return WindowRenderer::Named;
     if (!facts.openedRenderer) {
-        return facts.device == GraphicsDevice::Absent ? WindowRenderer::Software : WindowRenderer::TryAccelerated;
+        const bool processorOnly =
+            facts.device == GraphicsDevice::Absent || facts.desktop == DesktopRendering::Indirect;
+        return processorOnly ? WindowRenderer::Software : WindowRenderer::TryAccelerated;
     }
     if (std::strcmp(facts.openedRenderer, "software") == 0) return WindowRenderer::Software;
     // OpenGL whose renderer has no name is taken at its word: only a known rasteriser is left.

@@ -11,6 +11,15 @@ enum class GraphicsDevice {
     Absent,   // none: OpenGL could only be drawn by the processor
 };
 
+// Whether the desktop lets OpenGL draw on a GPU. An X server without DRI3 or DRI2 (nor NVIDIA's
+// own GLX) leaves Mesa only its processor rasteriser: a virtual X server (Xvfb, Xvnc) or a remote
+// one, even on a machine with a GPU.
+enum class DesktopRendering {
+    Unknown,  // not an X desktop
+    Direct,   // the X server offers direct rendering
+    Indirect, // it offers none
+};
+
 enum class WindowRenderer {
     Named,           // the player named a driver in SDL_RENDER_DRIVER: SDL takes that one
     Software,        // SDL's software renderer
@@ -21,6 +30,7 @@ enum class WindowRenderer {
 struct WindowRendererFacts {
     bool driverNamed = false;  // SDL_RENDER_DRIVER is set
     GraphicsDevice device = GraphicsDevice::Unknown;
+    DesktopRendering desktop = DesktopRendering::Unknown;
     // Once the accelerated renderer is open: SDL's name for it ("opengl", "opengles2", ...) and,
     // for OpenGL, the name its GL_RENDERER gives. Null before trying, or where there is no name.
     const char* openedRenderer = nullptr;

@@ -258,37 +258,47 @@ TEST(WindowRendererChoice, FollowsWhatDrawsTheWindow) {
     struct Case {
         bool driverNamed;
         GraphicsDevice device;
+        DesktopRendering desktop;
         const char* openedRenderer;
         const char* glRenderer;
         WindowRenderer want;
         const char* what;
     };
     using D = GraphicsDevice;
+    using X = DesktopRendering;
     using R = WindowRenderer;
     const Case cases[] = {
-        {false, D::Absent, nullptr, nullptr, R::Software, "no GPU device: OpenGL is never opened"},
-        {false, D::Present, nullptr, nullptr, R::TryAccelerated, "a GPU device: OpenGL is opened and asked"},
-        {false, D::Unknown, nullptr, nullptr, R::TryAccelerated, "a system that cannot tell"},
-        {true, D::Absent, nullptr, nullptr, R::Named, "SDL_RENDER_DRIVER without a GPU"},
-        {true, D::Present, nullptr, nullptr, R::Named, "SDL_RENDER_DRIVER with a GPU"},
-        {false, D::Present, "opengl", "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)",
+        {false, D::Absent, X::Unknown, nullptr, nullptr, R::Software, "no GPU device: OpenGL is never opened"},
+        {false, D::Absent, X::Direct, nullptr, nullptr, R::Software, "no GPU device under any desktop"},
+        {false, D::Present, X::Direct, nullptr, nullptr, R::TryAccelerated, "a GPU: OpenGL is opened and asked"},
+        {false, D::Present, X::Unknown, nullptr, nullptr, R::TryAccelerated, "a GPU under Wayland"},
+        {false, D::Present, X::Indirect, nullptr, nullptr, R::Software, "a GPU under Xvfb, Xvnc or a remote X"},
+        {false, D::Unknown, X::Unknown, nullptr, nullptr, R::TryAccelerated, "a system that cannot tell"},
+        {false, D::Unknown, X::Indirect, nullptr, nullptr, R::Software, "a system that cannot tell, under Xvfb"},
+        {true, D::Absent, X::Indirect, nullptr, nullptr, R::Named, "SDL_RENDER_DRIVER without a GPU"},
+        {true, D::Present, X::Direct, nullptr, nullptr, R::Named, "SDL_RENDER_DRIVER with a GPU"},
+        {false, D::Present, X::Direct, "opengl", "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)",
          R::Accelerated, "a GPU whose Mesa driver was built with LLVM"},
-        {false, D::Present, "opengl", "NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", R::Accelerated, "NVIDIA's driver"},
-        {false, D::Present, "opengl", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", R::Accelerated, "an Intel GPU"},
-        {false, D::Present, "opengl", "llvmpipe (LLVM 15.0.6, 256 bits)", R::Software,
+        {false, D::Present, X::Direct, "opengl", "NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", R::Accelerated,
+         "NVIDIA's driver"},
+        {false, D::Present, X::Direct, "opengl", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", R::Accelerated,
+         "an Intel GPU"},
+        {false, D::Present, X::Direct, "opengl", "llvmpipe (LLVM 15.0.6, 256 bits)", R::Software,
          "a render node whose OpenGL is llvmpipe"},
-        {false, D::Unknown, "opengl", "softpipe", R::Software, "softpipe"},
-        {false, D::Present, "opengles2", "llvmpipe (LLVM 15.0.6, 128 bits)", R::Software, "OpenGL ES on llvmpipe"},
-        {false, D::Present, "opengl", "Software Rasterizer", R::Software, "Mesa's old software rasteriser"},
-        {false, D::Present, "opengl", nullptr, R::Accelerated, "OpenGL that gives no renderer name"},
-        {false, D::Unknown, "direct3d11", nullptr, R::Accelerated, "an accelerated renderer that is not OpenGL"},
-        {false, D::Unknown, "software", nullptr, R::Software, "SDL could only give its software renderer"},
+        {false, D::Unknown, X::Unknown, "opengl", "softpipe", R::Software, "softpipe"},
+        {false, D::Present, X::Unknown, "opengles2", "llvmpipe (LLVM 15.0.6, 128 bits)", R::Software,
+         "OpenGL ES on llvmpipe"},
+        {false, D::Present, X::Direct, "opengl", "Software Rasterizer", R::Software, "Mesa's old software rasteriser"},
+        {false, D::Present, X::Direct, "opengl", nullptr, R::Accelerated, "OpenGL that gives no renderer name"},
+        {false, D::Unknown, X::Unknown, "direct3d11", nullptr, R::Accelerated, "an accelerated renderer not OpenGL"},
+        {false, D::Unknown, X::Unknown, "software", nullptr, R::Software, "SDL could only give its software one"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WindowRendererFacts facts;
         facts.driverNamed = c.driverNamed;
         facts.device = c.device;
+        facts.desktop = c.desktop;
         facts.openedRenderer = c.openedRenderer;
         facts.glRenderer = c.glRenderer;
         EXPECT_EQ(ChooseWindowRenderer(facts), c.want);
