@@ -4,6 +4,13 @@
 
 #include <string>
 
+#ifdef __linux__
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "platform/screen.h"
 #include "platform/sdl_internal.h"
 #include "platform/text.h"
@@ -106,25 +113,84 @@ static SDL_Renderer* CreateAcceleratedRenderer(SDL_Window* window) {
     return nullptr;
 }
 
+#ifdef __linux__
+// What the accelerated renderer is on this desktop, learnt in a child process so that none of
+// OpenGL enters the game's own: once loaded, Mesa keeps LLVM and its dispatch libraries mapped
+// whatever is unloaded after. The child opens the desktop on a connection of its own, so the
+// game's is closed across the fork and opened again. "software" where there is no accelerated
+// renderer; false where the child could not run or answer in time.
+static bool AskAcceleratedRendererApart(std::string& rendererName, std::string& glName) {
+    int answer[2];
+    if (pipe(answer) != 0) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(answer[0]);
+        std::string said = "software\n";
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            SDL_Window* window = SDL_CreateWindow("", 0, 0, ScreenWidth, ScreenHeight, SDL_WINDOW_HIDDEN);
+            SDL_Renderer* renderer = window ? CreateAcceleratedRenderer(window) : nullptr;
+            SDL_RendererInfo info;
+            if (renderer && SDL_GetRendererInfo(renderer, &info) == 0)
+                said = std::string(info.name) + "\n" + GlRendererName(renderer);
+        }
+        // Nothing of the game's is flushed or torn down twice: the child leaves at once.
+        const ssize_t written = write(answer[1], said.data(), said.size());
+        _exit(written == ssize_t(said.size()) ? 0 : 1);
+    }
+    close(answer[1]);
+    std::string said;
+    if (child > 0) {
+        // OpenGL that hangs while it starts would hang the game as well; five seconds is ample.
+        pollfd wait = {answer[0], POLLIN, 0};
+        char bytes[256];
+        while (poll(&wait, 1, 5000) > 0) {
+            const ssize_t got = read(answer[0], bytes, sizeof bytes);
+            if (got <= 0) break;
+            said.append(bytes, size_t(got));
+        }
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    close(answer[0]);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const size_t end = said.find('\n');
+    if (end == std::string::npos) return false;
+    rendererName = said.substr(0, end);
+    glName = said.substr(end + 1);
+    return true;
+}
+#else
+static bool AskAcceleratedRendererApart(std::string&, std::string&) { return false; }
+#endif
+
 // The window's renderer only shows the finished frame: SDL's accelerated one where a GPU draws it,
 // else SDL's software one, unless the player named a driver in SDL_RENDER_DRIVER. Where the
-// machine shows no GPU, OpenGL is never opened; where it does, OpenGL is opened and asked who draws
-// it, and when that is the processor nothing of OpenGL is kept: the window SDL remade for it goes
-// with the renderer (SDL unloads the OpenGL library with the last window that used it) and a
-// plain window of the same size and mode takes its place.
+// machine or the desktop shows that only the processor could draw OpenGL, it is never opened; where
+// it could be a GPU, a child process asks, and OpenGL enters the game only when a GPU draws it.
+// Where no child can ask, the game opens OpenGL itself and, when that is the processor, lets it go:
+// the window SDL remade for it goes with the renderer (SDL unloads the OpenGL library with the
+// last window that used it), the desktop connection is made afresh, and a plain window of the
+// same size and mode takes its place.
 static bool CreateWindowAndRenderer(int32_t scale) {
     WindowRendererFacts facts;
     facts.driverNamed = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
     facts.device = FindGraphicsDevice("/dev");
     if (facts.device != GraphicsDevice::Absent) facts.desktop = XServerRendering();
     WindowRenderer choice = ChooseWindowRenderer(facts);
+    std::string openedName, glName;
+    if (choice == WindowRenderer::TryAccelerated && AskAcceleratedRendererApart(openedName, glName)) {
+        facts.openedRenderer = openedName.c_str();
+        facts.glRenderer = glName.empty() ? nullptr : glName.c_str();
+        choice = ChooseWindowRenderer(facts);
+    }
     Platform.window = CreatePlainWindow(scale);
     if (!Platform.window) return false;
     if (choice == WindowRenderer::TryAccelerated) {
         SDL_Renderer* renderer = CreateAcceleratedRenderer(Platform.window);
         SDL_RendererInfo info;
         if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) {
-            const std::string glName = GlRendererName(renderer);
+            glName = GlRendererName(renderer);
             facts.openedRenderer = info.name;
             facts.glRenderer = glName.empty() ? nullptr : glName.c_str();
             choice = ChooseWindowRenderer(facts);
@@ -146,7 +212,7 @@ static bool CreateWindowAndRenderer(int32_t scale) {
             if (!Platform.window) return false;
         }
     }
-    if (choice == WindowRenderer::Named) {
+    if (choice == WindowRenderer::Named || choice == WindowRenderer::Accelerated) {
         Platform.windowRenderer = CreateAcceleratedRenderer(Platform.window);
         if (!Platform.windowRenderer) Platform.windowRenderer = SDL_CreateRenderer(Platform.window, -1, SoftwareFlags);
         return true;
