@@ -1,12 +1,14 @@
 // The choice of the window's renderer, apart from SDL so that every machine's case can be put to it.
 #include "platform/window_renderer.h"
 
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#ifdef __linux__
+#include <unistd.h>
+#endif
 
 // Mesa's names for the OpenGL it draws on the processor.
 static bool DrawnByProcessor(const char* glRenderer) {
