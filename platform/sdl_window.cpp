@@ -4,10 +4,18 @@
 
 #include <string>
 
+#ifdef __linux__
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "platform/screen.h"
 #include "platform/sdl_internal.h"
 #include "platform/text.h"
 #include "platform/window.h"
+#include "platform/window_renderer.h"
 #include "assets/manifest.h"
 
 static std::string WindowTitle = "";
@@ -46,56 +54,181 @@ static int32_t StartingScale() {
     return usable.w >= ScreenWidth * 2 + 16 && usable.h >= ScreenHeight * 2 + 48 ? 2 : 1;
 }
 
-// Whether the renderer is OpenGL drawn by the processor (Mesa's llvmpipe or softpipe on a machine
-// without a GPU). Scaling the frame up through such a GL costs several times what SDL's own
-// software renderer spends on it.
-static bool DrawnByProcessor(SDL_Renderer* renderer) {
+// The name OpenGL gives its renderer ("llvmpipe (LLVM 15.0.6, 256 bits)", "AMD Radeon ..."), or
+// empty where the renderer is not OpenGL or gives none.
+static std::string GlRendererName(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || SDL_strncmp(info.name, "opengl", 6) != 0) return false;
-    if (!SDL_GL_GetCurrentContext()) return false;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || SDL_strncmp(info.name, "opengl", 6) != 0) return "";
+    if (!SDL_GL_GetCurrentContext()) return "";
     using GetString = const unsigned char* (*)(unsigned int);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     constexpr unsigned int GlRenderer = 0x1F01;
     const char* name = getString ? reinterpret_cast<const char*>(getString(GlRenderer)) : nullptr;
-    if (!name) return false;
-    for (const char* rasteriser : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
-        if (SDL_strstr(name, rasteriser)) return true;
-    return false;
+    return name ? name : "";
 }
 
-// The window's renderer only shows the finished frame: SDL's accelerated one where a GPU draws it,
-// else SDL's software one, unless the player named a driver in SDL_RENDER_DRIVER.
-static SDL_Renderer* CreateRenderer(SDL_Window* window) {
-    const Uint32 software = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
-    const Uint32 tries[] = {
-        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
-        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE,
-        software,
-    };
-    for (Uint32 flags : tries) {
-        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
-        if (!renderer) continue;
-        if (flags == software || SDL_GetHint(SDL_HINT_RENDER_DRIVER) || !DrawnByProcessor(renderer)) return renderer;
-        // A window holds one renderer at a time.
-        SDL_DestroyRenderer(renderer);
-        renderer = SDL_CreateRenderer(window, -1, software);
-        return renderer ? renderer : SDL_CreateRenderer(window, -1, flags);
+// Asks the X server, on a connection of its own, whether it offers direct rendering. Xlib is
+// already loaded by SDL's X11 driver, so this costs one round trip and loads nothing.
+static DesktopRendering XServerRendering() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcmp(driver, "x11") != 0) return DesktopRendering::Unknown;
+    void* xlib = SDL_LoadObject("libX11.so.6");
+    if (!xlib) return DesktopRendering::Unknown;
+    using OpenDisplay = void* (*)(const char*);
+    using QueryExtension = int (*)(void*, const char*, int*, int*, int*);
+    using CloseDisplay = int (*)(void*);
+    auto openDisplay = reinterpret_cast<OpenDisplay>(SDL_LoadFunction(xlib, "XOpenDisplay"));
+    auto queryExtension = reinterpret_cast<QueryExtension>(SDL_LoadFunction(xlib, "XQueryExtension"));
+    auto closeDisplay = reinterpret_cast<CloseDisplay>(SDL_LoadFunction(xlib, "XCloseDisplay"));
+    DesktopRendering rendering = DesktopRendering::Unknown;
+    void* display = openDisplay && queryExtension && closeDisplay ? openDisplay(nullptr) : nullptr;
+    if (display) {
+        rendering = DesktopRendering::Indirect;
+        for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+            int opcode = 0, event = 0, error = 0;
+            if (queryExtension(display, extension, &opcode, &event, &error)) rendering = DesktopRendering::Direct;
+        }
+        closeDisplay(display);
+    }
+    SDL_UnloadObject(xlib);
+    return rendering;
+}
+
+static SDL_Window* CreatePlainWindow(int32_t scale) {
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (!Platform.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return SDL_CreateWindow(WindowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
+                            ScreenHeight * scale, flags);
+}
+
+constexpr Uint32 SoftwareFlags = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
+
+// SDL's accelerated renderer, in step with the display where it can be; with SDL_RENDER_DRIVER set
+// this is the driver it names.
+static SDL_Renderer* CreateAcceleratedRenderer(SDL_Window* window) {
+    for (Uint32 flags : {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
+                         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE}) {
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags)) return renderer;
     }
     return nullptr;
 }
 
+#ifdef __linux__
+// What the accelerated renderer is on this desktop, learnt in a child process so that none of
+// OpenGL enters the game's own: once loaded, Mesa keeps LLVM and its dispatch libraries mapped
+// whatever is unloaded after. The child opens the desktop on a connection of its own, so the
+// game's is closed across the fork and opened again. "software" where there is no accelerated
+// renderer; false where the child could not run or answer in time.
+static bool AskAcceleratedRendererApart(std::string& rendererName, std::string& glName) {
+    int answer[2];
+    if (pipe(answer) != 0) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(answer[0]);
+        std::string said = "software\n";
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            SDL_Window* window = SDL_CreateWindow("", 0, 0, ScreenWidth, ScreenHeight, SDL_WINDOW_HIDDEN);
+            SDL_Renderer* renderer = window ? CreateAcceleratedRenderer(window) : nullptr;
+            SDL_RendererInfo info;
+            if (renderer && SDL_GetRendererInfo(renderer, &info) == 0)
+                said = std::string(info.name) + "\n" + GlRendererName(renderer);
+        }
+        // Nothing of the game's is flushed or torn down twice: the child leaves at once.
+        const ssize_t written = write(answer[1], said.data(), said.size());
+        _exit(written == ssize_t(said.size()) ? 0 : 1);
+    }
+    close(answer[1]);
+    std::string said;
+    if (child > 0) {
+        // OpenGL that hangs while it starts would hang the game as well; five seconds is ample.
+        pollfd wait = {answer[0], POLLIN, 0};
+        char bytes[256];
+        while (poll(&wait, 1, 5000) > 0) {
+            const ssize_t got = read(answer[0], bytes, sizeof bytes);
+            if (got <= 0) break;
+            said.append(bytes, size_t(got));
+        }
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    close(answer[0]);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const size_t end = said.find('\n');
+    if (end == std::string::npos) return false;
+    rendererName = said.substr(0, end);
+    glName = said.substr(end + 1);
+    return true;
+}
+#else
+static bool AskAcceleratedRendererApart(std::string&, std::string&) { return false; }
+#endif
+
+// The window's renderer only shows the finished frame: SDL's accelerated one where a GPU draws it,
+// else SDL's software one, unless the player named a driver in SDL_RENDER_DRIVER. Where the
+// machine or the desktop shows that only the processor could draw OpenGL, it is never opened; where
+// it could be a GPU, a child process asks, and OpenGL enters the game only when a GPU draws it.
+// Where no child can ask, the game opens OpenGL itself and, when that is the processor, lets it go:
+// the window SDL remade for it goes with the renderer (SDL unloads the OpenGL library with the
+// last window that used it), the desktop connection is made afresh, and a plain window of the
+// same size and mode takes its place.
+static bool CreateWindowAndRenderer(int32_t scale) {
+    WindowRendererFacts facts;
+    facts.driverNamed = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    facts.device = FindGraphicsDevice("/dev");
+    if (facts.device != GraphicsDevice::Absent) facts.desktop = XServerRendering();
+    WindowRenderer choice = ChooseWindowRenderer(facts);
+    std::string openedName, glName;
+    if (choice == WindowRenderer::TryAccelerated && AskAcceleratedRendererApart(openedName, glName)) {
+        facts.openedRenderer = openedName.c_str();
+        facts.glRenderer = glName.empty() ? nullptr : glName.c_str();
+        choice = ChooseWindowRenderer(facts);
+    }
+    Platform.window = CreatePlainWindow(scale);
+    if (!Platform.window) return false;
+    if (choice == WindowRenderer::TryAccelerated) {
+        SDL_Renderer* renderer = CreateAcceleratedRenderer(Platform.window);
+        SDL_RendererInfo info;
+        if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) {
+            glName = GlRendererName(renderer);
+            facts.openedRenderer = info.name;
+            facts.glRenderer = glName.empty() ? nullptr : glName.c_str();
+            choice = ChooseWindowRenderer(facts);
+        } else {
+            choice = WindowRenderer::Software;
+        }
+        if (choice == WindowRenderer::Accelerated) {
+            Platform.windowRenderer = renderer;
+            return true;
+        }
+        if (renderer) {
+            SDL_DestroyRenderer(renderer);
+            SDL_DestroyWindow(Platform.window);
+            // The driver Mesa loaded for the desktop and its rasteriser's threads live as long as
+            // the desktop connection; a fresh one lets them go.
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+            Platform.window = CreatePlainWindow(scale);
+            if (!Platform.window) return false;
+        }
+    }
+    if (choice == WindowRenderer::Named || choice == WindowRenderer::Accelerated) {
+        Platform.windowRenderer = CreateAcceleratedRenderer(Platform.window);
+        if (!Platform.windowRenderer) Platform.windowRenderer = SDL_CreateRenderer(Platform.window, -1, SoftwareFlags);
+        return true;
+    }
+    // A desktop that cannot show a software frame still has the accelerated renderer.
+    Platform.windowRenderer = SDL_CreateRenderer(Platform.window, -1, SoftwareFlags);
+    if (!Platform.windowRenderer) Platform.windowRenderer = CreateAcceleratedRenderer(Platform.window);
+    return true;
+}
+
 bool OpenGameWindow() {
-    int32_t scale = StartingScale();
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (!Platform.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    Platform.window = SDL_CreateWindow(WindowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       ScreenWidth * scale, ScreenHeight * scale, flags);
-    if (!Platform.window) {
+    if (!CreateWindowAndRenderer(StartingScale())) {
         ReportPlatformProblem("no window, the game cannot start", SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(Platform.window, ScreenWidth / 2, ScreenHeight / 2);
-    Platform.windowRenderer = CreateRenderer(Platform.window);
     // The back buffer is opaque, so its copy keeps no alpha and is copied over, never blended.
     if (Platform.windowRenderer)
         Platform.windowFrame = SDL_CreateTexture(Platform.windowRenderer, SDL_PIXELFORMAT_RGB888,

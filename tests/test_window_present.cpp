@@ -1,12 +1,17 @@
 // The window shows exactly the frame that headless runs and screenshots see: every pixel of a
 // frame presented in a real window (SDL's dummy video driver and software renderer, read back from
 // the window's renderer) is the headless frame's pixel, scaled by a whole number and letterboxed
-// in black.
+// in black; a window too small for twice the picture shows it smoothly scaled, its aspect kept.
+// The choice of the window's renderer is put to every kind of machine.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +22,7 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "platform/window.h"
+#include "platform/window_renderer.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -90,11 +96,17 @@ void ExpectShows(const Shown& shown, const Frame& frame, int32_t scale, int32_t 
     EXPECT_EQ(wrong, 0);
 }
 
-TEST(WindowPresent, WindowShowsTheHeadlessFrameScaledAndLetterboxed) {
+// The window on SDL's dummy desktop, with the renderer the game chooses: the desktop has no
+// OpenGL, so on any machine that is SDL's software renderer, which reads back what it shows.
+void UseDummyDesktop() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    unsetenv("SDL_RENDER_DRIVER");
     ConnectLayers();
+}
+
+TEST(WindowPresent, WindowShowsTheHeadlessFrameScaledAndLetterboxed) {
+    UseDummyDesktop();
     ASSERT_FALSE(HarnessEnterTempFolder().empty());
 
     // The main menu in the middle of its wipe, then shown whole, then a frame of every draw.
@@ -127,5 +139,198 @@ TEST(WindowPresent, WindowShowsTheHeadlessFrameScaledAndLetterboxed) {
     ExpectShows(ReadWindow(), mixed, 2, 60, 20, "every kind of draw");
     GameShutdown();
 }
+
+// One channel of 0xAARRGGBB.
+int32_t Channel(uint32_t pixel, int32_t shift) { return int32_t((pixel >> shift) & 0xff); }
+
+// The frame as a window shows it when twice its size does not fit and the whole number that does
+// would leave much of the window bare: enlarged `blowUp` times pixel for pixel, then scaled
+// smoothly (bilinear, pixel centres aligned) to width x height.
+std::vector<uint32_t> ScaleSmoothly(const Frame& frame, int32_t blowUp, int32_t width, int32_t height) {
+    const int32_t bigW = ScreenWidth * blowUp, bigH = ScreenHeight * blowUp;
+    auto big = [&](int32_t x, int32_t y) {
+        return frame[size_t(y / blowUp) * ScreenWidth + size_t(x / blowUp)];
+    };
+    std::vector<uint32_t> scaled(size_t(width) * size_t(height));
+    for (int32_t y = 0; y < height; ++y) {
+        const double sy = std::fmax(0.0, (y + 0.5) * bigH / height - 0.5);
+        const int32_t y0 = std::min(int32_t(sy), bigH - 1), y1 = std::min(y0 + 1, bigH - 1);
+        const double fy = sy - y0;
+        for (int32_t x = 0; x < width; ++x) {
+            const double sx = std::fmax(0.0, (x + 0.5) * bigW / width - 0.5);
+            const int32_t x0 = std::min(int32_t(sx), bigW - 1), x1 = std::min(x0 + 1, bigW - 1);
+            const double fx = sx - x0;
+            uint32_t pixel = 0xff000000u;
+            for (int32_t shift : {16, 8, 0}) {
+                const double top = Channel(big(x0, y0), shift) * (1 - fx) + Channel(big(x1, y0), shift) * fx;
+                const double bottom = Channel(big(x0, y1), shift) * (1 - fx) + Channel(big(x1, y1), shift) * fx;
+                pixel |= uint32_t(std::lround(top * (1 - fy) + bottom * fy)) << shift;
+            }
+            scaled[size_t(y) * size_t(width) + size_t(x)] = pixel;
+        }
+    }
+    return scaled;
+}
+
+// The window against the frame scaled smoothly into the rectangle at (left, top), black around
+// it. SDL's smooth scaling works in fixed point, so a shown pixel may be a level or two from the
+// exact blend (a few in ten thousand a little more); a pixel that took its nearest source pixel
+// instead is far off on every edge.
+void ExpectShowsSmoothly(const Shown& shown, const Frame& frame, int32_t blowUp, int32_t left, int32_t top,
+                         int32_t width, int32_t height, const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_FALSE(shown.pixels.empty());
+    const std::vector<uint32_t> want = ScaleSmoothly(frame, blowUp, width, height);
+    int64_t barsLit = 0, off = 0, offFar = 0;
+    for (int32_t y = 0; y < shown.height; ++y) {
+        for (int32_t x = 0; x < shown.width; ++x) {
+            const uint32_t got = shown.pixels[size_t(y) * size_t(shown.width) + size_t(x)];
+            const bool inside = x >= left && y >= top && x < left + width && y < top + height;
+            if (!inside) {
+                barsLit += got != 0xff000000u;
+                continue;
+            }
+            const uint32_t wanted = want[size_t(y - top) * size_t(width) + size_t(x - left)];
+            int32_t worst = 0;
+            for (int32_t shift : {16, 8, 0})
+                worst = std::max(worst, std::abs(Channel(got, shift) - Channel(wanted, shift)));
+            off += worst > 4;
+            offFar += worst > 24;
+        }
+    }
+    EXPECT_EQ(barsLit, 0);
+    const int64_t area = int64_t(width) * height;
+    EXPECT_LT(off, area / 10000) << "pixels more than 4 levels from the smooth blend";
+    EXPECT_EQ(offFar, 0) << "pixels more than 24 levels from the smooth blend";
+}
+
+TEST(WindowPresent, WindowTooSmallForTwiceShowsThePictureSmoothlyScaledInItsAspect) {
+    UseDummyDesktop();
+    ASSERT_FALSE(HarnessEnterTempFolder().empty());
+    HeadlessEnable(true);
+    ASSERT_TRUE(GameStart());
+    ASSERT_EQ(HarnessRunFrames(50), 50);
+    DrawMixedFrame();
+    const Frame mixed = HeadlessFrame();
+    GameShutdown();
+    HeadlessEnable(false);
+
+    ASSERT_TRUE(GameStart());
+    ASSERT_NE(WindowGetHandle(), nullptr);
+    ASSERT_EQ(HarnessRunFrames(50), 50);
+    // One and a half times the picture: the whole number 1 would leave a third of the window bare,
+    // so the picture is blown up twice and smoothly brought down, with bars on the long side.
+    struct Case {
+        int32_t windowW, windowH;
+        int32_t left, top, width, height;
+        const char* what;
+    };
+    constexpr Case cases[] = {
+        {1000, 720, 20, 0, 960, 720, "a wide window: bars left and right"},
+        {960, 800, 0, 40, 960, 720, "a tall window: bars above and below"},
+        {832, 624, 0, 0, 832, 624, "1.3 times, filling the window"},
+    };
+    for (const Case& c : cases) {
+        SDL_SetWindowSize(static_cast<SDL_Window*>(WindowGetHandle()), c.windowW, c.windowH);
+        ASSERT_EQ(HarnessRunFrames(1), 1);
+        DrawMixedFrame();
+        ASSERT_EQ(ScreenPresent(), 0);
+        const Shown shown = ReadWindow();
+        ASSERT_EQ(shown.width, c.windowW);
+        ASSERT_EQ(shown.height, c.windowH);
+        ExpectShowsSmoothly(shown, mixed, 2, c.left, c.top, c.width, c.height, c.what);
+    }
+    GameShutdown();
+}
+
+// The window's renderer by what the machine offers: the choice before any renderer is opened and,
+// where the accelerated one was opened to ask, the choice after.
+TEST(WindowRendererChoice, FollowsWhatDrawsTheWindow) {
+    struct Case {
+        bool driverNamed;
+        GraphicsDevice device;
+        DesktopRendering desktop;
+        const char* openedRenderer;
+        const char* glRenderer;
+        WindowRenderer want;
+        const char* what;
+    };
+    using D = GraphicsDevice;
+    using X = DesktopRendering;
+    using R = WindowRenderer;
+    const Case cases[] = {
+        {false, D::Absent, X::Unknown, nullptr, nullptr, R::Software, "no GPU device: OpenGL is never opened"},
+        {false, D::Absent, X::Direct, nullptr, nullptr, R::Software, "no GPU device under any desktop"},
+        {false, D::Present, X::Direct, nullptr, nullptr, R::TryAccelerated, "a GPU: OpenGL is opened and asked"},
+        {false, D::Present, X::Unknown, nullptr, nullptr, R::TryAccelerated, "a GPU under Wayland"},
+        {false, D::Present, X::Indirect, nullptr, nullptr, R::Software, "a GPU under Xvfb, Xvnc or a remote X"},
+        {false, D::Unknown, X::Unknown, nullptr, nullptr, R::TryAccelerated, "a system that cannot tell"},
+        {false, D::Unknown, X::Indirect, nullptr, nullptr, R::Software, "a system that cannot tell, under Xvfb"},
+        {true, D::Absent, X::Indirect, nullptr, nullptr, R::Named, "SDL_RENDER_DRIVER without a GPU"},
+        {true, D::Present, X::Direct, nullptr, nullptr, R::Named, "SDL_RENDER_DRIVER with a GPU"},
+        {false, D::Present, X::Direct, "opengl", "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)",
+         R::Accelerated, "a GPU whose Mesa driver was built with LLVM"},
+        {false, D::Present, X::Direct, "opengl", "NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", R::Accelerated,
+         "NVIDIA's driver"},
+        {false, D::Present, X::Direct, "opengl", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", R::Accelerated,
+         "an Intel GPU"},
+        {false, D::Present, X::Direct, "opengl", "llvmpipe (LLVM 15.0.6, 256 bits)", R::Software,
+         "a render node whose OpenGL is llvmpipe"},
+        {false, D::Unknown, X::Unknown, "opengl", "softpipe", R::Software, "softpipe"},
+        {false, D::Present, X::Unknown, "opengles2", "llvmpipe (LLVM 15.0.6, 128 bits)", R::Software,
+         "OpenGL ES on llvmpipe"},
+        {false, D::Present, X::Direct, "opengl", "Software Rasterizer", R::Software, "Mesa's old software rasteriser"},
+        {false, D::Present, X::Direct, "opengl", nullptr, R::Accelerated, "OpenGL that gives no renderer name"},
+        {false, D::Unknown, X::Unknown, "direct3d11", nullptr, R::Accelerated, "an accelerated renderer not OpenGL"},
+        {false, D::Unknown, X::Unknown, "software", nullptr, R::Software, "SDL could only give its software one"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowRendererFacts facts;
+        facts.driverNamed = c.driverNamed;
+        facts.device = c.device;
+        facts.desktop = c.desktop;
+        facts.openedRenderer = c.openedRenderer;
+        facts.glRenderer = c.glRenderer;
+        EXPECT_EQ(ChooseWindowRenderer(facts), c.want);
+    }
+}
+
+#ifdef __linux__
+// A device folder laid out as a machine's /dev, with the GPU devices it shows.
+TEST(WindowRendererChoice, AGpuIsFoundByItsDeviceBeforeOpenGlIsLoaded) {
+    struct Case {
+        std::vector<const char*> files;  // under the device folder; a name ending in / is a folder
+        GraphicsDevice want;
+        const char* what;
+    };
+    using D = GraphicsDevice;
+    const Case cases[] = {
+        {{}, D::Absent, "no /dev/dri at all: a container or a server"},
+        {{"dri/"}, D::Absent, "an empty /dev/dri"},
+        {{"dri/card0", "dri/by-path/"}, D::Absent, "a plain frame buffer's card without a render node"},
+        {{"dri/card0", "dri/renderD128"}, D::Present, "a GPU's render node"},
+        {{"dri/card1", "dri/renderD129"}, D::Present, "a second GPU's node"},
+        {{"nvidiactl", "nvidia0"}, D::Present, "NVIDIA's driver without its DRM module"},
+        {{"dxg"}, D::Present, "the host's GPU under WSL"},
+        {{"dri/renderD128"}, D::Present, "a render node alone: a GPU that drives no display"},
+    };
+    const std::filesystem::path root = std::filesystem::path(HarnessEnterTempFolder()) / "devices";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        for (const std::string file : c.files) {
+            if (file.back() == '/') {
+                std::filesystem::create_directories(root / file);
+            } else {
+                std::filesystem::create_directories((root / file).parent_path());
+                std::ofstream(root / file).put('\0');
+            }
+        }
+        EXPECT_EQ(FindGraphicsDevice(root.c_str()), c.want);
+    }
+}
+#endif
 
 }  // namespace
