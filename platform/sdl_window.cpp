@@ -1,18 +1,11 @@
 // The game window: its size, mode, title, icon and renderer.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <string>
 
-#ifdef __linux__
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
 #include "platform/screen.h"
 #include "platform/sdl_internal.h"
+#include "platform/sdl_pictures.h"
 #include "platform/text.h"
 #include "platform/window.h"
 #include "platform/window_renderer.h"
@@ -24,7 +17,7 @@ static bool WindowIconWanted = false;
 static void ApplyIcon() {
     if (!Platform.window || !WindowIconWanted) return;
     // A missing icon file leaves the desktop's default icon.
-    SDL_Surface* icon = IMG_Load(PictureEntry(PictureIcon).file);
+    SDL_Surface* icon = LoadPictureSurface(PictureEntry(PictureIcon).file);
     if (!icon) return;
     SDL_SetWindowIcon(Platform.window, icon);
     SDL_FreeSurface(icon);
@@ -113,77 +106,20 @@ static SDL_Renderer* CreateAcceleratedRenderer(SDL_Window* window) {
     return nullptr;
 }
 
-#ifdef __linux__
-// What the accelerated renderer is on this desktop, learnt in a child process so that none of
-// OpenGL enters the game's own: once loaded, Mesa keeps LLVM and its dispatch libraries mapped
-// whatever is unloaded after. The child opens the desktop on a connection of its own, so the
-// game's is closed across the fork and opened again. "software" where there is no accelerated
-// renderer; false where the child could not run or answer in time.
-static bool AskAcceleratedRendererApart(std::string& rendererName, std::string& glName) {
-    int answer[2];
-    if (pipe(answer) != 0) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(answer[0]);
-        std::string said = "software\n";
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            SDL_Window* window = SDL_CreateWindow("", 0, 0, ScreenWidth, ScreenHeight, SDL_WINDOW_HIDDEN);
-            SDL_Renderer* renderer = window ? CreateAcceleratedRenderer(window) : nullptr;
-            SDL_RendererInfo info;
-            if (renderer && SDL_GetRendererInfo(renderer, &info) == 0)
-                said = std::string(info.name) + "\n" + GlRendererName(renderer);
-        }
-        // Nothing of the game's is flushed or torn down twice: the child leaves at once.
-        const ssize_t written = write(answer[1], said.data(), said.size());
-        _exit(written == ssize_t(said.size()) ? 0 : 1);
-    }
-    close(answer[1]);
-    std::string said;
-    if (child > 0) {
-        // OpenGL that hangs while it starts would hang the game as well; five seconds is ample.
-        pollfd wait = {answer[0], POLLIN, 0};
-        char bytes[256];
-        while (poll(&wait, 1, 5000) > 0) {
-            const ssize_t got = read(answer[0], bytes, sizeof bytes);
-            if (got <= 0) break;
-            said.append(bytes, size_t(got));
-        }
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-    }
-    close(answer[0]);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    const size_t end = said.find('\n');
-    if (end == std::string::npos) return false;
-    rendererName = said.substr(0, end);
-    glName = said.substr(end + 1);
-    return true;
-}
-#else
-static bool AskAcceleratedRendererApart(std::string&, std::string&) { return false; }
-#endif
-
 // The window's renderer only shows the finished frame: SDL's accelerated one where a GPU draws it,
 // else SDL's software one, unless the player named a driver in SDL_RENDER_DRIVER. Where the
-// machine or the desktop shows that only the processor could draw OpenGL, it is never opened; where
-// it could be a GPU, a child process asks, and OpenGL enters the game only when a GPU draws it.
-// Where no child can ask, the game opens OpenGL itself and, when that is the processor, lets it go:
-// the window SDL remade for it goes with the renderer (SDL unloads the OpenGL library with the
-// last window that used it), the desktop connection is made afresh, and a plain window of the
-// same size and mode takes its place.
+// machine or the desktop shows that only the processor could draw OpenGL, it is never opened.
+// Where a GPU could draw it, the accelerated renderer is opened and asked; when that turns out to
+// be the processor after all, it is let go: the window SDL remade for it goes with the renderer
+// (SDL unloads the OpenGL library with the last window that used it), the desktop connection is
+// made afresh, and a plain window of the same size and mode takes its place.
 static bool CreateWindowAndRenderer(int32_t scale) {
     WindowRendererFacts facts;
     facts.driverNamed = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
     facts.device = FindGraphicsDevice("/dev");
     if (facts.device != GraphicsDevice::Absent) facts.desktop = XServerRendering();
     WindowRenderer choice = ChooseWindowRenderer(facts);
-    std::string openedName, glName;
-    if (choice == WindowRenderer::TryAccelerated && AskAcceleratedRendererApart(openedName, glName)) {
-        facts.openedRenderer = openedName.c_str();
-        facts.glRenderer = glName.empty() ? nullptr : glName.c_str();
-        choice = ChooseWindowRenderer(facts);
-    }
+    std::string glName;
     Platform.window = CreatePlainWindow(scale);
     if (!Platform.window) return false;
     if (choice == WindowRenderer::TryAccelerated) {
