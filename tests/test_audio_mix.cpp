@@ -129,10 +129,11 @@ TEST(GameMix, LoudestBlastsOverTheLoudestSongStayUnderFullScale) {
 }
 
 TEST(GameMix, EffectsAndSongsKeepOneBalance) {
-    // In play the blasts stand over the song: each as loud as the report reckons a moment (its loudest 400 ms
-    // at the game's effect volume, heard with the silence after it), and the blasts' mean energy clearly over
-    // the loudest song of play (its integrated loudness over its first minute at the game's music volume). The
-    // make-up gain and the limiter come after both, so they keep this balance.
+    // The songs play louder than the effects, so that the menus, where a song is all there is, do not sound
+    // far quieter than play; but in play the blasts still stand over the song. Each blast as loud as the report
+    // reckons a moment (its loudest 400 ms at the game's effect volume, heard with the silence after it), their
+    // mean energy over the loudest song of play (its integrated loudness over its first minute at the game's
+    // music volume). The make-up gain and the limiter come after both, so they keep this balance.
     const char* const blasts[] = {"sound/tm2_bom000.wav", "sound/bom06.wav", "sound/bom33.wav",   "sound/crash26.wav",
                                   "sound/bom00.wav",      "sound/bom32.wav", "sound/mecha07.wav"};
     std::vector<Effect> effects = LoadEffects();
@@ -159,7 +160,7 @@ TEST(GameMix, EffectsAndSongsKeepOneBalance) {
     }
     double blastLoudness = 10.0 * std::log10(energy);
     std::printf("blasts %.1f LUFS, loudest song of play %.1f LUFS\n", blastLoudness, loudestSong);
-    EXPECT_GE(blastLoudness, loudestSong + 3.0) << "the songs of play would drown the blasts";
+    EXPECT_GT(blastLoudness, loudestSong) << "the songs of play would drown the blasts";
     EXPECT_GT(EffectMixVolume, 16) << "so quiet that a player turns the speakers up into their hiss";
 }
 

@@ -1,7 +1,7 @@
 # Sourced by the capture scripts beside it: starts the real game on a virtual X display (Xvfb) with SDL's
 # disk audio driver, which writes the mix to a file in real time, and presses its keys with xdotool.
 #   capture_start OUT.raw GAME_FOLDER [SAVE.dat]   the game runs in a fresh folder of its own
-#   press KEY [SECONDS]                             holds KEY for a few frames, then waits (0.5 s)
+#   press KEY [SECONDS]                             holds KEY for ten frames, then waits (0.8 s)
 #   capture_frames                                  stereo frames written to OUT.raw so far
 #   capture_stop                                    ends the game; says so when it ended early
 for tool in Xvfb xdotool; do
@@ -35,9 +35,10 @@ capture_start() {
   sleep 4
 }
 
-# Each key is held for a few frames and the next waits for the screen to take it: a key pressed while a
-# screen still loads or wipes in is lost, and the run would end up elsewhere.
-press() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep "${2:-0.5}"; }
+# Each key is held for ten frames, short of the twelfth at which a held key steps a menu again, and the next
+# waits for the screen to take it: a key pressed while a screen still loads or wipes in is lost, and the run
+# would end up elsewhere.
+press() { xdotool keydown "$1"; sleep 0.17; xdotool keyup "$1"; sleep "${2:-0.8}"; }
 
 # The disk driver writes 16-bit stereo, four bytes a frame, as the mixer hands its blocks over.
 capture_frames() { echo $(($(stat -c %s "$capture_out") / 4)); }

@@ -9,8 +9,10 @@
 # is), and then prints trenova_audio_report --capture out.raw --marks out.marks: the session's integrated
 # loudness, each part's, the true peak and the samples at full scale, against the mix's goals; the exit
 # status is 3 when a goal is missed. The run starts from a record in which missions 17 to 23 are cleared,
-# so that mission 24 is open. On a busy machine the game can miss a key and the run ends up on another
-# screen: the report then shows a part far quieter or louder than its kind.
+# so that mission 24 is open. On a busy machine the game can miss a key (a frame that stalls while the key is
+# down never sees it) and the run ends up on another screen: the report then shows a part far quieter or
+# louder than its kind, a DEMO PLAY without its blasts or a menu with them. Run it on an otherwise quiet
+# machine, one capture at a time.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=$(realpath -m "${1:-build/session.raw}")
@@ -32,7 +34,8 @@ done >"$save"
 mark() { echo "$(capture_frames) $*" >>"$marks"; }
 # demo ROW_MOVES... : from the mission select's list, the moves to a mission's row, then its sub-menu's
 # DEMO PLAY; returns when the replay has run its `frames` (the last line of its trace) and the game is
-# back on the mission select.
+# back on the mission select. The mark after the replay errs late: a blast counted with the mission select's
+# song would make the menus seem louder than they are.
 demo() {
   local mission=$1 frames
   shift
@@ -43,10 +46,10 @@ demo() {
   frames=$(tail -n 1 "demo/stage$mission.trace" | cut -d' ' -f1)
   mark play "DEMO PLAY $mission"
   press z
-  # 16 ms a frame, and some 3 seconds of wipes and stage start.
-  sleep "$(awk -v f="$frames" 'BEGIN { print f * 0.016 + 3 }')"
+  # 16 ms a frame, some 3 seconds of wipes and stage start, and as many to spare.
+  sleep "$(awk -v f="$frames" 'BEGIN { print f * 0.016 + 6 }')"
   mark song "mission select"
-  sleep 6
+  sleep 8
 }
 
 capture_start "$out" "$game" "$save"
