@@ -8,8 +8,8 @@ for tool in Xvfb xdotool; do
   command -v $tool >/dev/null || { echo "capture: needs $tool" >&2; exit 2; }
 done
 capture_work=$(mktemp -d)
-capture_display=:$((100 + $$ % 100))
-Xvfb "$capture_display" -screen 0 800x600x24 >/dev/null 2>&1 &
+# Xvfb takes a display number no other server holds and tells it on its output.
+Xvfb -displayfd 1 -screen 0 800x600x24 >"$capture_work/display" 2>/dev/null &
 capture_xvfb=$!
 capture_game_pid=
 capture_out=
@@ -19,8 +19,9 @@ capture_cleanup() {
   rm -rf "$capture_work"
 }
 trap capture_cleanup EXIT
-sleep 1
-export DISPLAY=$capture_display
+for _ in $(seq 50); do [[ -s $capture_work/display ]] && break; sleep 0.1; done
+[[ -s $capture_work/display ]] || { echo "capture: Xvfb did not start" >&2; exit 2; }
+export DISPLAY=:$(head -n 1 "$capture_work/display")
 
 capture_start() {
   capture_out=$1

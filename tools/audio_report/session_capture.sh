@@ -46,8 +46,10 @@ demo() {
   frames=$(tail -n 1 "demo/stage$mission.trace" | cut -d' ' -f1)
   mark play "DEMO PLAY $mission"
   press z
-  # 16 ms a frame, some 3 seconds of wipes and stage start, and as many to spare.
-  sleep "$(awk -v f="$frames" 'BEGIN { print f * 0.016 + 6 }')"
+  # 16 ms a frame, some 3 seconds of wipes and stage start, and as many to spare; a quarter more for the
+  # frames that a virtual display draws late in a thick bullet curtain, so that the keys after the replay
+  # never fall into it.
+  sleep "$(awk -v f="$frames" 'BEGIN { print f * 0.016 * 1.25 + 6 }')"
   mark song "mission select"
   sleep 8
 }
