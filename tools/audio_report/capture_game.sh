@@ -8,8 +8,14 @@ for tool in Xvfb xdotool; do
   command -v $tool >/dev/null || { echo "capture: needs $tool" >&2; exit 2; }
 done
 capture_work=$(mktemp -d)
-# Xvfb takes a display number no other server holds and tells it on its output.
-Xvfb -displayfd 1 -screen 0 800x600x24 >"$capture_work/display" 2>/dev/null &
+# A display number far from the ones people and their tools use (:0, :1, :99), none of whose sockets or
+# locks exist yet: a key sent to another session's game, or one of theirs to ours, would send either run
+# astray.
+while :; do
+  capture_number=$((400 + RANDOM % 500))
+  [[ -e /tmp/.X11-unix/X$capture_number || -e /tmp/.X$capture_number-lock ]] || break
+done
+Xvfb ":$capture_number" -nolisten tcp -screen 0 800x600x24 >/dev/null 2>&1 &
 capture_xvfb=$!
 capture_game_pid=
 capture_out=
@@ -19,9 +25,9 @@ capture_cleanup() {
   rm -rf "$capture_work"
 }
 trap capture_cleanup EXIT
-for _ in $(seq 50); do [[ -s $capture_work/display ]] && break; sleep 0.1; done
-[[ -s $capture_work/display ]] || { echo "capture: Xvfb did not start" >&2; exit 2; }
-export DISPLAY=:$(head -n 1 "$capture_work/display")
+for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$capture_number ]] && break; sleep 0.1; done
+kill -0 "$capture_xvfb" 2>/dev/null || { echo "capture: Xvfb did not start on :$capture_number" >&2; exit 2; }
+export DISPLAY=":$capture_number"
 
 capture_start() {
   capture_out=$1
