@@ -56,8 +56,8 @@ demo() {
 
 capture_start "$out" "$game" "$save"
 mark menu "main menu"
-press Down 1
-press Up 1
+# The menu's cursor stays on MISSION: a step down whose press were lost would leave a step up on EXIT.
+sleep 2
 mark song "mission select with a briefing"
 press z 3.5
 # Mission 1's sub-menu, its briefing read for a while, then back to the main menu.
