@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/mix_levels.h"
+#include "platform/mix_limiter.h"
 #include "platform/sdl_internal.h"
 #include "platform/sound.h"
 
@@ -70,6 +71,27 @@ bool WavCutShort(const std::vector<uint8_t>& bytes) {
     return cut;
 }
 
+// The whole mix, effects and song together, passes the limiter on its way to the device (see mix_limiter.h).
+MixLimiter OutputLimiter;
+bool LimiterOn = false;
+
+// On the mixer's thread, after the channels are summed; Mix_SetPostMix holds the mixer's lock while it sets or
+// clears this, so the limiter is never reset under a running block.
+void LimitMixedOutput(void*, Uint8* stream, int bytes) {
+    MixLimiterRun(OutputLimiter, reinterpret_cast<int16_t*>(stream), bytes / 4);
+}
+
+// The limiter goes on with the first effect the game loads, at start and before any song plays, and only on
+// a device that took the mix the game asked for: 16-bit stereo.
+void StartOutputLimiter() {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (LimiterOn || !Mix_QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS || channels != 2) return;
+    MixLimiterReset(OutputLimiter, MixMakeUpDb, MixCeilingDb, MixReleaseMs, rate);
+    Mix_SetPostMix(LimitMixedOutput, nullptr);
+    LimiterOn = true;
+}
+
 }  // namespace
 
 int32_t SoundSetMidiMode(int32_t) {
@@ -85,6 +107,7 @@ int32_t SoundLoad(const char* file, int32_t voices, int32_t) {
     if (FileRead(file, LargestSoundFile, bytes) == FileReadResult::Unreadable) return -1;  // already named
     Mix_Chunk* chunk = nullptr;
     if (Platform.audioOpen) {
+        StartOutputLimiter();
         SDL_RWops* rw = ReadFrom(bytes);
         chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         if (!chunk) {
@@ -120,6 +143,8 @@ int32_t SoundPlay(int32_t handle, int32_t, int32_t) {
 
 void SoundDropAll() {
     if (Platform.audioOpen) Mix_HaltChannel(-1);
+    if (LimiterOn) Mix_SetPostMix(nullptr, nullptr);
+    LimiterOn = false;
     for (SoundEffect& effect : Sounds) {
         if (effect.chunk) Mix_FreeChunk(effect.chunk);
         effect = SoundEffect{nullptr, 0, 0, 0, std::string()};

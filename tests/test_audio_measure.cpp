@@ -90,4 +90,44 @@ TEST(AudioMeasure, ReadsLoudnessAsTheBroadcastStandardDoes) {
     EXPECT_EQ(IntegratedLoudness(Stereo(silence, silence), 2, Rate), -200.0);
 }
 
+TEST(AudioMeasure, FindsTheLoudestStretch) {
+    // Two seconds of a tone that reads -20 LUFS, then silence: its loudest 400 ms is the tone's loudness, its
+    // loudest 3 s holds a third of silence.
+    std::vector<double> tone = Sine(1000.0, 0.1, 2.0), rest(size_t(4.0 * Rate), 0.0);
+    tone.insert(tone.end(), rest.begin(), rest.end());
+    std::vector<float> stereo = Stereo(tone, tone);
+    EXPECT_NEAR(LoudestLoudness(stereo, 2, Rate, 0.4), -20.0, 0.1);
+    EXPECT_NEAR(LoudestLoudness(stereo, 2, Rate, 3.0), -20.0 + 10.0 * std::log10(2.0 / 3.0), 0.1);
+    EXPECT_EQ(LoudestLoudness(Stereo(Sine(1000.0, 0.1, 0.3), Sine(1000.0, 0.1, 0.3)), 2, Rate, 0.4), -200.0);
+}
+
+TEST(AudioMeasure, FindsTheTruePeakBetweenSamples) {
+    struct Case {
+        double frequency, phase;
+        double samplePeak;  // what the largest sample shows of a wave whose crests stand at 0.5
+    };
+    const Case cases[] = {
+        {1000.0, 0.0, 0.5},                          // sampled finely: the samples find the crest
+        {Rate / 4.0, Pi / 4.0, 0.5 / std::sqrt(2.0)},  // every sample half way up a slope: 3 dB short
+        {Rate / 6.0, 0.0, 0.5 * std::sqrt(3.0) / 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frequency);
+        std::vector<double> wave(size_t(0.5 * Rate)), silence(wave.size(), 0.0);
+        for (size_t i = 0; i < wave.size(); i += 1) wave[i] = 0.5 * std::sin(2.0 * Pi * c.frequency * double(i) / Rate + c.phase);
+        // Faded in and out over 10 ms: a wave cut off at full level overshoots its crests where it starts.
+        size_t fade = size_t(0.01 * Rate);
+        for (size_t i = 0; i < fade; i += 1) {
+            double rise = 0.5 - 0.5 * std::cos(Pi * double(i) / double(fade));
+            wave[i] *= rise;
+            wave[wave.size() - 1 - i] *= rise;
+        }
+        EXPECT_NEAR(PeakLevel(wave), c.samplePeak, 0.01);
+        // The true peak stands at the crests, within a few hundredths of a decibel, in either channel.
+        EXPECT_NEAR(ToDecibels(TruePeakLevel(Stereo(wave, silence), 2)), ToDecibels(0.5), 0.05);
+        EXPECT_NEAR(ToDecibels(TruePeakLevel(Stereo(silence, wave), 2)), ToDecibels(0.5), 0.05);
+    }
+    EXPECT_EQ(TruePeakLevel({}, 2), 0.0);
+}
+
 }  // namespace

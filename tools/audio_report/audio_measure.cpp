@@ -235,10 +235,11 @@ double SeamJumpDb(const std::vector<float>& opening, const std::vector<float>& e
     return last - StereoRmsDb(opening, 0, frames);
 }
 
-double IntegratedLoudness(const std::vector<float>& interleaved, int32_t channels, double rate) {
-    if (channels <= 0) return -200.0;
+namespace {
+
+// Mean square of the K-weighted signal in every 100 ms step, summed over the channels.
+std::vector<double> LoudnessSteps(const std::vector<float>& interleaved, int32_t channels, double rate) {
     size_t frames = interleaved.size() / size_t(channels);
-    // Mean square of the K-weighted signal in every 100 ms step, summed over the channels.
     size_t stepFrames = size_t(rate * 0.1);
     std::vector<double> steps(frames / stepFrames, 0.0);
     for (int32_t c = 0; c < channels; c += 1) {
@@ -248,6 +249,14 @@ double IntegratedLoudness(const std::vector<float>& interleaved, int32_t channel
             steps[i / stepFrames] += weighted * weighted / double(stepFrames);
         }
     }
+    return steps;
+}
+
+}  // namespace
+
+double IntegratedLoudness(const std::vector<float>& interleaved, int32_t channels, double rate) {
+    if (channels <= 0) return -200.0;
+    std::vector<double> steps = LoudnessSteps(interleaved, channels, rate);
     // 400 ms blocks overlapping by three quarters.
     std::vector<double> blocks;
     for (size_t i = 0; i + 4 <= steps.size(); i += 1) {
@@ -268,6 +277,53 @@ double IntegratedLoudness(const std::vector<float>& interleaved, int32_t channel
     if (absolute <= 0.0) return -200.0;
     double relative = gatedMean(BlockLoudness(absolute) - 10.0);
     return BlockLoudness(relative);
+}
+
+double LoudestLoudness(const std::vector<float>& interleaved, int32_t channels, double rate, double seconds) {
+    if (channels <= 0) return -200.0;
+    std::vector<double> steps = LoudnessSteps(interleaved, channels, rate);
+    size_t window = std::max<size_t>(1, size_t(std::lround(seconds * 10.0)));
+    if (steps.size() < window) return -200.0;
+    double sum = 0.0, loudest = 0.0;
+    for (size_t i = 0; i < steps.size(); i += 1) {
+        sum += steps[i];
+        if (i >= window) sum -= steps[i - window];
+        if (i + 1 >= window) loudest = std::max(loudest, sum / double(window));
+    }
+    return loudest > 0.0 ? BlockLoudness(loudest) : -200.0;
+}
+
+double TruePeakLevel(const std::vector<float>& interleaved, int32_t channels) {
+    if (channels <= 0) return 0.0;
+    // A Blackman-windowed sinc over 2 x Reach samples for each of the three points between two samples: long
+    // enough that a tone near the top of the band reads within a few hundredths of a decibel.
+    constexpr int32_t Phases = 4, Reach = 32;
+    double taps[Phases][2 * Reach];
+    for (int32_t p = 1; p < Phases; p += 1) {
+        for (int32_t t = 0; t < 2 * Reach; t += 1) {
+            double x = double(t - Reach + 1) - double(p) / Phases;  // distance from the point, in samples
+            double w = Pi * x / (Reach + 0.5);
+            double window = 0.42 + 0.5 * std::cos(w) + 0.08 * std::cos(2.0 * w);
+            taps[p][t] = window * std::sin(Pi * x) / (Pi * x);
+        }
+    }
+    size_t frames = interleaved.size() / size_t(channels);
+    double peak = 0.0;
+    for (int32_t c = 0; c < channels; c += 1) {
+        // The channel with silence before and after, so that every point has its full reach of samples.
+        std::vector<double> padded(frames + 2 * Reach, 0.0);
+        for (size_t i = 0; i < frames; i += 1) padded[i + Reach] = interleaved[i * size_t(channels) + size_t(c)];
+        for (size_t i = 0; i < frames; i += 1) {
+            const double* around = &padded[i + 1];  // the sample Reach - 1 before sample i
+            peak = std::max(peak, std::fabs(padded[i + Reach]));
+            for (int32_t p = 1; p < Phases; p += 1) {
+                double sum = 0.0;
+                for (int32_t t = 0; t < 2 * Reach; t += 1) sum += taps[p][t] * around[t];
+                peak = std::max(peak, std::fabs(sum));
+            }
+        }
+    }
+    return peak;
 }
 
 double OpeningLoudness(const std::vector<float>& interleaved, int32_t channels, double rate, double seconds) {

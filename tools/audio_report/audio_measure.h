@@ -78,5 +78,13 @@ double SeamJumpDb(const std::vector<float>& opening, const std::vector<float>& e
 // Integrated loudness in LUFS (ITU-R BS.1770: K-weighted, 400 ms blocks, absolute and relative gates) of
 // interleaved samples in -1..1.
 double IntegratedLoudness(const std::vector<float>& interleaved, int32_t channels, double rate);
+// The loudest stretch of `seconds` (a multiple of 100 ms; 3 s is the standard's short-term loudness, 400 ms its
+// momentary loudness), in LUFS without gates: how loud the busiest moment strikes, where the integrated figure
+// tells the whole. -200 when there is less than one stretch.
+double LoudestLoudness(const std::vector<float>& interleaved, int32_t channels, double rate, double seconds);
+// The true peak of interleaved samples: the largest |value| of the signal the samples stand for, found by
+// interpolating four points to every sample (ITU-R BS.1770's 4x oversampling), as a converter or a lossy
+// encoder reconstructs it; it stands above the largest sample where the wave turns between two samples.
+double TruePeakLevel(const std::vector<float>& interleaved, int32_t channels);
 // The same over the first `seconds` only (all of it when shorter): what a player hears as a screen starts its song.
 double OpeningLoudness(const std::vector<float>& interleaved, int32_t channels, double rate, double seconds);

@@ -31,9 +31,14 @@ constexpr const char* Usage =
     "  --soundfont FILE  General MIDI soundfont (default: the game's)\n"
     "  --seconds N       render at most N seconds of each song (default 600)\n"
     "  --renders DIR     also write each song's render there as <name>.wav, to listen to\n"
-    "  --capture FILE    only this: the length, peak and samples at full scale of FILE, the game's mixed output\n"
-    "                    as SDL's disk audio driver writes it (16-bit stereo at 44100 Hz; see\n"
-    "                    tools/audio_report/demo_capture.sh)\n"
+    "  --capture FILE    only this: the length, integrated loudness, true peak (4x oversampled), sample peak and\n"
+    "                    samples at full scale of FILE, the game's mixed output as SDL's disk audio driver\n"
+    "                    writes it (16-bit stereo at 44100 Hz; see tools/audio_report/demo_capture.sh)\n"
+    "  --marks FILE      with --capture: the parts of the capture, one line each, 'FRAME KIND LABEL' where the\n"
+    "                    part begins (menu: a screen without a song, song: a menu screen's song, play: a DEMO\n"
+    "                    PLAY, end: where the last part ends), as tools/audio_report/session_capture.sh\n"
+    "                    writes them: each part's loudness, its loudest 3 s and true peak, and the mix's goals\n"
+    "                    for a session\n"
     "  --sounds          sound effects only\n"
     "  --songs           songs only\n"
     "  --help            this text\n";
@@ -44,6 +49,7 @@ struct Options {
     std::string soundFont = GameSoundFont;
     std::string renders;
     std::string capture;
+    std::string marks;
     double seconds = 600.0;
     bool sounds = true, songs = true;
 };
@@ -136,24 +142,94 @@ void PrintSongs(const Options& options) {
                 loudest);
 }
 
+// What a session of the game should sound like: the loudness that games for home machines aim at, menus whose
+// songs do not drop away after play, and room under full scale for a converter or an encoder.
+constexpr double SessionLoudness = -23.0;     // LUFS integrated over the session
+constexpr double SessionTolerance = 1.0;      // LU either side
+constexpr double MenuSongGap = 3.0;           // LU the quietest menu song may sit under the busiest play
+constexpr double SessionTruePeakDb = -1.0;    // dBTP
+
+struct CapturePart {
+    size_t from = 0, to = 0;  // stereo frames
+    std::string kind, label;
+};
+
+// Lines 'FRAME KIND LABEL'; each part runs to the next line's frame (the last to the end of the capture).
+std::vector<CapturePart> ReadMarks(const std::string& file, size_t frames) {
+    std::vector<CapturePart> parts;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t first = line.find(' '), second = line.find(' ', first + 1);
+        if (first == std::string::npos) continue;
+        CapturePart part;
+        part.from = std::min<size_t>(frames, std::strtoull(line.c_str(), nullptr, 10));
+        part.kind = line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+        part.label = second == std::string::npos ? part.kind : line.substr(second + 1);
+        if (!parts.empty()) parts.back().to = part.from;
+        parts.push_back(part);
+    }
+    if (!parts.empty()) parts.back().to = frames;
+    if (!parts.empty() && parts.back().kind == "end") parts.pop_back();
+    return parts;
+}
+
+void PrintGoal(const char* goal, bool met, const std::string& figures, bool& allMet) {
+    std::printf("| %s | %s | %s |\n", goal, figures.c_str(), met ? "met" : "MISSED");
+    allMet = allMet && met;
+}
+
+std::string Figures(const char* format, double a, double b = 0.0) {
+    char text[96];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
 // A clipped mix shows as samples stuck at the ends of the 16-bit range.
-int PrintCapture(const std::string& file) {
+int PrintCapture(const std::string& file, const std::string& marks) {
     std::vector<uint8_t> bytes = ReadBytes(file);
     if (bytes.size() < 4) {
         std::fprintf(stderr, "trenova_audio_report: %s holds no sound\n", file.c_str());
         return 1;
     }
-    size_t samples = bytes.size() / 2, fullScale = 0;
+    size_t samples = bytes.size() / 4 * 2, fullScale = 0;
     int32_t peak = 0;
+    std::vector<float> stereo(samples);
     for (size_t i = 0; i < samples; i += 1) {
         int32_t s = int16_t(uint16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
         peak = std::max(peak, std::abs(s));
         if (s >= 32767 || s <= -32767) fullScale += 1;
+        stereo[i] = float(s / 32768.0);
     }
-    std::printf("%s: %.1f s, peak %.2f dBFS, %zu samples at full scale (%.4f %%)\n", file.c_str(),
-                double(samples) / 2.0 / GameMixRate, ToDecibels(peak / 32768.0), fullScale,
-                100.0 * double(fullScale) / double(samples));
-    return fullScale == 0 ? 0 : 3;
+    double loudness = IntegratedLoudness(stereo, 2, GameMixRate);
+    double truePeak = ToDecibels(TruePeakLevel(stereo, 2));
+    std::printf("%s: %.1f s, %.1f LUFS, true peak %.2f dBTP, peak %.2f dBFS, %zu samples at full scale (%.4f %%)\n",
+                file.c_str(), double(samples) / 2.0 / GameMixRate, loudness, truePeak, ToDecibels(peak / 32768.0),
+                fullScale, 100.0 * double(fullScale) / double(samples));
+    if (marks.empty()) return fullScale == 0 ? 0 : 3;
+
+    std::vector<CapturePart> parts = ReadMarks(marks, samples / 2);
+    std::printf("\n| part | kind | from s | s | LUFS | loudest 3 s LUFS | true peak dBTP |\n"
+                "|---|---|---:|---:|---:|---:|---:|\n");
+    double quietestSong = 0.0, busiestPlay = -200.0;
+    for (const CapturePart& part : parts) {
+        std::vector<float> piece(stereo.begin() + long(2 * part.from), stereo.begin() + long(2 * part.to));
+        double partLoudness = IntegratedLoudness(piece, 2, GameMixRate);
+        std::printf("| %s | %s | %.1f | %.1f | %.1f | %.1f | %.2f |\n", part.label.c_str(), part.kind.c_str(),
+                    double(part.from) / GameMixRate, double(part.to - part.from) / GameMixRate, partLoudness,
+                    LoudestLoudness(piece, 2, GameMixRate, 3.0), ToDecibels(TruePeakLevel(piece, 2)));
+        if (part.kind == "song") quietestSong = std::min(quietestSong, partLoudness);
+        if (part.kind == "play") busiestPlay = std::max(busiestPlay, partLoudness);
+    }
+    bool allMet = true;
+    std::printf("\n| goal | measured | |\n|---|---|---|\n");
+    PrintGoal("integrated -23 LUFS within 1 LU", std::fabs(loudness - SessionLoudness) <= SessionTolerance,
+              Figures("%.1f LUFS", loudness), allMet);
+    PrintGoal("menus' songs no more than 3 LU under the busiest play", quietestSong >= busiestPlay - MenuSongGap,
+              Figures("quietest song %.1f, busiest play %.1f LUFS", quietestSong, busiestPlay), allMet);
+    PrintGoal("no sample at full scale", fullScale == 0, Figures("%.0f", double(fullScale)), allMet);
+    PrintGoal("true peak at or below -1 dBTP", truePeak <= SessionTruePeakDb, Figures("%.2f dBTP", truePeak), allMet);
+    return allMet ? 0 : 3;
 }
 
 bool ReadOptions(int argc, char** argv, Options& options) {
@@ -166,6 +242,7 @@ bool ReadOptions(int argc, char** argv, Options& options) {
         else if (arg == "--seconds" && hasValue) options.seconds = std::atof(argv[++i]);
         else if (arg == "--renders" && hasValue) options.renders = argv[++i];
         else if (arg == "--capture" && hasValue) options.capture = argv[++i];
+        else if (arg == "--marks" && hasValue) options.marks = argv[++i];
         else if (arg == "--sounds") options.songs = false;
         else if (arg == "--songs") options.sounds = false;
         else return false;
@@ -181,7 +258,7 @@ int main(int argc, char** argv) {
         std::fputs(Usage, argc > 1 && std::string(argv[1]) == "--help" ? stdout : stderr);
         return argc > 1 && std::string(argv[1]) == "--help" ? 0 : 2;
     }
-    if (!options.capture.empty()) return PrintCapture(options.capture);
+    if (!options.capture.empty()) return PrintCapture(options.capture, options.marks);
     if (options.sounds) PrintSounds(options);
     if (options.songs) PrintSongs(options);
     return 0;

@@ -12,32 +12,8 @@ cd "$(dirname "$0")/../.."
 out=$(realpath -m "${1:-build/demo15.raw}")
 game=$(realpath "${2:-build/game}")
 build_dir=${BUILD_DIR:-build}
-for tool in Xvfb xdotool; do
-  command -v $tool >/dev/null || { echo "demo_capture: needs $tool" >&2; exit 2; }
-done
-work=$(mktemp -d)
-for part in picture sound music demo; do ln -s "$game/$part" "$work/$part"; done
-display=:$((100 + $$ % 100))
-Xvfb "$display" -screen 0 800x600x24 >/dev/null 2>&1 &
-xvfb=$!
-game_pid=
-cleanup() {
-  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-sleep 1
-rm -f "$out"
-(cd "$work" && DISPLAY=$display SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out" exec "$game/trenova") \
-  >/dev/null 2>"$work/stderr.log" &
-game_pid=$!
-export DISPLAY=$display
-xdotool search --sync --pid "$game_pid" >/dev/null
-sleep 4
-# Each key is held for a few frames and the next waits for the screen to take it: a key pressed while a
-# screen still loads or wipes in is lost, and the run would end up elsewhere.
-press() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep "${2:-0.5}"; }
+source tools/audio_report/capture_game.sh
+capture_start "$out" "$game"
 # Main menu: MISSION; the MIDDLE level; down the list to mission 15; its sub-menu's DEMO PLAY.
 press z 3.5
 press Right
@@ -48,10 +24,5 @@ press Down
 press z
 # The replay runs about 75 seconds, then the game returns to the mission select.
 sleep 90
-if ! kill "$game_pid" 2>/dev/null; then
-  echo "demo_capture: the game ended before the capture did" >&2
-fi
-wait "$game_pid" 2>/dev/null || true
-game_pid=
-grep -v "disk i/o audio driver\|Writing to file" "$work/stderr.log" >&2 || true
+capture_stop
 "$build_dir/trenova_audio_report" --capture "$out"

@@ -1,0 +1,60 @@
+# Sourced by the capture scripts beside it: starts the real game on a virtual X display (Xvfb) with SDL's
+# disk audio driver, which writes the mix to a file in real time, and presses its keys with xdotool.
+#   capture_start OUT.raw GAME_FOLDER [SAVE.dat]   the game runs in a fresh folder of its own
+#   press KEY [SECONDS]                             holds KEY for ten frames, then waits (0.8 s)
+#   capture_frames                                  stereo frames written to OUT.raw so far
+#   capture_stop                                    ends the game; says so when it ended early
+for tool in Xvfb xdotool; do
+  command -v $tool >/dev/null || { echo "capture: needs $tool" >&2; exit 2; }
+done
+capture_work=$(mktemp -d)
+# A display number far from the ones people and their tools use (:0, :1, :99), none of whose sockets or
+# locks exist yet: a key sent to another session's game, or one of theirs to ours, would send either run
+# astray.
+while :; do
+  capture_number=$((400 + RANDOM % 500))
+  [[ -e /tmp/.X11-unix/X$capture_number || -e /tmp/.X$capture_number-lock ]] || break
+done
+Xvfb ":$capture_number" -nolisten tcp -screen 0 800x600x24 >/dev/null 2>&1 &
+capture_xvfb=$!
+capture_game_pid=
+capture_out=
+capture_cleanup() {
+  [[ -n $capture_game_pid ]] && kill "$capture_game_pid" 2>/dev/null || true
+  kill "$capture_xvfb" 2>/dev/null || true
+  rm -rf "$capture_work"
+}
+trap capture_cleanup EXIT
+for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$capture_number ]] && break; sleep 0.1; done
+kill -0 "$capture_xvfb" 2>/dev/null || { echo "capture: Xvfb did not start on :$capture_number" >&2; exit 2; }
+export DISPLAY=":$capture_number"
+
+capture_start() {
+  capture_out=$1
+  local game=$2
+  for part in picture sound music demo; do ln -s "$game/$part" "$capture_work/$part"; done
+  [[ -n ${3:-} ]] && cp "$3" "$capture_work/save.dat"
+  rm -f "$capture_out"
+  (cd "$capture_work" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture_out" exec "$game/trenova") \
+    >/dev/null 2>"$capture_work/stderr.log" &
+  capture_game_pid=$!
+  xdotool search --sync --pid "$capture_game_pid" >/dev/null
+  sleep 4
+}
+
+# Each key is held for ten frames, short of the twelfth at which a held key steps a menu again, and the next
+# waits for the screen to take it: a key pressed while a screen still loads or wipes in is lost, and the run
+# would end up elsewhere.
+press() { xdotool keydown "$1"; sleep 0.17; xdotool keyup "$1"; sleep "${2:-0.8}"; }
+
+# The disk driver writes 16-bit stereo, four bytes a frame, as the mixer hands its blocks over.
+capture_frames() { echo $(($(stat -c %s "$capture_out") / 4)); }
+
+capture_stop() {
+  if ! kill "$capture_game_pid" 2>/dev/null; then
+    echo "capture: the game ended before the capture did" >&2
+  fi
+  wait "$capture_game_pid" 2>/dev/null || true
+  capture_game_pid=
+  grep -v "disk i/o audio driver\|Writing to file" "$capture_work/stderr.log" >&2 || true
+}
