@@ -213,11 +213,11 @@ int PrintCapture(const std::string& file, const std::string& marks) {
                 "|---|---|---:|---:|---:|---:|---:|\n");
     double quietestSong = 0.0, busiestPlay = -200.0;
     for (const CapturePart& part : parts) {
-        std::vector<float> piece(stereo.begin() + long(2 * part.from), stereo.begin() + long(2 * part.to));
-        double partLoudness = IntegratedLoudness(piece, 2, GameMixRate);
+        std::vector<float> stretch(stereo.begin() + long(2 * part.from), stereo.begin() + long(2 * part.to));
+        double partLoudness = IntegratedLoudness(stretch, 2, GameMixRate);
         std::printf("| %s | %s | %.1f | %.1f | %.1f | %.1f | %.2f |\n", part.label.c_str(), part.kind.c_str(),
                     double(part.from) / GameMixRate, double(part.to - part.from) / GameMixRate, partLoudness,
-                    LoudestLoudness(piece, 2, GameMixRate, 3.0), ToDecibels(TruePeakLevel(piece, 2)));
+                    LoudestLoudness(stretch, 2, GameMixRate, 3.0), ToDecibels(TruePeakLevel(stretch, 2)));
         if (part.kind == "song") quietestSong = std::min(quietestSong, partLoudness);
         if (part.kind == "play") busiestPlay = std::max(busiestPlay, partLoudness);
     }
