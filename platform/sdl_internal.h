@@ -56,6 +56,9 @@ void TextDropCache();
 void TextResetSettings();
 void TextStop();
 void TextEndFrame();
+// With the sound device open: the mixed output, effects and song together, passes the limiter on
+// its way to the device from the first sound to the last (see mix_limiter.h).
+void SoundStartMix();
 void SoundDropAll();
 void MusicDropAll();
 void InputStart();

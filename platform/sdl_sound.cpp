@@ -36,11 +36,11 @@ SDL_RWops* ReadFrom(const std::vector<uint8_t>& bytes) {
 // Without an audio device a sound still gets its handle when the file is a WAV that loads, so
 // that the game behaves the same with and without sound.
 bool WavLoads(const std::vector<uint8_t>& bytes) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
     SDL_RWops* rw = ReadFrom(bytes);
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return false;
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &format, &buffer, &length)) return false;
     SDL_FreeWAV(buffer);
     return true;
 }
@@ -81,9 +81,10 @@ void LimitMixedOutput(void*, Uint8* stream, int bytes) {
     MixLimiterRun(OutputLimiter, reinterpret_cast<int16_t*>(stream), bytes / 4);
 }
 
-// The limiter goes on with the first effect the game loads, at start and before any song plays, and only on
-// a device that took the mix the game asked for: 16-bit stereo.
-void StartOutputLimiter() {
+}  // namespace
+
+// Only on a device that took the mix the game asked for: 16-bit stereo.
+void SoundStartMix() {
     int rate = 0, channels = 0;
     Uint16 format = 0;
     if (LimiterOn || !Mix_QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS || channels != 2) return;
@@ -91,8 +92,6 @@ void StartOutputLimiter() {
     Mix_SetPostMix(LimitMixedOutput, nullptr);
     LimiterOn = true;
 }
-
-}  // namespace
 
 int32_t SoundSetMidiMode(int32_t) {
     // Songs go through the MIDI player; the kit's own MIDI playback stays unused.
@@ -107,7 +106,6 @@ int32_t SoundLoad(const char* file, int32_t voices, int32_t) {
     if (FileRead(file, LargestSoundFile, bytes) == FileReadResult::Unreadable) return -1;  // already named
     Mix_Chunk* chunk = nullptr;
     if (Platform.audioOpen) {
-        StartOutputLimiter();
         SDL_RWops* rw = ReadFrom(bytes);
         chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         if (!chunk) {

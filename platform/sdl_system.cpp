@@ -84,6 +84,7 @@ static void OpenAudio() {
         return;
     }
     Platform.audioOpen = true;
+    SoundStartMix();
 }
 
 int32_t SystemInit() {

@@ -119,14 +119,13 @@ static bool CreateWindowAndRenderer(int32_t scale) {
     facts.device = FindGraphicsDevice("/dev");
     if (facts.device != GraphicsDevice::Absent) facts.desktop = XServerRendering();
     WindowRenderer choice = ChooseWindowRenderer(facts);
-    std::string glName;
     Platform.window = CreatePlainWindow(scale);
     if (!Platform.window) return false;
     if (choice == WindowRenderer::TryAccelerated) {
         SDL_Renderer* renderer = CreateAcceleratedRenderer(Platform.window);
         SDL_RendererInfo info;
         if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) {
-            glName = GlRendererName(renderer);
+            const std::string glName = GlRendererName(renderer);
             facts.openedRenderer = info.name;
             facts.glRenderer = glName.empty() ? nullptr : glName.c_str();
             choice = ChooseWindowRenderer(facts);

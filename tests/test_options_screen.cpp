@@ -454,14 +454,19 @@ protected:
         HarnessReleaseKey(scanCode);
         ASSERT_EQ(HarnessRunFrames(after), after);
     }
+    // Starts the game and walks from the main menu down to OPTION with the keys that move the
+    // cursor down and decide.
+    void OpenOptions(int32_t down, int32_t decide) {
+        ASSERT_TRUE(GameStart());
+        ASSERT_EQ(HarnessRunFrames(40), 40);
+        for (int32_t i = 0; i < 4; i++) Tap(down);
+        Tap(decide, 2 * WipeFrames + 5);
+        ASSERT_EQ(CurrentSceneId, SceneOptionsScreen);
+    }
 };
 
 TEST_F(OptionsInTheGame, AKeyChosenOnTheScreenIsTheKeyOfTheNextStart) {
-    ASSERT_TRUE(GameStart());
-    ASSERT_EQ(HarnessRunFrames(40), 40);
-    for (int32_t i = 0; i < 4; i++) Tap(KeyDown);
-    Tap(KeyZ, 2 * WipeFrames + 5);
-    ASSERT_EQ(CurrentSceneId, SceneOptionsScreen);
+    ASSERT_NO_FATAL_FAILURE(OpenOptions(KeyDown, KeyZ));
     Tap(KeyRight, 2);
     Tap(KeyQ, 2);
     Tap(KeyLeft, 2);
@@ -478,11 +483,7 @@ TEST_F(OptionsInTheGame, HandSetDirectionKeysSurviveDefault) {
     constexpr int32_t KeyA = 30, KeyS = 31, KeyD = 32;
     HarnessWriteFile("config.dat", Int32Bytes({KeyW, KeyD, KeyS, KeyA, KeyQ, 45, 45, 44, 46, 42, 1,
                                                3, 2, 0, 1, 4, 5, 5, 7, 4, 9, 31}));
-    ASSERT_TRUE(GameStart());
-    ASSERT_EQ(HarnessRunFrames(40), 40);
-    for (int32_t i = 0; i < 4; i++) Tap(KeyS);
-    Tap(KeyQ, 2 * WipeFrames + 5);
-    ASSERT_EQ(CurrentSceneId, SceneOptionsScreen);
+    ASSERT_NO_FATAL_FAILURE(OpenOptions(KeyS, KeyQ));
     // No pad: S steps over PAD CONFIG onto DEFAULT.
     Tap(KeyS, 2);
     ASSERT_EQ(OptionsState.cursor, ItemDefaults);
