@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -107,15 +108,31 @@ constexpr int64_t LongestRegistrationMs = 500;
 // The game names a damaged song in one line; a child that says more lets a library speak for it.
 constexpr size_t MostLinesOnStderr = 3;
 
-// How long this thread has waited for a processor, in nanoseconds: on a busy machine a call can
-// take long without waiting on anything of the game's; 0 where the kernel does not say.
-int64_t WaitedForAProcessorNs() {
-    std::FILE* stats = std::fopen("/proc/thread-self/schedstat", "r");
-    if (!stats) return 0;
-    long long running = 0, waiting = 0;
-    bool read = std::fscanf(stats, "%lld %lld", &running, &waiting) == 2;
-    std::fclose(stats);
-    return read ? waiting : 0;
+// How long the threads of this process have waited for a processor, in nanoseconds, summed: on a
+// busy machine a sound call can take long without waiting on anything of the game's, either because
+// its own thread was not given a processor or because the mixer's thread was not while it held the
+// lock. What a thread does while it runs still counts, so a synthesizer kept busy shows. 0 where the
+// kernel does not say; a thread that started or ended between two readings counts from its reading.
+std::vector<std::pair<long, int64_t>> ProcessorWaits() {
+    std::vector<std::pair<long, int64_t>> waits;
+    std::error_code error;
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task", error)) {
+        std::FILE* stats = std::fopen((task.path() / "schedstat").c_str(), "r");
+        if (!stats) continue;
+        long long running = 0, waiting = 0;
+        if (std::fscanf(stats, "%lld %lld", &running, &waiting) == 2)
+            waits.push_back({std::atol(task.path().filename().c_str()), waiting});
+        std::fclose(stats);
+    }
+    return waits;
+}
+
+int64_t WaitedForAProcessorSinceNs(const std::vector<std::pair<long, int64_t>>& before) {
+    int64_t waited = 0;
+    for (const auto& [thread, now] : ProcessorWaits())
+        for (const auto& [earlier, then] : before)
+            if (earlier == thread) waited += std::max<int64_t>(0, now - then);
+    return waited;
 }
 
 // A song played in a child process, and what it wrote: its stderr, and in milliseconds the longest
@@ -149,14 +166,14 @@ Playing StartPlaying(const char* what, const std::string& song, const std::strin
     if (SystemInit() != 0 || GGS4OpenDevice(0, nullptr) != 0) _exit(3);
     int64_t longest = 0;
     const char* longestCall = "";
-    // The time a call takes, but for the time its thread waited for a processor: what remains is
-    // its own work and its waits for the mixer's lock.
+    // The time a call takes, but for the time the child's threads waited for a processor: what
+    // remains is its own work and its waits for the mixer's lock while the mixer worked.
     auto timed = [&](const char* name, auto call) {
-        const int64_t queuedBefore = WaitedForAProcessorNs();
+        const std::vector<std::pair<long, int64_t>> queuedBefore = ProcessorWaits();
         auto start = std::chrono::steady_clock::now();
         call();
         auto took = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
-        const int64_t waited = (took.count() - (WaitedForAProcessorNs() - queuedBefore)) / 1000000;
+        const int64_t waited = (took.count() - WaitedForAProcessorSinceNs(queuedBefore)) / 1000000;
         if (waited > longest) {
             longest = waited;
             longestCall = name;
