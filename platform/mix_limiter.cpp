@@ -90,7 +90,7 @@ void MixLimiterRun(MixLimiter& limiter, int16_t* stereo, int32_t frames) {
         const float envelope = std::min(held, last + (1.0f - last) * limiter.release);
         limiter.envelopeSum += double(envelope) - double(limiter.envelope[(k - LimiterHoldFrames) & RingMask]);
         limiter.envelope[k & RingMask] = envelope;
-        const float gain = std::min(1.0f, float(limiter.envelopeSum / LimiterHoldFrames));
+        const float gain = MixLimiterGain(limiter);
         const int32_t out = n - LimiterLookAheadFrames;
         for (int32_t c = 0; c < 2; c += 1) stereo[2 * f + c] = ToSample(gain * Input(limiter, out, c));
         limiter.at = (n + 1) & RingMask;

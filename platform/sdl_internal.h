@@ -98,9 +98,9 @@ void ReportFileProblem(const std::string& file, const char* why);
 // reader reads (no SMPTE time, every chunk within the file, every track ending), with notes,
 // tempos it can count and a pass long enough for it to keep pace (sdl_midi_check.cpp).
 bool MidiSongPlayable(const uint8_t* bytes, size_t size);
-bool MidiSongFilePlayable(const char* path);
-// No song of the game comes near this; a bigger file is not one of ours.
-constexpr size_t LargestSongBytes = 1 << 20;
+// Reads `path`, a regular file only, and checks it; with `bytes`, they hold what was read and
+// checked, for the song to be played from.
+bool MidiSongFilePlayable(const char* path, std::vector<uint8_t>* bytes = nullptr);
 
 // The stretches of every row; empty for a picture wider than a stretch's end can say.
 PixelRuns FindPixelRuns(const SDL_Surface* argb);

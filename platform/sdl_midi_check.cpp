@@ -18,6 +18,8 @@
 
 namespace {
 
+// No song of the game comes near this; a bigger file is not one of ours.
+constexpr size_t LargestSongBytes = 1 << 20;
 // FluidSynth's player takes no song of 128 tracks or more: it tries to read it for ever.
 constexpr uint32_t MostTracks = 127;
 // Its clock counts ticks in an int; a song stays well inside it.
@@ -261,7 +263,8 @@ bool MidiSongPlayable(const uint8_t* bytes, size_t size) {
     return NeverCrowded(shape.messages, shape.tempos, division);
 }
 
-bool MidiSongFilePlayable(const char* path) {
-    std::vector<uint8_t> bytes;
-    return FileRead(path, LargestSongBytes + 1, bytes) == FileReadResult::Read && MidiSongPlayable(bytes.data(), bytes.size());
+bool MidiSongFilePlayable(const char* path, std::vector<uint8_t>* bytes) {
+    std::vector<uint8_t> read;
+    std::vector<uint8_t>& into = bytes ? *bytes : read;
+    return FileRead(path, LargestSongBytes + 1, into) == FileReadResult::Read && MidiSongPlayable(into.data(), into.size());
 }

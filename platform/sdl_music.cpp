@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
 #include "platform/mix_levels.h"
 #include "platform/music.h"
 #include "platform/sdl_internal.h"
@@ -271,8 +270,7 @@ int32_t GGS4AddListFromFileA(const char* file, int32_t, int32_t id) {
     // whose file is not there.
     std::vector<uint8_t> read;
     SongBytes bytes;
-    if (FileRead(name.c_str(), LargestSongBytes + 1, read) == FileReadResult::Read &&
-        MidiSongPlayable(read.data(), read.size()))
+    if (MidiSongFilePlayable(name.c_str(), &read))
         bytes = std::make_shared<const std::vector<uint8_t>>(std::move(read));
     else
         ReportFileProblem(name, "is not a song the synthesizer can play through, it stays silent");

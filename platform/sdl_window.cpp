@@ -147,7 +147,7 @@ static bool CreateWindowAndRenderer(int32_t scale) {
             if (!Platform.window) return false;
         }
     }
-    if (choice == WindowRenderer::Named || choice == WindowRenderer::Accelerated) {
+    if (choice == WindowRenderer::Named) {
         Platform.windowRenderer = CreateAcceleratedRenderer(Platform.window);
         if (!Platform.windowRenderer) Platform.windowRenderer = SDL_CreateRenderer(Platform.window, -1, SoftwareFlags);
         return true;

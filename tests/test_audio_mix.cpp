@@ -23,6 +23,7 @@ namespace {
 
 constexpr double Rate = 44100.0;
 constexpr double Frame = 0.016;  // one frame of the game's loop
+constexpr double Pi = 3.14159265358979323846;
 
 struct Effect {
     std::string file;
@@ -116,7 +117,7 @@ TEST(GameMix, LoudestBlastsOverTheLoudestSongStayUnderFullScale) {
     }
     const double tone = 110.0, sign = mix[crest] < 0.0 ? -1.0 : 1.0;
     for (size_t i = 0; i < mix.size(); i += 1) {
-        mix[i] += sign * song * std::cos(2.0 * 3.14159265358979323846 * tone * (double(i) - double(crest)) / Rate);
+        mix[i] += sign * song * std::cos(2.0 * Pi * tone * (double(i) - double(crest)) / Rate);
     }
     std::vector<int16_t> summed = MixerOutput(mix);
     EXPECT_EQ(FullScaleSamples(summed), 0) << "the mixer's 16-bit sum clips before the limiter";
@@ -176,7 +177,7 @@ std::vector<double> Noise(size_t frames, double level, uint32_t seed) {
 
 std::vector<double> Tone(size_t frames, double frequency, double level, double phase = 0.0) {
     std::vector<double> out(frames);
-    for (size_t i = 0; i < frames; i += 1) out[i] = level * std::sin(2.0 * 3.14159265358979323846 * frequency * double(i) / Rate + phase);
+    for (size_t i = 0; i < frames; i += 1) out[i] = level * std::sin(2.0 * Pi * frequency * double(i) / Rate + phase);
     return out;
 }
 
@@ -198,7 +199,7 @@ TEST(MixLimiter, HoldsLoudBurstsUnderItsCeiling) {
         {"noise at full scale", Noise(size_t(0.3 * Rate), 1.0, 7)},
         // A quarter of the rate, sampled half way up its slopes: every sample at 0.99, the wave's crests 3 dB
         // higher, between the samples.
-        {"tone turning between samples", Tone(size_t(0.3 * Rate), Rate / 4.0, 0.99 * std::sqrt(2.0), 3.14159265358979323846 / 4.0)},
+        {"tone turning between samples", Tone(size_t(0.3 * Rate), Rate / 4.0, 0.99 * std::sqrt(2.0), Pi / 4.0)},
         {"square wave at full scale", square},
         {"single click", Then(std::vector<double>{1.0}, Silence(0.01))},
     };

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "platform/sdl_internal.h"
 #include "platform/sound.h"
 #include "platform/system.h"
+#include "tests/audio_test_files.h"
 #include "tests/harness/harness.h"
 #include "assets/manifest.h"
 #include "core/pictures.h"
@@ -39,8 +41,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<uint8_t> GameFile(const std::string& file) { return HarnessReadFile(fs::path(TRENOVA_GAME_DIR) / file); }
 
 std::vector<uint8_t> Track(const std::vector<uint8_t>& events) {
     std::vector<uint8_t> song = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 0x60, 'M', 'T', 'r', 'k', 0, 0, 0,
@@ -55,7 +55,7 @@ struct BadSong {
 };
 
 std::vector<BadSong> BadSongs() {
-    std::vector<uint8_t> real = GameFile("music/sol_fanfare009.mid");
+    std::vector<uint8_t> real = ReadBytes("music/sol_fanfare009.mid");
     std::vector<uint8_t> random(4000);
     uint32_t seed = 99;
     for (uint8_t& byte : random) {
@@ -81,7 +81,7 @@ std::vector<BadSong> BadSongs() {
 TEST(SongCheck, EverySongOfTheGameIsPlayable) {
     for (int32_t i = 0; i < AssetManifestCount; i++) {
         if (AssetManifest[i].kind != AssetKind::Song) continue;
-        std::string path = (fs::path(TRENOVA_GAME_DIR) / AssetManifest[i].file).string();
+        std::string path = GamePath(AssetManifest[i].file);
         EXPECT_TRUE(MidiSongFilePlayable(path.c_str())) << path;
     }
     // The smallest song that plays: one note held for a beat.
@@ -113,25 +113,26 @@ constexpr size_t MostLinesOnStderr = 3;
 // its own thread was not given a processor or because the mixer's thread was not while it held the
 // lock. What a thread does while it runs still counts, so a synthesizer kept busy shows. 0 where the
 // kernel does not say; a thread that started or ended between two readings counts from its reading.
-std::vector<std::pair<long, int64_t>> ProcessorWaits() {
-    std::vector<std::pair<long, int64_t>> waits;
+std::map<long, int64_t> ProcessorWaits() {
+    std::map<long, int64_t> waits;
     std::error_code error;
     for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task", error)) {
         std::FILE* stats = std::fopen((task.path() / "schedstat").c_str(), "r");
         if (!stats) continue;
         long long running = 0, waiting = 0;
         if (std::fscanf(stats, "%lld %lld", &running, &waiting) == 2)
-            waits.push_back({std::atol(task.path().filename().c_str()), waiting});
+            waits[std::atol(task.path().filename().c_str())] = waiting;
         std::fclose(stats);
     }
     return waits;
 }
 
-int64_t WaitedForAProcessorSinceNs(const std::vector<std::pair<long, int64_t>>& before) {
+int64_t WaitedForAProcessorSinceNs(const std::map<long, int64_t>& before) {
     int64_t waited = 0;
-    for (const auto& [thread, now] : ProcessorWaits())
-        for (const auto& [earlier, then] : before)
-            if (earlier == thread) waited += std::max<int64_t>(0, now - then);
+    for (const auto& [thread, now] : ProcessorWaits()) {
+        const auto then = before.find(thread);
+        if (then != before.end()) waited += std::max<int64_t>(0, now - then->second);
+    }
     return waited;
 }
 
@@ -169,7 +170,7 @@ Playing StartPlaying(const char* what, const std::string& song, const std::strin
     // The time a call takes, but for the time the child's threads waited for a processor: what
     // remains is its own work and its waits for the mixer's lock while the mixer worked.
     auto timed = [&](const char* name, auto call) {
-        const std::vector<std::pair<long, int64_t>> queuedBefore = ProcessorWaits();
+        const std::map<long, int64_t> queuedBefore = ProcessorWaits();
         auto start = std::chrono::steady_clock::now();
         call();
         auto took = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
@@ -212,14 +213,14 @@ bool EndsInTime(pid_t child, std::chrono::steady_clock::time_point deadline) {
     return false;
 }
 
+// The whole lines of a file; none when it is missing.
 std::vector<std::string> LinesOf(const std::string& file) {
-    std::vector<uint8_t> bytes = fs::exists(file) ? HarnessReadFile(file) : std::vector<uint8_t>();
     std::vector<std::string> lines(1);
-    for (uint8_t byte : bytes) {
-        if (byte == '\n')
+    for (char letter : HarnessReadText(file)) {
+        if (letter == '\n')
             lines.emplace_back();
         else
-            lines.back() += char(byte);
+            lines.back() += letter;
     }
     lines.pop_back();
     return lines;
@@ -246,7 +247,7 @@ std::vector<std::string> ExpectPlaysWithoutStalling(const Playing& playing, std:
 std::vector<std::vector<std::string>> PlayEachWithoutStalling(const std::vector<std::pair<const char*, std::string>>& songs,
                                                                int32_t playMs) {
     constexpr size_t AtOnce = 4;
-    std::string effect = (fs::path(TRENOVA_GAME_DIR) / "sound/kachi05.wav").string();
+    std::string effect = GamePath("sound/kachi05.wav");
     std::vector<std::vector<std::string>> said;
     for (size_t first = 0; first < songs.size(); first += AtOnce) {
         std::vector<Playing> children;
@@ -268,7 +269,7 @@ TEST(SongCheck, ABadSongStaysSilentAndTheMixerNeverFreezes) {
         songs.push_back({bad[i].what, file});
     }
     // A good song goes through the same steps.
-    songs.push_back({"a song of the game", (fs::path(TRENOVA_GAME_DIR) / "music/sol_fanfare009.mid").string()});
+    songs.push_back({"a song of the game", GamePath("music/sol_fanfare009.mid")});
     std::vector<std::vector<std::string>> said = PlayEachWithoutStalling(songs, 500);
     // Each bad song is named on the one line its child writes; the good one says nothing.
     for (size_t i = 0; i < said.size(); ++i) {
@@ -494,8 +495,8 @@ TEST(SongCheck, TheSynthesizerSpeaksOnlyThroughTheGame) {
 // it go to make room for others, it plays on as it was.
 TEST(SongCheck, ASongReplacedOnDiskPlaysAsItWasChecked) {
     std::string folder = HarnessEnterTempFolder();
-    std::string effect = (fs::path(TRENOVA_GAME_DIR) / "sound/kachi05.wav").string();
-    const std::vector<uint8_t> good = GameFile("music/sol_fanfare009.mid");
+    std::string effect = GamePath("sound/kachi05.wav");
+    const std::vector<uint8_t> good = ReadBytes("music/sol_fanfare009.mid");
     std::vector<uint8_t> unplayable = Join({Header(1, 128, 96), Chunk("MTrk", Join({Note(96), EndOfTrack}))});
     for (uint32_t i = 1; i < 128; ++i) unplayable = Join({unplayable, Chunk("MTrk", EndOfTrack)});
     ASSERT_FALSE(MidiSongPlayable(unplayable.data(), unplayable.size()));
@@ -509,7 +510,7 @@ TEST(SongCheck, ASongReplacedOnDiskPlaysAsItWasChecked) {
         auto replace = [&] {
             if (c.letGo) {
                 for (int32_t id = 1; id <= 5; ++id) {
-                    if (id > 1) GGS4AddListFromFileA((fs::path(TRENOVA_GAME_DIR) / "music/sol_fanfare009.mid").c_str(), 0, id);
+                    if (id > 1) GGS4AddListFromFileA(GamePath("music/sol_fanfare009.mid").c_str(), 0, id);
                     GGS4Play(0, id, 0, 0, 0);
                     SDL_Delay(300);
                 }
@@ -548,7 +549,7 @@ TEST_F(BadPictures, AreRefusedAsFailedLoadsAndNamedOnceOnStderr) {
         const char* what;
         std::vector<uint8_t> bytes;
     };
-    std::vector<uint8_t> real = GameFile("picture/bit.png");
+    std::vector<uint8_t> real = ReadBytes("picture/bit.png");
     const Case cases[] = {
         {"16384 x 16384", HugePngHeader(real)},
         {"empty", {}},
@@ -570,7 +571,7 @@ TEST_F(BadPictures, AreRefusedAsFailedLoadsAndNamedOnceOnStderr) {
         EXPECT_NE(said.find(file), std::string::npos) << said;
     }
     // The real picture still loads.
-    std::string good = (fs::path(TRENOVA_GAME_DIR) / "picture/bit.png").string();
+    std::string good = GamePath("picture/bit.png");
     EXPECT_GT(GraphicsLoadImage(good.c_str(), 0), 0);
 }
 
@@ -701,7 +702,7 @@ int64_t SoundBytesPlayed(const std::string& file) {
 }
 
 TEST_F(BadPictures, ASoundShorterThanItsHeaderSaysIsNamedOnceAndPlaysWhatItHolds) {
-    std::vector<uint8_t> real = GameFile("sound/kachi05.wav");
+    std::vector<uint8_t> real = ReadBytes("sound/kachi05.wav");
     const size_t sizeAt = DataSizeAt(real);
     ASSERT_GT(sizeAt, 0u);
     std::vector<uint8_t> claimsTooMuch = real;
@@ -767,10 +768,6 @@ bool EndsWellInChild(const fs::path& log, int32_t seconds, Body body) {
     return EndsInTime(child, std::chrono::steady_clock::now() + std::chrono::seconds(seconds));
 }
 
-std::string TextOf(const fs::path& file) {
-    std::vector<uint8_t> bytes = HarnessReadFile(file);
-    return std::string(bytes.begin(), bytes.end());
-}
 
 size_t CountOf(const std::string& text, const std::string& word) {
     size_t count = 0;
@@ -827,7 +824,7 @@ TEST_F(NamedPipes, InPlaceOfAFileAreNamedOnceAndReadAsNoFile) {
             // Named once, though loaded twice.
             return c.load() == absent && c.load() == absent;
         }));
-        const std::string said = TextOf(log);
+        const std::string said = HarnessReadText(log);
         EXPECT_EQ(CountOf(said, c.file), 1u) << said;
         EXPECT_NE(said.find("not a regular file"), std::string::npos) << said;
     }
@@ -861,7 +858,7 @@ TEST_F(NamedPipes, InPlaceOfEveryPictureSoundAndRecordTheGameGoesOnAndEscQuits) 
         }
         return StartAndQuitWithEscape();
     }));
-    const std::string said = TextOf(log);
+    const std::string said = HarnessReadText(log);
     for (const std::string& pipe : pipes) EXPECT_LE(CountOf(said, pipe + ":"), 1u) << pipe << "\n" << said;
     EXPECT_EQ(CountOf(said, "config.dat:"), 1u) << said;
     EXPECT_EQ(CountOf(said, "save.dat:"), 1u) << said;
@@ -872,7 +869,7 @@ TEST_F(NamedPipes, InPlaceOfEveryPictureSoundAndRecordTheGameGoesOnAndEscQuits) 
 TEST_F(BadPictures, StartedFromAFolderWithoutTheGamesFilesTheCauseIsNamedOnce) {
     const fs::path log = fs::absolute("elsewhere.log");
     EXPECT_TRUE(EndsWellInChild(log, 60, [] { return EnterOwnFolder("elsewhere", {}) && StartAndQuitWithEscape(); }));
-    const std::string said = TextOf(log);
+    const std::string said = HarnessReadText(log);
     EXPECT_EQ(CountOf(said, "\n"), 1u) << said;
     EXPECT_NE(said.find("no picture folder in "), std::string::npos) << said;
     EXPECT_NE(said.find("tools/play.sh"), std::string::npos) << said;
@@ -907,7 +904,7 @@ std::vector<uint8_t> WithBadTextChunk(const std::vector<uint8_t>& png) {
 }
 
 TEST_F(BadPictures, AreNamedByTheGameAloneAtEveryLoad) {
-    const std::vector<uint8_t> real = GameFile("picture/bit.png");
+    const std::vector<uint8_t> real = ReadBytes("picture/bit.png");
     const size_t idat = ChunkAt(real, "IDAT");
     ASSERT_GT(idat, 0u);
     const size_t idatLength =

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,11 +25,6 @@ struct RunnerRun {
     int code = -1;
     std::string out, err;
 };
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Runs `runner` with `arguments` from the folder `where`, with TMPDIR set to `temp`, and collects
 // what it printed. A runner that hangs is ended by the alarm it inherits after a minute.
@@ -55,8 +49,8 @@ RunnerRun StartRunner(const fs::path& runner, const std::vector<std::string>& ar
     RunnerRun run;
     run.exited = WIFEXITED(status);
     run.code = run.exited ? WEXITSTATUS(status) : -1;
-    run.out = ReadText(out);
-    run.err = ReadText(err);
+    run.out = HarnessReadText(out);
+    run.err = HarnessReadText(err);
     fs::remove(out);
     fs::remove(err);
     return run;

@@ -96,22 +96,22 @@ void ExpectShows(const Shown& shown, const Frame& frame, int32_t scale, int32_t 
     EXPECT_EQ(wrong, 0);
 }
 
-// The window on SDL's dummy desktop, with the renderer the game chooses: the desktop has no
-// OpenGL, so on any machine that is SDL's software renderer, which reads back what it shows.
-void UseDummyDesktop() {
+// The game started headless in a fresh folder, for the frames to hold the window against; its
+// window comes later on SDL's dummy desktop, with the renderer the game chooses: the desktop has
+// no OpenGL, so on any machine that is SDL's software renderer, which reads back what it shows.
+void StartHeadlessBeforeTheWindow() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("SDL_RENDER_DRIVER");
     ConnectLayers();
+    ASSERT_FALSE(HarnessEnterTempFolder().empty());
+    HeadlessEnable(true);
+    ASSERT_TRUE(GameStart());
 }
 
 TEST(WindowPresent, WindowShowsTheHeadlessFrameScaledAndLetterboxed) {
-    UseDummyDesktop();
-    ASSERT_FALSE(HarnessEnterTempFolder().empty());
-
     // The main menu in the middle of its wipe, then shown whole, then a frame of every draw.
-    HeadlessEnable(true);
-    ASSERT_TRUE(GameStart());
+    ASSERT_NO_FATAL_FAILURE(StartHeadlessBeforeTheWindow());
     ASSERT_EQ(HarnessRunFrames(20), 20);
     const Frame wiping = HeadlessFrame();
     ASSERT_EQ(HarnessRunFrames(30), 30);
@@ -205,10 +205,7 @@ void ExpectShowsSmoothly(const Shown& shown, const Frame& frame, int32_t blowUp,
 }
 
 TEST(WindowPresent, WindowTooSmallForTwiceShowsThePictureSmoothlyScaledInItsAspect) {
-    UseDummyDesktop();
-    ASSERT_FALSE(HarnessEnterTempFolder().empty());
-    HeadlessEnable(true);
-    ASSERT_TRUE(GameStart());
+    ASSERT_NO_FATAL_FAILURE(StartHeadlessBeforeTheWindow());
     ASSERT_EQ(HarnessRunFrames(50), 50);
     DrawMixedFrame();
     const Frame mixed = HeadlessFrame();

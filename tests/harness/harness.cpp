@@ -59,6 +59,11 @@ std::vector<uint8_t> HarnessReadFile(const fs::path& file) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::string HarnessReadText(const fs::path& file) {
+    const std::vector<uint8_t> bytes = HarnessReadFile(file);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 void HarnessWriteFile(const fs::path& file, const std::vector<uint8_t>& bytes) {
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

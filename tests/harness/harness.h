@@ -17,6 +17,8 @@ std::string HarnessEnterTempFolder();
 
 // The whole of a file as bytes; empty when it cannot be read.
 std::vector<uint8_t> HarnessReadFile(const std::filesystem::path& file);
+// The same as text, such as what a child process wrote on stderr.
+std::string HarnessReadText(const std::filesystem::path& file);
 
 // Writes `bytes` as the whole of a file.
 void HarnessWriteFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
