@@ -1,15 +1,15 @@
 // A song is checked before the synthesizer ever sees it, and the synthesizer gets the very bytes
 // that were checked. FluidSynth parses the song afresh at every pass of a looping song, and when it
-// cannot read it, it tries again at once, for ever, inside the mixer's audio callback; the mixer
-// holds its lock meanwhile, so the next sound effect freezes the game. So the check reads a song as
-// FluidSynth's reader does and refuses whatever that reader refuses (SMPTE time, a header of
-// another size, a system message other than a system exclusive, a tempo, time or key signature or
-// end of track of the wrong length, any chunk but a track before the last track), and then refuses
-// what the reader takes but the player cannot play at the pace of the sound: 128 tracks or more, a
-// tempo of 0 (its clock divides by it), a pass too short to be heard (each pass parses the song
-// again and resets the synthesizer), more events than a pass can parse within an audio buffer, or
-// more events at once than the synthesizer can work through within one: every event of a stretch
-// of time is played inside the same callback, while the game's next sound call waits for its lock.
+// cannot read it, it tries again at once, for ever. The song thread renders apart from the mixer, so
+// such a song would cost only its music, but it would keep a processor busy for nothing. So the
+// check reads a song as FluidSynth's reader does and refuses whatever that reader refuses (SMPTE
+// time, a header of another size, a system message other than a system exclusive, a tempo, time or
+// key signature or end of track of the wrong length, any chunk but a track before the last track),
+// and then refuses what the reader takes but the player cannot play at the pace of the sound: 128
+// tracks or more, a tempo of 0 (its clock divides by it), a pass too short to be heard (each pass
+// parses the song again and resets the synthesizer), more events than a pass can parse within an
+// audio buffer, or more events at once than the synthesizer can work through within one. What
+// gets past it and still outruns the synthesizer is let go by the song player itself.
 #include <algorithm>
 #include <vector>
 
@@ -32,17 +32,18 @@ constexpr uint64_t ShortestPassMicroseconds = 250000;
 // milliseconds, ten times as many take longer than the buffer lasts. The game's songs hold at most
 // 9,900.
 constexpr size_t MostEventsPerPass = 32768;
-// Events that come together are worked through in one audio buffer (1,024 frames, 23 ms). Notes
+// Events that come together are worked through in one block of sound. Notes
 // struck together queue their voices' events in the synthesizer's ring buffer, which holds about a
 // hundred notes' worth before it refuses them, with a warning each time; every other channel event
 // costs up to some 40 microseconds, with a warning for every voice it touches once the ring buffer
 // is full; a system exclusive such as a General MIDI reset, some 100 microseconds. Thousands of any
 // of them keep the synthesizer busier than the sound lasts; the busiest song within these bounds
-// keeps it under 3 ms a buffer. Full chords and a set-up of every channel fit (the game's songs
-// reach 45 events and 13 notes in a stretch, and no exclusive).
+// keeps it under 3 ms for 23 ms of sound. Tempos and texts count among the events: the player works
+// through each of them too. Full chords and a set-up of every channel fit (the game's songs reach 45
+// events and 13 notes in a stretch, and no exclusive).
 constexpr uint64_t CrowdMicroseconds = 10000;
 constexpr size_t MostNotesAtOnce = 64;
-constexpr size_t MostEventsAtOnce = 128;  // channel events and system exclusives, notes among them
+constexpr size_t MostEventsAtOnce = 128;  // channel events, exclusives, tempos and texts, notes among them
 constexpr size_t MostExclusivesAtOnce = 8;
 
 struct Reader {
@@ -80,7 +81,7 @@ struct TempoChange {
 
 // The kinds of event the synthesizer works through, as bits: an event may be of several.
 enum EventKind : uint8_t {
-    EventMessage = 1,    // a channel event or a system exclusive
+    EventMessage = 1,    // a channel event, a system exclusive, a tempo or a text
     EventNote = 2,       // a note struck
     EventExclusive = 4,  // a system exclusive
 };
@@ -106,7 +107,7 @@ struct SongShape {
     uint64_t length = 0;              // ticks, to the last end of track
     size_t events = 0;                // every event, meta events included
     bool hasNotes = false;
-    std::vector<SongEvent> messages;  // every channel event and system exclusive
+    std::vector<SongEvent> messages;  // every channel event, system exclusive, tempo and text
     std::vector<TempoChange> tempos;  // in track order; sorted by tick afterwards
 };
 
@@ -152,6 +153,7 @@ bool WalkTrack(Reader track, SongShape* shape) {
                 if (tempo == 0) return false;
                 shape->tempos.push_back({tick, tempo});
             }
+            if (type == 0x51 || (type >= 0x01 && type <= 0x0F)) shape->messages.push_back({tick, EventMessage});
             track.at += size;
             if (type == 0x2F) {
                 shape->length = std::max(shape->length, tick);

@@ -1,19 +1,30 @@
-// The MIDI song player: Standard MIDI Files played by SDL_mixer through FluidSynth with a
-// General MIDI soundfont, one song at a time.
+// The MIDI song player: Standard MIDI Files played through FluidSynth with a General MIDI soundfont,
+// one song at a time.
 //
-// Loading a song builds a synthesizer with the soundfont, some 40 ms and 8 MB each, so songs are
-// loaded when played and a few recent ones kept. The loading and every play and stop run in order
-// on a thread of the player's own, so that no frame waits for a song: a song starts a few
-// milliseconds after GGS4Play returns.
+// The synthesizer never runs inside the mixer's callback. A thread of the player's own renders the
+// song some 190 ms ahead into a ring of blocks, and the mixer's callback only copies from that ring,
+// so every sound call of the game waits at most for a copy, whatever a song asks of the
+// synthesizer. A song that costs the synthesizer more processor time than it lasts can never be
+// played in time: once it is a quarter of a second behind, the song thread lets it go, it is named
+// once, and the music stays silent until the next song is asked for, while the effects play on.
+// Meanwhile, or while the synthesizer is caught in one call for seconds, the ring runs dry and the
+// callback plays silence.
+//
+// The callback also does everything a player hears at once: a new song or a stop cuts in within a
+// block, fades run frame by frame, and a song cut off ramps down over a few milliseconds instead of
+// ending in a click.
 //
 // A song is read once, when it is registered, and played from the very bytes that were checked, so
-// a file changed on disk later never reaches the synthesizer. The synthesizer's own complaints
-// name the song that provoked them once, as every damaged file is named, instead of filling stderr
-// with a line for every event it could not queue.
+// a file changed on disk later never reaches the synthesizer. The synthesizer's own complaints name
+// the song that provoked them once, as every damaged file is named.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
+#include <time.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <memory>
@@ -21,220 +32,321 @@
 #include <string>
 #include <vector>
 
-#include "platform/mix_levels.h"
 #include "platform/music.h"
 #include "platform/sdl_internal.h"
+#include "platform/song_synth.h"
 
 namespace {
 
-const char* const SoundFonts[] = {
-    "/usr/share/sounds/sf2/TimGM6mb.sf2",
-    "/usr/share/sounds/sf2/default-GM.sf2",
-};
-
-// Songs kept loaded besides the one playing: a mission, its result screen and the mission select
-// come back to the same few.
-constexpr size_t SongsKept = 3;
+// The song thread renders in blocks of this many frames (5.8 ms at 44100 Hz) and keeps
+// BlocksAhead of them (186 ms) ahead of the mixer; the ring holds more, so that a new song has room
+// to start at once while the last one's blocks wait to be passed over.
+constexpr int32_t BlockFrames = 256;
+constexpr uint32_t BlocksAhead = 32;
+constexpr uint32_t RingBlocks = 48;
+// A song cut off without a fade ramps down over this long.
+constexpr int32_t CutRampMs = 5;
+// A song whose blocks have cost the synthesizer this much processor time beyond the time they last
+// (what a block costs under its length pays some of it back) can never be played in time. Processor
+// time, not the clock's: a busy machine that leaves the thread waiting is not the song's fault.
+constexpr int64_t LongestLagNs = 250'000'000;
+// Quitting waits this long for a song thread caught inside the synthesizer, then ends without it.
+constexpr int32_t LongestQuitWaitMs = 200;
 
 using SongBytes = std::shared_ptr<const std::vector<uint8_t>>;
 
-// A loaded song and the bytes it was loaded from, which SDL_mixer may read for as long as it lives.
-struct LoadedSong {
-    Mix_Music* music = nullptr;
+struct Command {
+    enum Kind { Play, Stop, Quit } kind;
+    uint32_t session;  // every play and every immediate stop opens a session of its own
     SongBytes bytes;
+    std::string file;
+};
+
+struct SongBlock {
+    uint32_t session;
+    int16_t stereo[BlockFrames * 2];
+};
+
+// A gain moving by `step` a frame, held between 0 and 1.
+struct Fade {
+    float gain = 1.0f;
+    float step = 0.0f;
+};
+
+// What the mixer's callback plays; set by the main thread under the stream's heardLock, which the callback
+// holds only while it copies.
+struct Heard {
+    uint32_t session = 0;  // the song heard, 0 for none
+    uint32_t latest = 0;   // the newest session asked for: the blocks of every older one are passed over
+    Fade fade;
+    bool fadingOut = false;
+    uint32_t cut = 0;      // a song cut off, ramping down over its next frames
+    Fade cutFade;
+};
+
+// Shared by the main thread, the song thread and the mixer's callback. It lives on the heap and
+// the song thread holds it too, so that a thread the game could not wait for at quitting keeps
+// what it touches.
+struct SongStream {
+    int32_t rate = 44100;
+    int32_t channels = 2;
+    // The song thread's commands; the callback never takes this lock.
+    SDL_mutex* lock = nullptr;
+    SDL_cond* wake = nullptr;
+    std::deque<Command> commands;
+    // The ring: the song thread writes blocks, the callback reads them.
+    SongBlock blocks[RingBlocks];
+    std::atomic<uint32_t> written{0};
+    std::atomic<uint32_t> read{0};
+    int32_t readOffset = 0;  // frames of the block at `read` already played (callback only)
+    std::mutex heardLock;
+    Heard heard;             // callback, and the main thread under heardLock
+    // What the callback tells the song thread: a song faded out to silence.
+    std::atomic<uint32_t> fadedOut{0};
+    std::atomic<bool> finished{false};   // the song thread has returned
+    std::atomic<bool> abandoned{false};  // the game quit without it: it must say nothing more
+
+    ~SongStream() {
+        if (wake) SDL_DestroyCond(wake);
+        if (lock) SDL_DestroyMutex(lock);
+    }
 };
 
 struct Song {
     std::string file;
-    SongBytes bytes;    // as checked; null for a song that stays silent
-    LoadedSong loaded;  // owned by the player thread
-    int64_t lastPlayed = 0;
+    SongBytes bytes;  // as checked; null for a song that stays silent
 };
 
-struct Command {
-    enum Kind { Play, Stop, Quit } kind;
-    int32_t id;
-    int32_t ms;  // fade-in for Play, fade-out for Stop
-};
-
-// Shared with the player thread under Lock.
-SDL_mutex* Lock = nullptr;
-SDL_cond* Wake = nullptr;
-std::deque<Command> Commands;
+// Main thread only.
 std::map<int32_t, Song> Songs;
-std::vector<LoadedSong> Retired;  // songs registered over, for the player thread to free
-
-SDL_Thread* Player = nullptr;
+std::shared_ptr<SongStream> Stream;
+SDL_Thread* SongThread = nullptr;
+uint32_t LastSession = 0;
 bool DeviceOpen = false;
 
-// The song the synthesizer works on, loading or playing it, for its complaints to name.
+// The song the synthesizer works on, for its complaints to name. Plain data, so that a song thread
+// left behind at quitting never meets it destroyed.
 std::mutex ComplaintLock;
-std::string SongInSynthesizer;
+char SongInSynthesizer[512];
+std::atomic<bool> SynthesizerHeard{true};
 
 void SetSongInSynthesizer(const std::string& file) {
     std::lock_guard<std::mutex> guard(ComplaintLock);
-    SongInSynthesizer = file;
+    SDL_strlcpy(SongInSynthesizer, file.c_str(), sizeof SongInSynthesizer);
 }
 
-// FluidSynth speaks from the player thread and the audio callback. What it says below a warning
-// (files loaded, tempos read) is no fault; a warning or worse names the song once, with the first
-// words it provoked. A flood of warnings then costs a lookup each, not a line on stderr.
-void HearSynthesizer(int level, const char* message, void*) {
-    if (level > FLUID_WARN) return;
+// FluidSynth speaks from the song thread. A warning or worse names the song once, with the first
+// words it provoked; a flood of warnings then costs a lookup each, not a line on stderr. What it
+// says below a warning (files loaded, tempos read, voices stolen) it is not even asked to write.
+void HearSynthesizer(int, const char* message, void*) {
+    if (!SynthesizerHeard) return;
     std::lock_guard<std::mutex> guard(ComplaintLock);
-    static std::string lastNamed;
+    static char lastNamed[sizeof SongInSynthesizer];
     static bool namedWithoutSong = false;
-    if (SongInSynthesizer.empty()) {
+    if (!SongInSynthesizer[0]) {
         if (!namedWithoutSong) ReportPlatformProblem("the synthesizer complained", message ? message : "");
         namedWithoutSong = true;
         return;
     }
-    if (SongInSynthesizer == lastNamed) return;
-    lastNamed = SongInSynthesizer;
+    if (SDL_strcmp(SongInSynthesizer, lastNamed) == 0) return;
+    SDL_strlcpy(lastNamed, SongInSynthesizer, sizeof lastNamed);
     ReportFileProblem(SongInSynthesizer, (std::string("troubles the synthesizer: ") + (message ? message : "")).c_str());
 }
 
 void ListenToSynthesizer() {
-    for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, HearSynthesizer, nullptr);
-}
-
-void FreeLoadedSong(LoadedSong& song) {
-    if (song.music) Mix_FreeMusic(song.music);
-    song = LoadedSong{};
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN}) fluid_set_log_function(level, HearSynthesizer, nullptr);
+    for (int level : {FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
 }
 
 void Record(const char* op, int32_t a, int32_t b, const std::string& file) {
     if (Platform.headless) HeadlessMusicLog.push_back({op, a, b, file});
 }
 
-bool FileExists(const char* path) {
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    if (!file) return false;
-    SDL_RWclose(file);
-    return true;
+int32_t FramesOf(const SongStream& stream, int32_t ms) { return std::max(1, int32_t(int64_t(ms) * stream.rate / 1000)); }
+
+// ---- The mixer's callback ----
+
+int16_t AddSample(int16_t mixed, float sample) {
+    const float sum = float(mixed) + std::nearbyint(sample * 32768.0f);
+    return int16_t(std::clamp(sum, -32768.0f, 32767.0f));
 }
 
-bool ChooseSoundFont() {
-    for (const char* path : SoundFonts)
-        if (FileExists(path) && Mix_SetSoundFonts(path) == 1) return true;
-    return false;
-}
-
-// Player thread: frees the songs played longest ago beyond SongsKept, never `keep`.
-void ForgetOldSongs(int32_t keep) {
-    for (;;) {
-        size_t loaded = 0;
-        Song* oldest = nullptr;
-        SDL_LockMutex(Lock);
-        for (auto& entry : Songs) {
-            if (!entry.second.loaded.music) continue;
-            ++loaded;
-            if (entry.first != keep && (!oldest || entry.second.lastPlayed < oldest->lastPlayed)) oldest = &entry.second;
+// Plays the frames of `session` from the ring into `out`, faded, until `frames` are played, the
+// ring holds no more of it, or a fade that ends the song reaches silence; blocks of older sessions
+// are passed over. Returns the frames played.
+int32_t PlayFromRing(SongStream& stream, uint32_t session, int16_t* out, int32_t frames, Fade& fade, bool endsAtSilence) {
+    int32_t played = 0;
+    uint32_t read = stream.read.load(std::memory_order_relaxed);
+    const uint32_t written = stream.written.load(std::memory_order_acquire);
+    while (played < frames && read != written) {
+        const SongBlock& block = stream.blocks[read % RingBlocks];
+        if (block.session < session) {
+            ++read;
+            stream.readOffset = 0;
+            continue;
         }
-        LoadedSong drop;
-        if (loaded > SongsKept + 1 && oldest) {
-            drop = oldest->loaded;
-            oldest->loaded = LoadedSong{};
+        if (block.session != session) break;
+        while (played < frames && stream.readOffset < BlockFrames) {
+            const int16_t* frame = block.stereo + 2 * stream.readOffset;
+            const float left = frame[0] / 32768.0f * fade.gain, right = frame[1] / 32768.0f * fade.gain;
+            int16_t* to = out + size_t(played) * size_t(stream.channels);
+            if (stream.channels == 1) {
+                to[0] = AddSample(to[0], (left + right) / 2);
+            } else {
+                to[0] = AddSample(to[0], left);
+                to[1] = AddSample(to[1], right);
+            }
+            ++played;
+            ++stream.readOffset;
+            fade.gain = std::clamp(fade.gain + fade.step, 0.0f, 1.0f);
+            if (fade.gain >= 1.0f && fade.step > 0) fade.step = 0;
+            if (endsAtSilence && fade.gain <= 0.0f) break;
         }
-        SDL_UnlockMutex(Lock);
-        if (!drop.music) return;
-        FreeLoadedSong(drop);
-    }
-}
-
-// Player thread: the loaded song of `id`, loading it when needed; null when it does not load.
-Mix_Music* SongToPlay(int32_t id) {
-    static int64_t plays = 0;
-    SDL_LockMutex(Lock);
-    auto found = Songs.find(id);
-    LoadedSong song = found != Songs.end() ? found->second.loaded : LoadedSong{};
-    SongBytes bytes = found != Songs.end() ? found->second.bytes : nullptr;
-    std::string file = found != Songs.end() ? found->second.file : std::string();
-    SDL_UnlockMutex(Lock);
-    if (!song.music && !bytes) return nullptr;
-    SetSongInSynthesizer(file);
-    if (!song.music) {
-        song.bytes = bytes;
-        song.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1);
-        if (!song.music) {
-            ReportFileProblem(file, "could not be loaded as a song");
-            return nullptr;
+        if (stream.readOffset == BlockFrames) {
+            ++read;
+            stream.readOffset = 0;
         }
+        if (endsAtSilence && fade.gain <= 0.0f) break;
     }
-    SDL_LockMutex(Lock);
-    found = Songs.find(id);
-    // Registered over meanwhile: the next play loads what was registered.
-    bool current = found != Songs.end() && found->second.bytes == song.bytes;
-    if (current) {
-        found->second.loaded = song;
-        found->second.lastPlayed = ++plays;
-    }
-    SDL_UnlockMutex(Lock);
-    if (!current) {
-        FreeLoadedSong(song);
-        return nullptr;
-    }
-    ForgetOldSongs(id);
-    return song.music;
+    stream.read.store(read, std::memory_order_release);
+    return played;
 }
 
-void FreeRetiredSongs() {
-    SDL_LockMutex(Lock);
-    std::vector<LoadedSong> retired;
-    retired.swap(Retired);
-    SDL_UnlockMutex(Lock);
-    for (LoadedSong& song : retired) FreeLoadedSong(song);
+// Passes over every block up to and including `session`'s.
+void PassOver(SongStream& stream, uint32_t session) {
+    uint32_t read = stream.read.load(std::memory_order_relaxed);
+    const uint32_t written = stream.written.load(std::memory_order_acquire);
+    while (read != written && stream.blocks[read % RingBlocks].session <= session) {
+        ++read;
+        stream.readOffset = 0;
+    }
+    stream.read.store(read, std::memory_order_release);
 }
 
-void RunCommand(const Command& command) {
-    FreeRetiredSongs();
-    if (command.kind == Command::Stop) {
-        if (command.ms > 0 && Mix_PlayingMusic() && Mix_FadingMusic() != MIX_FADING_OUT)
-            Mix_FadeOutMusic(command.ms);
-        else if (command.ms <= 0)
-            Mix_HaltMusic();
+// SDL_mixer calls this first in every callback, into a buffer of silence, before it adds the
+// effects.
+void MixSong(void* data, Uint8* bytes, int length) {
+    SongStream& stream = *static_cast<SongStream*>(data);
+    std::lock_guard<std::mutex> guard(stream.heardLock);
+    Heard& heard = stream.heard;
+    int16_t* out = reinterpret_cast<int16_t*>(bytes);
+    const int32_t frames = length / int32_t(sizeof(int16_t) * size_t(stream.channels));
+    if (heard.cut) {
+        PlayFromRing(stream, heard.cut, out, frames, heard.cutFade, true);
+        heard.cut = 0;
+    }
+    if (!heard.session) {
+        PassOver(stream, heard.latest);
         return;
     }
-    Mix_Music* music = SongToPlay(command.id);
-    // SDL_mixer would wait for a fade-out to end before starting the next song; the new song
-    // cuts it short instead.
-    Mix_HaltMusic();
-    if (!music) return;
-    if (command.ms > 0)
-        Mix_FadeInMusic(music, -1, command.ms);
-    else
-        Mix_PlayMusic(music, -1);
-}
-
-// A play that a later play or an immediate stop replaces before it could be heard is skipped,
-// sparing its load.
-bool Overtaken(size_t index) {
-    for (size_t later = index + 1; later < Commands.size(); ++later) {
-        const Command& next = Commands[later];
-        if (next.kind == Command::Play || next.kind == Command::Quit || next.ms <= 0) return true;
-    }
-    return false;
-}
-
-int PlayerThread(void*) {
-    for (;;) {
-        SDL_LockMutex(Lock);
-        while (Commands.empty()) SDL_CondWait(Wake, Lock);
-        Command command = Commands.front();
-        bool skip = command.kind == Command::Play && Overtaken(0);
-        Commands.pop_front();
-        SDL_UnlockMutex(Lock);
-        if (command.kind == Command::Quit) return 0;
-        if (!skip) RunCommand(command);
+    // A ring run dry leaves the rest of the buffer silent.
+    PlayFromRing(stream, heard.session, out, frames, heard.fade, heard.fadingOut);
+    if (heard.fadingOut && heard.fade.gain <= 0.0f) {
+        stream.fadedOut = heard.session;
+        heard.session = 0;
+        PassOver(stream, heard.latest);
     }
 }
 
-void Send(const Command& command) {
-    if (!Player) return;
-    SDL_LockMutex(Lock);
-    Commands.push_back(command);
-    SDL_CondSignal(Wake);
-    SDL_UnlockMutex(Lock);
+// ---- The song thread ----
+
+int64_t ThreadProcessorNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// Renders one block of the synthesizer's song into the ring; returns the processor time it took.
+int64_t RenderBlock(SongStream& stream, SongSynth* synth, uint32_t session) {
+    float left[BlockFrames], right[BlockFrames];
+    const int64_t start = ThreadProcessorNs();
+    SongSynthRender(synth, left, right, BlockFrames);
+    const int64_t took = ThreadProcessorNs() - start;
+    const uint32_t at = stream.written.load(std::memory_order_relaxed);
+    SongBlock& block = stream.blocks[at % RingBlocks];
+    block.session = session;
+    for (int32_t i = 0; i < BlockFrames; ++i) {
+        block.stereo[2 * i] = AddSample(0, left[i]);
+        block.stereo[2 * i + 1] = AddSample(0, right[i]);
+    }
+    stream.written.store(at + 1, std::memory_order_release);
+    return took;
+}
+
+int RunSongThread(void* data) {
+    std::unique_ptr<std::shared_ptr<SongStream>> held(static_cast<std::shared_ptr<SongStream>*>(data));
+    SongStream& stream = **held;
+    SongSynth* synth = SongSynthOpen(stream.rate);
+    if (!synth) ReportPlatformProblem("the soundfont would not load, songs stay silent", SongSoundFonts[0]);
+    uint32_t session = 0;      // the session rendered, 0 for none
+    uint32_t sessionFirst = 0;  // the ring index of its first block
+    int64_t lagNs = 0;          // how far its rendering has fallen behind its sound
+    const int64_t blockNs = int64_t(BlockFrames) * 1'000'000'000 / stream.rate;
+    std::string file;
+    bool quit = false;
+    while (!quit) {
+        std::deque<Command> commands;
+        SDL_LockMutex(stream.lock);
+        commands.swap(stream.commands);
+        SDL_UnlockMutex(stream.lock);
+        for (const Command& command : commands) quit = quit || command.kind == Command::Quit;
+        if (quit) break;
+        // Each command replaces what came before it, so of several that came together only the
+        // last is heard.
+        if (!commands.empty() && synth) {
+            const Command& last = commands.back();
+            session = 0;
+            SongSynthStop(synth);
+            if (last.kind == Command::Play) {
+                file = last.file;
+                SetSongInSynthesizer(file);
+                if (SongSynthStart(synth, *last.bytes)) {
+                    session = last.session;
+                    sessionFirst = stream.written.load(std::memory_order_relaxed);
+                    lagNs = 0;
+                } else {
+                    ReportFileProblem(file, "could not be loaded as a song");
+                }
+            }
+        }
+        if (session && (stream.fadedOut == session || lagNs > LongestLagNs)) {
+            if (lagNs > LongestLagNs && !stream.abandoned)
+                ReportFileProblem(file, "asks more of the synthesizer than it can play in time, its music stops");
+            SongSynthStop(synth);
+            session = 0;
+        }
+        if (session) {
+            const uint32_t read = stream.read.load(std::memory_order_acquire);
+            const uint32_t written = stream.written.load(std::memory_order_relaxed);
+            const uint32_t from = int32_t(sessionFirst - read) > 0 ? sessionFirst : read;
+            if (written - from < BlocksAhead && written - read < RingBlocks) {
+                lagNs = std::max<int64_t>(0, lagNs + RenderBlock(stream, synth, session) - blockNs);
+                continue;
+            }
+        }
+        SDL_LockMutex(stream.lock);
+        if (stream.commands.empty()) SDL_CondWaitTimeout(stream.wake, stream.lock, 10);
+        SDL_UnlockMutex(stream.lock);
+    }
+    SongSynthClose(synth);
+    stream.finished = true;
+    return 0;
+}
+
+void Send(Command command) {
+    SDL_LockMutex(Stream->lock);
+    Stream->commands.push_back(std::move(command));
+    SDL_CondSignal(Stream->wake);
+    SDL_UnlockMutex(Stream->lock);
+}
+
+// Main thread, under heardLock: the song heard ramps down over its next few milliseconds.
+void CutHeardSong(SongStream& stream) {
+    Heard& heard = stream.heard;
+    if (!heard.session) return;
+    heard.cut = heard.session;
+    heard.cutFade = Fade{heard.fade.gain, -heard.fade.gain / float(FramesOf(stream, CutRampMs))};
+    heard.session = 0;
 }
 
 }  // namespace
@@ -242,19 +354,35 @@ void Send(const Command& command) {
 int32_t GGS4OpenDevice(int32_t, void*) {
     Record("open", 0, 0, std::string());
     if (!Platform.audioOpen || DeviceOpen) return 0;
-    if (!ChooseSoundFont()) {
+    if (!SongSoundFontPresent()) {
         ReportPlatformProblem("no General MIDI soundfont, songs stay silent", "install timgm6mb-soundfont");
         return -1;
     }
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS) {
+        ReportPlatformProblem("no song player, songs stay silent", "the sound device does not take 16-bit samples");
+        return -1;
+    }
     ListenToSynthesizer();
-    if (!Lock) Lock = SDL_CreateMutex();
-    if (!Wake) Wake = SDL_CreateCond();
-    if (Lock && Wake) Player = SDL_CreateThread(PlayerThread, "songs", nullptr);
-    if (!Player) {
+    SynthesizerHeard = true;
+    auto stream = std::make_shared<SongStream>();
+    stream->rate = rate;
+    stream->channels = channels;
+    stream->lock = SDL_CreateMutex();
+    stream->wake = SDL_CreateCond();
+    if (stream->lock && stream->wake) {
+        // The thread loads the soundfont itself, so that the game's start does not wait for it.
+        auto* held = new std::shared_ptr<SongStream>(stream);
+        SongThread = SDL_CreateThread(RunSongThread, "songs", held);
+        if (!SongThread) delete held;
+    }
+    if (!SongThread) {
         ReportPlatformProblem("no song player, songs stay silent", SDL_GetError());
         return -1;
     }
-    Mix_VolumeMusic(SongMixVolume);
+    Stream = stream;
+    Mix_HookMusic(MixSong, Stream.get());
     DeviceOpen = true;
     return 0;
 }
@@ -262,44 +390,63 @@ int32_t GGS4OpenDevice(int32_t, void*) {
 int32_t GGS4AddListFromFileA(const char* file, int32_t, int32_t id) {
     std::string name = file ? file : "";
     Record("add", id, 0, name);
-    if (!DeviceOpen) {
-        Songs[id].file = name;
-        return 0;
-    }
+    Song& song = Songs[id];
+    song.file = name;
+    song.bytes = nullptr;
+    if (!DeviceOpen) return 0;
     // A song the synthesizer could not play to an end is kept as missing: silent, like a song
     // whose file is not there.
     std::vector<uint8_t> read;
-    SongBytes bytes;
     if (MidiSongFilePlayable(name.c_str(), &read))
-        bytes = std::make_shared<const std::vector<uint8_t>>(std::move(read));
+        song.bytes = std::make_shared<const std::vector<uint8_t>>(std::move(read));
     else
         ReportFileProblem(name, "is not a song the synthesizer can play through, it stays silent");
-    // An id registered again with other bytes is loaded afresh when next played.
-    SDL_LockMutex(Lock);
-    Song& song = Songs[id];
-    if (song.loaded.music && !(bytes && *bytes == *song.loaded.bytes)) {
-        Retired.push_back(song.loaded);
-        song.loaded = LoadedSong{};
-    }
-    if (song.loaded.music) bytes = song.loaded.bytes;
-    song.file = name;
-    song.bytes = bytes;
-    SDL_UnlockMutex(Lock);
     return 0;
 }
 
 int32_t GGS4Play(int32_t, int32_t id, int32_t, int32_t fadeInMs, int32_t) {
-    if (Platform.headless) {
-        auto song = Songs.find(id);
-        Record("play", id, fadeInMs, song != Songs.end() ? song->second.file : std::string());
-    }
-    Send(Command{Command::Play, id, fadeInMs});
+    auto found = Songs.find(id);
+    const Song* song = found != Songs.end() ? &found->second : nullptr;
+    Record("play", id, fadeInMs, song ? song->file : std::string());
+    if (!Stream) return 0;
+    const uint32_t session = ++LastSession;
+    const bool heard = song && song->bytes;
+    // The mixer learns of the session before the song thread renders a block of it.
+    std::unique_lock<std::mutex> guard(Stream->heardLock);
+    CutHeardSong(*Stream);
+    Heard& now = Stream->heard;
+    now.latest = session;
+    now.session = heard ? session : 0;
+    now.fade = fadeInMs > 0 ? Fade{0.0f, 1.0f / float(FramesOf(*Stream, fadeInMs))} : Fade{};
+    now.fadingOut = false;
+    guard.unlock();
+    if (heard)
+        Send(Command{Command::Play, session, song->bytes, song->file});
+    else
+        Send(Command{Command::Stop, session, nullptr, std::string()});
     return 0;
 }
 
 int32_t GGS4Stop(int32_t fadeOutMs) {
     Record("stop", fadeOutMs, 0, std::string());
-    Send(Command{Command::Stop, 0, fadeOutMs});
+    if (!Stream) return 0;
+    if (fadeOutMs > 0) {
+        // The song fades from where it stands; one already fading goes on as it was.
+        std::lock_guard<std::mutex> guard(Stream->heardLock);
+        Heard& now = Stream->heard;
+        if (now.session && !now.fadingOut) {
+            now.fadingOut = true;
+            now.fade.step = -now.fade.gain / float(FramesOf(*Stream, fadeOutMs));
+        }
+        return 0;
+    }
+    const uint32_t session = ++LastSession;
+    {
+        std::lock_guard<std::mutex> guard(Stream->heardLock);
+        CutHeardSong(*Stream);
+        Stream->heard.latest = session;
+    }
+    Send(Command{Command::Stop, session, nullptr, std::string()});
     return 0;
 }
 
@@ -310,19 +457,26 @@ int32_t GGS4CloseDevice() {
 }
 
 void MusicDropAll() {
-    if (Player) {
-        SDL_LockMutex(Lock);
-        Commands.clear();
-        Commands.push_back(Command{Command::Quit, 0, 0});
-        SDL_CondSignal(Wake);
-        SDL_UnlockMutex(Lock);
-        SDL_WaitThread(Player, nullptr);
-        Player = nullptr;
+    if (Stream) {
+        Mix_HookMusic(nullptr, nullptr);
+        SDL_LockMutex(Stream->lock);
+        Stream->commands.clear();
+        Stream->commands.push_back(Command{Command::Quit, 0, nullptr, std::string()});
+        SDL_CondSignal(Stream->wake);
+        SDL_UnlockMutex(Stream->lock);
+        // A thread caught inside the synthesizer by some song could keep the game from ending for
+        // seconds: the game waits a moment, then goes on without it.
+        for (int32_t waited = 0; !Stream->finished && waited < LongestQuitWaitMs; ++waited) SDL_Delay(1);
+        if (Stream->finished) {
+            SDL_WaitThread(SongThread, nullptr);
+        } else {
+            Stream->abandoned = true;
+            SynthesizerHeard = false;
+            SDL_DetachThread(SongThread);
+        }
+        SongThread = nullptr;
+        Stream.reset();
     }
-    if (DeviceOpen) Mix_HaltMusic();
-    for (auto& entry : Songs) FreeLoadedSong(entry.second.loaded);
-    for (LoadedSong& song : Retired) FreeLoadedSong(song);
-    Retired.clear();
     SetSongInSynthesizer(std::string());
     Songs.clear();
     DeviceOpen = false;

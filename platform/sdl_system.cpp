@@ -75,8 +75,8 @@ static void OpenAudio() {
         ReportPlatformProblem("no sound device, the game plays silently", SDL_GetError());
         return;
     }
-    Mix_Init(MIX_INIT_MID);
-    // 1024 frames keep effects prompt while FluidSynth has room to render the song.
+    // 1024 frames (23 ms) keep effects prompt; songs are rendered ahead on a thread of their own and only
+    // copied in.
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         ReportPlatformProblem("no sound device, the game plays silently", Mix_GetError());
         Mix_Quit();

@@ -1,5 +1,7 @@
 #include "tests/harness/harness.h"
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -7,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <thread>
 
 #include "app/connect_layers.h"
 #include "platform/headless.h"
@@ -62,6 +65,17 @@ std::vector<uint8_t> HarnessReadFile(const fs::path& file) {
 std::string HarnessReadText(const fs::path& file) {
     const std::vector<uint8_t> bytes = HarnessReadFile(file);
     return std::string(bytes.begin(), bytes.end());
+}
+
+bool HarnessChildEndsWell(int child, std::chrono::steady_clock::time_point deadline) {
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return false;
 }
 
 void HarnessWriteFile(const fs::path& file, const std::vector<uint8_t>& bytes) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -19,6 +20,10 @@ std::string HarnessEnterTempFolder();
 std::vector<uint8_t> HarnessReadFile(const std::filesystem::path& file);
 // The same as text, such as what a child process wrote on stderr.
 std::string HarnessReadText(const std::filesystem::path& file);
+
+// Whether the child process `child` exits with status 0 before `deadline`; one still running then
+// is killed, so that a child frozen for good fails its test instead of hanging it.
+bool HarnessChildEndsWell(int child, std::chrono::steady_clock::time_point deadline);
 
 // Writes `bytes` as the whole of a file.
 void HarnessWriteFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);

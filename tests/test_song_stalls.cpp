@@ -1,0 +1,659 @@
+// Songs through the real song player: the check refuses what the synthesizer could not play, and
+// whatever a song that passes it asks of the synthesizer, the game's sound calls never wait on it.
+// These tests time the game's threads, so they run alone.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/music.h"
+#include "platform/sdl_internal.h"
+#include "platform/sound.h"
+#include "platform/system.h"
+#include "tests/audio_test_files.h"
+#include "tests/harness/harness.h"
+#include "assets/manifest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> Track(const std::vector<uint8_t>& events) {
+    std::vector<uint8_t> song = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 0x60, 'M', 'T', 'r', 'k', 0, 0, 0,
+                                 static_cast<uint8_t>(events.size())};
+    for (uint8_t byte : events) song.push_back(byte);
+    return song;
+}
+
+struct BadSong {
+    const char* what;
+    std::vector<uint8_t> bytes;
+};
+
+std::vector<BadSong> BadSongs() {
+    std::vector<uint8_t> real = ReadBytes("music/sol_fanfare009.mid");
+    std::vector<uint8_t> random(4000);
+    uint32_t seed = 99;
+    for (uint8_t& byte : random) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = static_cast<uint8_t>(seed >> 24);
+    }
+    std::vector<uint8_t> randomAfterHeader(real.begin(), real.begin() + 14);
+    randomAfterHeader.insert(randomAfterHeader.end(), random.begin(), random.end());
+    return {
+        {"empty", {}},
+        // A whole file with one empty track: no note, no length.
+        {"a whole file with no note", Track({0, 0xFF, 0x2F, 0})},
+        {"cut short", std::vector<uint8_t>(real.begin(), real.begin() + real.size() / 2)},
+        {"random bytes", random},
+        {"a good header and random tracks", randomAfterHeader},
+        // A note on and off at tick 0, then the end: nothing to play for any time.
+        {"notes but no length", Track({0, 0x90, 60, 100, 0, 0x80, 60, 0, 0, 0xFF, 0x2F, 0})},
+        {"a track that never ends", Track({0, 0x90, 60, 100, 0x60, 0x80, 60, 0})},
+        {"data with no status", Track({0, 60, 100, 0x60, 0xFF, 0x2F, 0})},
+    };
+}
+
+TEST(SongCheck, EverySongOfTheGameIsPlayable) {
+    for (int32_t i = 0; i < AssetManifestCount; i++) {
+        if (AssetManifest[i].kind != AssetKind::Song) continue;
+        std::string path = GamePath(AssetManifest[i].file);
+        EXPECT_TRUE(MidiSongFilePlayable(path.c_str())) << path;
+    }
+    // The smallest song that plays: one note held for a beat.
+    std::vector<uint8_t> one = Track({0, 0x90, 60, 100, 0x60, 0x80, 60, 0, 0, 0xFF, 0x2F, 0});
+    EXPECT_TRUE(MidiSongPlayable(one.data(), one.size()));
+}
+
+TEST(SongCheck, RefusesEveryDamagedFileReadFromDisk) {
+    HarnessEnterTempFolder();
+    for (const BadSong& bad : BadSongs()) {
+        HarnessWriteFile("bad.mid", bad.bytes);
+        EXPECT_FALSE(MidiSongFilePlayable("bad.mid")) << bad.what;
+    }
+    EXPECT_FALSE(MidiSongFilePlayable("no such song.mid"));
+}
+
+// A main-thread sound call that waits longer than this for the mixer is a stall a player feels:
+// three frames.
+constexpr int64_t LongestSoundCallMs = 50;
+// Registering a song reads and checks it on the main thread when the game starts: a few
+// milliseconds for the biggest song the check could take (some tens under the sanitizers on a busy
+// machine). Much longer is a wait on something, such as a named pipe.
+constexpr int64_t LongestRegistrationMs = 500;
+// The game names a damaged song in one line; a child that says more lets a library speak for it.
+constexpr size_t MostLinesOnStderr = 3;
+// While a song plays the sound device keeps at least this share of real time: a mixer held up by
+// the synthesizer falls behind, and every effect with it.
+constexpr double SlowestAudioPace = 0.9;
+// Quitting, as Esc does, lets the songs and the sound go within this, whatever the synthesizer is
+// caught in.
+constexpr int64_t LongestQuitMs = 1000;
+// An effect starts every 25 ms, so no stretch of the device's output is silent while they play for
+// longer than this beyond the longest time the child's main thread took between two of them.
+constexpr int32_t LongestSilenceMs = 100;
+
+// How long the threads a sound call can wait on have waited for a processor, in nanoseconds: the
+// main thread, and SDL's audio thread, which holds the mixer's lock while it mixes. On a busy
+// machine a call can take long because either was not given a processor; what they do while they
+// run still counts, so a mixer kept busy shows. Other threads (the song thread among them) are left
+// out: their waits hold up no sound call. 0 where the kernel does not say.
+std::map<long, int64_t> LockPathProcessorWaits() {
+    std::map<long, int64_t> waits;
+    std::error_code error;
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task", error)) {
+        const long id = std::atol(task.path().filename().c_str());
+        const std::string name = HarnessReadText(task.path() / "comm");
+        if (id != long(getpid()) && name.rfind("SDLAudio", 0) != 0) continue;
+        std::FILE* stats = std::fopen((task.path() / "schedstat").c_str(), "r");
+        if (!stats) continue;
+        long long running = 0, waiting = 0;
+        if (std::fscanf(stats, "%lld %lld", &running, &waiting) == 2) waits[id] = waiting;
+        std::fclose(stats);
+    }
+    return waits;
+}
+
+int64_t LockPathWaitedSinceNs(const std::map<long, int64_t>& before) {
+    int64_t waited = 0;
+    for (const auto& [thread, now] : LockPathProcessorWaits()) {
+        const auto then = before.find(thread);
+        if (then != before.end()) waited += std::max<int64_t>(0, now - then->second);
+    }
+    return waited;
+}
+
+// What a child that played a song measured.
+struct Measured {
+    int64_t longestCallMs = -1;  // the longest sound call while the song played
+    std::string longestCall;
+    int64_t registrationMs = -1;
+    double pace = 0;             // frames the device played over the frames of the time it played
+    int64_t quitMs = -1;
+    int32_t longestSilenceMs = -1;  // of the device's output while the effects played
+    int64_t longestEffectGapMs = 0;  // between two effects' starts, as the main thread was given time
+};
+
+// A song played in a child process: its stderr and what it measured.
+struct Playing {
+    const char* what;
+    pid_t child;
+    std::string said;
+    std::string measured;
+};
+
+int64_t FileBytes(const std::string& file) {
+    struct stat about {};
+    return stat(file.c_str(), &about) == 0 ? int64_t(about.st_size) : 0;
+}
+
+// The longest run of frames, in ms, in which no sample of 16-bit stereo `output` from byte `from`
+// to byte `to` rises above a whisper.
+int32_t LongestSilence(const std::string& output, int64_t from, int64_t to, int32_t rate) {
+    std::vector<uint8_t> bytes = HarnessReadFile(output);
+    to = std::min<int64_t>(to, int64_t(bytes.size()));
+    int64_t run = 0, longest = 0;
+    for (int64_t at = from & ~int64_t(3); at + 4 <= to; at += 4) {
+        const int16_t left = int16_t(bytes[size_t(at)] | bytes[size_t(at) + 1] << 8);
+        const int16_t right = int16_t(bytes[size_t(at) + 2] | bytes[size_t(at) + 3] << 8);
+        run = (std::abs(left) > 64 || std::abs(right) > 64) ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return int32_t(longest * 1000 / rate);
+}
+
+// In a child process on SDL's dummy video driver and its disk audio driver (which plays into a
+// file at the pace of a sound card), the real platform registers a song, runs `afterRegistering`
+// (which may change the song's file), plays the song and meanwhile plays a sound effect every
+// 25 ms, which takes the mixer's lock, for `playMs`; then it stops the song and quits as Esc does.
+// Every song and sound call is timed, and the device's output measured.
+Playing StartPlaying(const char* what, const std::string& song, const std::string& effect, int32_t playMs,
+                     const std::function<void()>& afterRegistering = nullptr) {
+    static int32_t children = 0;
+    const std::string name = "child" + std::to_string(++children);
+    Playing playing = {what, 0, name + ".said", name + ".measured"};
+    playing.child = fork();
+    if (playing.child != 0) return playing;
+    const std::string output = name + ".raw";
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    // A song the synthesizer cannot keep up with keeps the song thread busy while the child plays;
+    // a child frozen some other way is ended by this much processor time, so that several of them
+    // never starve the machine.
+    const rlimit processor = {12, 14};
+    setrlimit(RLIMIT_CPU, &processor);
+    // Unbuffered as stderr always is, so that a child killed at the deadline has said all it said.
+    if (!freopen(playing.said.c_str(), "w", stderr) || setvbuf(stderr, nullptr, _IONBF, 0) != 0) _exit(3);
+    if (SystemInit() != 0 || GGS4OpenDevice(0, nullptr) != 0) _exit(3);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS || channels != 2) _exit(3);
+    // SDL's disk driver says where it writes, once, at its start; that is no word of the game's.
+    if (!freopen(playing.said.c_str(), "w", stderr) || setvbuf(stderr, nullptr, _IONBF, 0) != 0) _exit(3);
+    Measured measured;
+    // The time a call takes, but for the time the threads it can wait on waited for a processor:
+    // what remains is its own work and its waits for the mixer while the mixer worked.
+    auto timed = [&](const char* call, auto body) {
+        const std::map<long, int64_t> queuedBefore = LockPathProcessorWaits();
+        auto start = std::chrono::steady_clock::now();
+        body();
+        auto took = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
+        const int64_t waited = (took.count() - LockPathWaitedSinceNs(queuedBefore)) / 1000000;
+        if (waited > measured.longestCallMs) {
+            measured.longestCallMs = waited;
+            measured.longestCall = call;
+        }
+    };
+    timed("GGS4AddListFromFileA", [&] { GGS4AddListFromFileA(song.c_str(), 0, 1); });
+    measured.registrationMs = measured.longestCallMs;
+    measured.longestCallMs = 0;
+    if (afterRegistering) afterRegistering();
+    int32_t sound = SoundLoad(effect.c_str(), 3, -1);
+    timed("GGS4Play", [&] { GGS4Play(0, 1, 0, 0, 0); });
+    const int64_t playedFrom = FileBytes(output);
+    const auto from = std::chrono::steady_clock::now();
+    auto lastEffect = from;
+    for (int32_t ms = 0; ms < playMs; ms += 25) {
+        SDL_Delay(25);
+        timed("SoundPlay", [&] { SoundPlay(sound, 1, 1); });
+        const auto now = std::chrono::steady_clock::now();
+        measured.longestEffectGapMs =
+            std::max<int64_t>(measured.longestEffectGapMs, std::chrono::duration_cast<std::chrono::milliseconds>(now - lastEffect).count());
+        lastEffect = now;
+    }
+    const int64_t playedTo = FileBytes(output);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    timed("GGS4Stop", [&] { GGS4Stop(0); });
+    const auto quitting = std::chrono::steady_clock::now();
+    SystemEnd();
+    GGS4CloseDevice();
+    measured.quitMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - quitting).count();
+    measured.pace = double(playedTo - playedFrom) / 4.0 / double(rate) / seconds;
+    // The first effect sounds 25 ms in, and the device writes a buffer at a time.
+    measured.longestSilenceMs = LongestSilence(output, playedFrom + int64_t(rate) / 10 * 4, playedTo, rate);
+    std::FILE* file = std::fopen(playing.measured.c_str(), "w");
+    if (!file) _exit(3);
+    std::fprintf(file, "%lld\n%s\n%lld\n%.3f\n%lld\n%d\n%lld\n", static_cast<long long>(measured.longestCallMs),
+                 measured.longestCall.c_str(), static_cast<long long>(measured.registrationMs), measured.pace,
+                 static_cast<long long>(measured.quitMs), measured.longestSilenceMs,
+                 static_cast<long long>(measured.longestEffectGapMs));
+    std::fclose(file);
+    _exit(0);
+}
+
+// The whole lines of a file; none when it is missing.
+std::vector<std::string> LinesOf(const std::string& file) {
+    std::vector<std::string> lines(1);
+    for (char letter : HarnessReadText(file)) {
+        if (letter == '\n')
+            lines.emplace_back();
+        else
+            lines.back() += letter;
+    }
+    lines.pop_back();
+    return lines;
+}
+
+// The child ends in time; while the song plays no sound call of its main thread waits more than
+// LongestSoundCallMs, the device keeps its pace and the effects sound; it quits promptly, and it
+// writes no more than a few lines on stderr. Returns those lines.
+std::vector<std::string> ExpectPlaysWithoutStalling(const Playing& playing, std::chrono::steady_clock::time_point deadline) {
+    SCOPED_TRACE(playing.what);
+    EXPECT_TRUE(HarnessChildEndsWell(playing.child, deadline));
+    std::vector<std::string> measured = LinesOf(playing.measured);
+    EXPECT_EQ(measured.size(), 7u) << "the child never ended its play";
+    if (measured.size() == 7) {
+        EXPECT_LE(std::stoll(measured[0]), LongestSoundCallMs) << "ms for " << measured[1];
+        EXPECT_LE(std::stoll(measured[2]), LongestRegistrationMs) << "ms to register the song";
+        EXPECT_GE(std::stod(measured[3]), SlowestAudioPace) << "of real time played by the sound device";
+        EXPECT_LE(std::stoll(measured[4]), LongestQuitMs) << "ms to quit";
+        EXPECT_LE(std::stoll(measured[5]), std::stoll(measured[6]) + LongestSilenceMs)
+            << "ms of silence while the effects played, at most " << measured[6] << " ms apart";
+    }
+    std::vector<std::string> said = LinesOf(playing.said);
+    EXPECT_LE(said.size(), MostLinesOnStderr) << (said.empty() ? std::string() : said[0] + "\n" + said.back());
+    return said;
+}
+
+// Plays every song for `playMs` through the real platform, each in a child of its own, `atOnce`
+// at a time, each group within 20 s.
+std::vector<std::vector<std::string>> PlayEachWithoutStalling(const std::vector<std::pair<const char*, std::string>>& songs,
+                                                               int32_t playMs, size_t atOnce = 4) {
+    std::string effect = GamePath("sound/kachi05.wav");
+    std::vector<std::vector<std::string>> said;
+    for (size_t first = 0; first < songs.size(); first += atOnce) {
+        std::vector<Playing> children;
+        for (size_t i = first; i < std::min(songs.size(), first + atOnce); ++i)
+            children.push_back(StartPlaying(songs[i].first, songs[i].second, effect, playMs));
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (const Playing& playing : children) said.push_back(ExpectPlaysWithoutStalling(playing, deadline));
+    }
+    return said;
+}
+
+TEST(SongCheck, ABadSongStaysSilentAndTheMixerNeverFreezes) {
+    std::string folder = HarnessEnterTempFolder();
+    std::vector<BadSong> bad = BadSongs();
+    std::vector<std::pair<const char*, std::string>> songs;
+    for (size_t i = 0; i < bad.size(); ++i) {
+        std::string file = (fs::path(folder) / ("bad" + std::to_string(i) + ".mid")).string();
+        HarnessWriteFile(file, bad[i].bytes);
+        songs.push_back({bad[i].what, file});
+    }
+    // A good song goes through the same steps.
+    songs.push_back({"a song of the game", GamePath("music/sol_fanfare009.mid")});
+    std::vector<std::vector<std::string>> said = PlayEachWithoutStalling(songs, 1000);
+    // Each bad song is named on the one line its child writes; the good one says nothing.
+    for (size_t i = 0; i < said.size(); ++i) {
+        SCOPED_TRACE(songs[i].first);
+        EXPECT_EQ(said[i].size(), i < bad.size() ? 1u : 0u);
+        if (i < bad.size() && !said[i].empty()) {
+            EXPECT_NE(said[i][0].find(songs[i].second), std::string::npos) << said[i][0];
+        }
+    }
+}
+
+// Odd but plausible songs, built event by event.
+std::vector<uint8_t> Vlq(uint32_t value) {
+    std::vector<uint8_t> bytes = {uint8_t(value & 0x7F)};
+    while (value >>= 7) bytes.insert(bytes.begin(), uint8_t(0x80 | (value & 0x7F)));
+    return bytes;
+}
+
+std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> all;
+    for (const auto& bytes : parts) all.insert(all.end(), bytes.begin(), bytes.end());
+    return all;
+}
+
+std::vector<uint8_t> Big(uint32_t value, int32_t bytes) {
+    std::vector<uint8_t> out;
+    for (int32_t i = bytes - 1; i >= 0; --i) out.push_back(uint8_t(value >> (8 * i)));
+    return out;
+}
+
+std::vector<uint8_t> Header(uint32_t format, uint32_t tracks, uint32_t division) {
+    return Join({{'M', 'T', 'h', 'd'}, Big(6, 4), Big(format, 2), Big(tracks, 2), Big(division, 2)});
+}
+
+std::vector<uint8_t> Chunk(const char* name, const std::vector<uint8_t>& body, uint32_t claimed = 0) {
+    return Join({{uint8_t(name[0]), uint8_t(name[1]), uint8_t(name[2]), uint8_t(name[3])},
+                 Big(claimed ? claimed : uint32_t(body.size()), 4), body});
+}
+
+const std::vector<uint8_t> EndOfTrack = {0, 0xFF, 0x2F, 0};
+
+// Middle C held for `ticks`.
+std::vector<uint8_t> Note(uint32_t ticks) { return Join({{0, 0x90, 60, 100}, Vlq(ticks), {0x80, 60, 0}}); }
+
+std::vector<uint8_t> Tempo(uint32_t microseconds) {
+    return {0, 0xFF, 0x51, 3, uint8_t(microseconds >> 16), uint8_t(microseconds >> 8), uint8_t(microseconds)};
+}
+
+std::vector<uint8_t> OneTrack(const std::vector<uint8_t>& events, uint32_t division = 96) {
+    return Join({Header(0, 1, division), Chunk("MTrk", Join({events, EndOfTrack}))});
+}
+
+std::vector<uint8_t> Repeat(uint32_t count, const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> all;
+    all.reserve(count * bytes.size());
+    for (uint32_t i = 0; i < count; ++i) all.insert(all.end(), bytes.begin(), bytes.end());
+    return all;
+}
+
+// `count` notes struck at tick 0 (running status), released `ticks` later.
+std::vector<uint8_t> Crowd(uint32_t count, uint32_t ticks) {
+    std::vector<uint8_t> events = {0, 0x90, 36, 100};
+    for (uint32_t i = 1; i < count; ++i) events.insert(events.end(), {0, uint8_t(36 + i % 48), 100});
+    return Join({events, Vlq(ticks), {0x80, 36, 0}});
+}
+
+struct OddSong {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool playable;
+};
+
+std::vector<OddSong> OddSongs() {
+    const std::vector<uint8_t> beat = Note(96);
+    // One track plays the beat; the others only end.
+    auto tracksOf = [&](uint32_t count) {
+        std::vector<uint8_t> song = Join({Header(1, count, 96), Chunk("MTrk", Join({beat, EndOfTrack}))});
+        for (uint32_t i = 1; i < count; ++i) song = Join({song, Chunk("MTrk", EndOfTrack)});
+        return song;
+    };
+    // The busiest song the check lets through: every 2 ticks (10.4 ms), 250 times, 63 notes struck,
+    // `resets` controller resets and 8 General MIDI resets, then the beat; 32,003 events in all
+    // with 56 resets a stretch.
+    auto busiest = [&](uint32_t resets) {
+        std::vector<uint8_t> events;
+        for (uint32_t stretch = 0; stretch < 250; ++stretch) {
+            for (uint32_t i = 0; i < 63; ++i) {
+                const uint8_t note[] = {uint8_t(i == 0 ? 2 : 0), uint8_t(0x90 | i % 16), uint8_t(36 + (i + stretch) % 48), 100};
+                events.insert(events.end(), std::begin(note), std::end(note));
+            }
+            for (uint32_t i = 0; i < resets; ++i) events.insert(events.end(), {0, uint8_t(0xB0 | i % 16), 0x79, 0});
+            for (uint32_t i = 0; i < 8; ++i) events.insert(events.end(), {0, 0xF0, 5, 0x7E, 0x7F, 9, 1, 0xF7});
+        }
+        return OneTrack(Join({events, beat}));
+    };
+    std::vector<uint8_t> farApart = beat;
+    for (int32_t i = 0; i < 9; ++i) farApart = Join({farApart, Vlq(0x0FFFFFFF), {0xFF, 0x01, 0}});
+    return {
+        {"the SMPTE song of the report",
+         {0x4d, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 0, 0, 1, 0xe7, 0x28, 0x4d, 0x54, 0x72, 0x6b, 0, 0, 0, 0x0c,
+          0x00, 0x90, 0x3c, 0x64, 0x60, 0x80, 0x3c, 0x00, 0x00, 0xff, 0x2f, 0x00},
+         false},
+        {"SMPTE 24 frames", OneTrack(beat, 0xE804), false},
+        {"SMPTE 25 frames", OneTrack(beat, 0xE728), false},
+        {"SMPTE 29 frames", OneTrack(beat, 0xE350), false},
+        {"SMPTE 30 frames", OneTrack(beat, 0xE264), false},
+        {"format 2",
+         Join({Header(2, 2, 96), Chunk("MTrk", Join({beat, EndOfTrack})), Chunk("MTrk", Join({beat, beat, EndOfTrack}))}),
+         true},
+        {"a tempo track and a note track",
+         Join({Header(1, 2, 96), Chunk("MTrk", Join({Tempo(400000), EndOfTrack})), Chunk("MTrk", Join({beat, EndOfTrack}))}),
+         true},
+        {"tempo 0", OneTrack(Join({Tempo(0), beat})), false},
+        {"tempo 0 after a beat", OneTrack(Join({beat, Tempo(0), beat})), false},
+        {"tempo 1", OneTrack(Join({Tempo(1), beat})), false},
+        {"the slowest tempo", OneTrack(Join({Tempo(0xFFFFFF), beat})), true},
+        {"one tick long", OneTrack(Note(1)), false},
+        {"one tick long at the finest division", OneTrack(Note(1), 0x7FFF), false},
+        {"60,000 notes at tick 0", OneTrack(Crowd(60000, 96)), false},
+        {"60,000 notes at tick 0, one tick long", OneTrack(Crowd(60000, 1)), false},
+        {"64 notes struck together", OneTrack(Crowd(64, 384)), true},
+        {"65 notes struck together", OneTrack(Crowd(65, 384)), false},
+        {"200 notes struck together", OneTrack(Crowd(200, 384)), false},
+        {"an end of track far away", OneTrack(Join({beat, Vlq(0x0FFFFFFF), {0xFF, 0x01, 0}})), true},
+        {"events so far apart the ticks pass 2^31", OneTrack(farApart), false},
+        {"a track length past the file", Join({Header(0, 1, 96), Chunk("MTrk", Join({beat, EndOfTrack}), 0x7FFFFFF0)}), false},
+        {"a track length a little past the file",
+         Join({Header(0, 1, 96), Chunk("MTrk", Join({beat, EndOfTrack}), uint32_t(beat.size() + 14))}), false},
+        {"a header of 8 bytes",
+         Join({{'M', 'T', 'h', 'd'}, Big(8, 4), Big(0, 2), Big(1, 2), Big(96, 2), {0, 0}, Chunk("MTrk", Join({beat, EndOfTrack}))}),
+         false},
+        {"an escaped system exclusive (F7)", OneTrack(Join({{0, 0xF7, 1, 0x7F}, beat})), false},
+        {"a system exclusive (F0)", OneTrack(Join({{0, 0xF0, 5, 0x7E, 0x7F, 9, 1, 0xF7}, beat})), true},
+        {"a tempo of 2 bytes", OneTrack(Join({{0, 0xFF, 0x51, 2, 7, 0xA1}, beat})), false},
+        {"a key signature of 1 byte", OneTrack(Join({{0, 0xFF, 0x59, 1, 0}, beat})), false},
+        {"a time signature of no byte", OneTrack(Join({{0, 0xFF, 0x58, 0}, beat})), false},
+        {"an end of track with a byte", Join({Header(0, 1, 96), Chunk("MTrk", Join({beat, {0, 0xFF, 0x2F, 1, 0}}))}), false},
+        {"a chunk of its own before the track", Join({Header(0, 1, 96), Chunk("XFIH", {1, 2}), Chunk("MTrk", Join({beat, EndOfTrack}))}), false},
+        {"a chunk of its own after the last track", Join({Header(0, 1, 96), Chunk("MTrk", Join({beat, EndOfTrack})), Chunk("XFIH", {1, 2})}), true},
+        {"a chunk with a name that is not ASCII",
+         Join({Header(0, 1, 96), Chunk("\xFFXYZ", {1, 2}), Chunk("MTrk", Join({beat, EndOfTrack}))}), false},
+        {"127 tracks", tracksOf(127), true},
+        {"128 tracks", tracksOf(128), false},
+        {"128 events at once", OneTrack(Join({Repeat(127, {0, 0xB0, 7, 100}), beat})), true},
+        {"129 events at once", OneTrack(Join({Repeat(128, {0, 0xB0, 7, 100}), beat})), false},
+        // Tempos and texts keep the synthesizer's player busy as much as any event.
+        {"126 events, a tempo and a note at once", OneTrack(Join({Repeat(126, {0, 0xB0, 7, 100}), Tempo(500000), beat})), true},
+        {"126 events, a tempo, a text and a note at once",
+         OneTrack(Join({Repeat(126, {0, 0xB0, 7, 100}), Tempo(500000), {0, 0xFF, 0x01, 1, 'a'}, beat})), false},
+        {"129 tempos at once", OneTrack(Join({Repeat(129, Tempo(500000)), beat})), false},
+        // At 10 ms a beat of 96 ticks (the tempo counts in the first crowd), the second crowd just one
+        // stretch after the first.
+        {"two crowds of 128 events 10 ms apart",
+         OneTrack(Join({Tempo(10000), Repeat(127, {0, 0xB0, 7, 100}), {96, 0xB0, 7, 100}, Repeat(126, {0, 0xB0, 7, 100}),
+                        Note(96 * 30)})),
+         true},
+        {"two crowds of 128 events 9.9 ms apart",
+         OneTrack(Join({Tempo(10000), Repeat(127, {0, 0xB0, 7, 100}), {95, 0xB0, 7, 100}, Repeat(126, {0, 0xB0, 7, 100}),
+                        Note(96 * 30)})),
+         false},
+        {"the busiest song it lets through", busiest(56), true},
+        {"that song with one event more in each stretch", busiest(57), false},
+        {"8 exclusives at once", OneTrack(Join({Repeat(8, {0, 0xF0, 5, 0x7E, 0x7F, 9, 1, 0xF7}), beat})), true},
+        {"9 exclusives at once", OneTrack(Join({Repeat(9, {0, 0xF0, 5, 0x7E, 0x7F, 9, 1, 0xF7}), beat})), false},
+        // Texts a tick apart, a note and the end of the track.
+        {"32,768 events in a pass", OneTrack(Join({Repeat(32765, {1, 0xFF, 0x01, 0}), beat})), true},
+        {"32,769 events in a pass", OneTrack(Join({Repeat(32766, {1, 0xFF, 0x01, 0}), beat})), false},
+    };
+}
+
+// Floods that a song can hold within its megabyte: each would keep the synthesizer busier than the
+// sound lasts, inside the mixer's lock, and make it write a line to stderr for every event.
+std::vector<OddSong> Floods() {
+    const std::vector<uint8_t> beat = Note(96);
+    const std::vector<uint8_t> reset = {0, 0xB0, 0x79, 0};  // reset all controllers
+    const std::vector<uint8_t> generalMidi = {0, 0xF0, 5, 0x7E, 0x7F, 9, 1, 0xF7};
+    return {
+        {"10,000 controller resets at tick 0", OneTrack(Join({reset, Repeat(9999, {0, 0x79, 0}), beat})), false},
+        {"3,000 controller resets at tick 0", OneTrack(Join({reset, Repeat(2999, {0, 0x79, 0}), beat})), false},
+        {"10,000 General MIDI resets at tick 0", OneTrack(Join({Repeat(10000, generalMidi), beat})), false},
+        {"300,000 pitch bends at tick 0", OneTrack(Join({{0, 0xE0, 0, 0x40}, Repeat(299999, {0, 0x10, 0x40}), beat})), false},
+        {"300,000 controller resets at tick 0", OneTrack(Join({reset, Repeat(299999, {0, 0x79, 0}), beat})), false},
+        {"300,000 pitch bends a tick apart", OneTrack(Join({{0, 0xE0, 0, 0x40}, Repeat(299999, {1, 0x10, 0x40}), beat})), false},
+    };
+}
+
+// Holds the check's verdict on every song to its row, then plays the songs it lets through (or,
+// with `refusedToo`, every song) in the real game's player, each in a child process of its own.
+void CheckAndPlay(const std::vector<OddSong>& table, bool refusedToo) {
+    std::string folder = HarnessEnterTempFolder();
+    std::vector<std::pair<const char*, std::string>> songs;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const OddSong& song = table[i];
+        const bool playable = MidiSongPlayable(song.bytes.data(), song.bytes.size());
+        EXPECT_EQ(playable, song.playable) << song.what;
+        if (!playable && !refusedToo) continue;
+        std::string file = (fs::path(folder) / ("song" + std::to_string(i) + ".mid")).string();
+        HarnessWriteFile(file, song.bytes);
+        songs.push_back({song.what, file});
+    }
+    PlayEachWithoutStalling(songs, 1500);
+}
+
+// Every odd song the check lets through plays without stalling the mixer or filling stderr.
+TEST(SongCheck, EveryOddSongItLetsThroughPlaysWithoutStalling) { CheckAndPlay(OddSongs(), false); }
+
+// The floods are refused, and played through the real game's player they stay silent: no sound
+// call waits on the synthesizer, and the song is named once.
+TEST(SongCheck, FloodsOfEventsAreRefusedAndNeverStallTheGame) { CheckAndPlay(Floods(), true); }
+
+// What the synthesizer says goes through the game: a song that plays but asks for instruments the
+// soundfont lacks, on every channel at every pass, is named once, and the synthesizer writes
+// nothing of its own.
+TEST(SongCheck, TheSynthesizerSpeaksOnlyThroughTheGame) {
+    std::string folder = HarnessEnterTempFolder();
+    std::vector<uint8_t> banks;
+    for (uint8_t channel = 0; channel < 16; ++channel)
+        banks = Join({banks, {0, uint8_t(0xB0 | channel), 0, 5, 0, uint8_t(0xC0 | channel), 3}});
+    std::vector<uint8_t> song = OneTrack(Join({banks, Note(48)}));
+    ASSERT_TRUE(MidiSongPlayable(song.data(), song.size()));
+    std::string file = (fs::path(folder) / "unknown banks.mid").string();
+    HarnessWriteFile(file, song);
+    std::vector<std::vector<std::string>> said = PlayEachWithoutStalling({{"unknown banks", file}}, 1500);
+    ASSERT_EQ(said[0].size(), 1u);
+    EXPECT_NE(said[0][0].find(file), std::string::npos) << said[0][0];
+}
+
+// A song is played from the bytes that were checked when it was registered: replaced on disk by a
+// song the synthesizer would never finish reading, before its first play or after it played and
+// four others after it, it plays on as it was.
+TEST(SongCheck, ASongReplacedOnDiskPlaysAsItWasChecked) {
+    std::string folder = HarnessEnterTempFolder();
+    std::string effect = GamePath("sound/kachi05.wav");
+    const std::vector<uint8_t> good = ReadBytes("music/sol_fanfare009.mid");
+    std::vector<uint8_t> unplayable = Join({Header(1, 128, 96), Chunk("MTrk", Join({Note(96), EndOfTrack}))});
+    for (uint32_t i = 1; i < 128; ++i) unplayable = Join({unplayable, Chunk("MTrk", EndOfTrack)});
+    ASSERT_FALSE(MidiSongPlayable(unplayable.data(), unplayable.size()));
+    struct Case {
+        const char* what;
+        bool playedBefore;  // played, then four others after it, before it is replaced and played again
+    };
+    for (const Case& c : {Case{"replaced before its first play", false}, Case{"replaced after it played and others after it", true}}) {
+        std::string file = (fs::path(folder) / (std::string(c.what) + ".mid")).string();
+        HarnessWriteFile(file, good);
+        auto replace = [&] {
+            if (c.playedBefore) {
+                for (int32_t id = 1; id <= 5; ++id) {
+                    if (id > 1) GGS4AddListFromFileA(GamePath("music/sol_fanfare009.mid").c_str(), 0, id);
+                    GGS4Play(0, id, 0, 0, 0);
+                    SDL_Delay(300);
+                }
+            }
+            HarnessWriteFile(file, unplayable);
+        };
+        Playing playing = StartPlaying(c.what, file, effect, 1500, replace);
+        std::vector<std::string> said = ExpectPlaysWithoutStalling(playing, std::chrono::steady_clock::now() + std::chrono::seconds(15));
+        EXPECT_TRUE(said.empty()) << c.what << ": " << said[0];
+    }
+}
+
+// A named pipe in place of a song is never opened for reading, which would wait for a writer for
+// good: it is named once as a song that stays silent, and the game goes on.
+TEST(SongCheck, ANamedPipeInPlaceOfASongIsNamedAndNeverWaitedOn) {
+    std::string folder = HarnessEnterTempFolder();
+    std::string file = (fs::path(folder) / "pipe.mid").string();
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    std::vector<std::vector<std::string>> said = PlayEachWithoutStalling({{"a named pipe", file}}, 1000);
+    ASSERT_EQ(said[0].size(), 1u);
+    EXPECT_NE(said[0][0].find(file), std::string::npos) << said[0][0];
+}
+
+// `song` with its first track opened by a tempo of 1 microsecond a quarter note for a single tick,
+// its own events one tick later. The synthesizer's player takes a tempo change from the tick it
+// has reached, so the next millisecond jumps some hundred thousand ticks: everything after plays at
+// once, and every later pass of the song replays it all within a few milliseconds.
+std::vector<uint8_t> WithOneTickTempo(std::vector<uint8_t> song) {
+    const size_t track = 14;  // the first track chunk follows the header
+    const std::vector<uint8_t> tempo = Tempo(1);
+    EXPECT_TRUE(std::equal(song.begin() + track, song.begin() + track + 4, "MTrk"));
+    EXPECT_LT(song[track + 8], 0x7F) << "a first delta of one byte";
+    song[track + 8] += 1;
+    song.insert(song.begin() + track + 8, tempo.begin(), tempo.end());
+    uint32_t length = 0;
+    for (size_t i = 0; i < 4; ++i) length = length << 8 | song[track + 4 + i];
+    length += uint32_t(tempo.size());
+    for (size_t i = 0; i < 4; ++i) song[track + 4 + i] = uint8_t(length >> (24 - 8 * i));
+    return song;
+}
+
+// Songs within every bound of the check that still ask more of the synthesizer than it can give:
+// the check cannot see them, so the player must survive them.
+std::vector<OddSong> Outrunners() {
+    // A tempo of 1 microsecond for a tick, then the usual 500,000, and from 10.4 ms on, every 2
+    // ticks (10.4 ms), 64 notes struck and 63 controller resets, 250 times.
+    std::vector<uint8_t> flood = Join({Tempo(1), {1, 0xFF, 0x51, 3, 0x07, 0xA1, 0x20}});
+    for (uint32_t stretch = 0; stretch < 250; ++stretch) {
+        for (uint32_t i = 0; i < 64; ++i)
+            flood.insert(flood.end(), {uint8_t(i == 0 ? 2 : 0), uint8_t(0x90 | i % 16), uint8_t(36 + (i + stretch) % 48), 100});
+        for (uint32_t i = 0; i < 63; ++i) flood.insert(flood.end(), {0, uint8_t(0xB0 | i % 16), 0x79, 0});
+    }
+    // 128 keys of a church organ held on one channel, two voices each, then 32 controller resets
+    // of that channel every 2 ticks (10.4 ms), 1,000 times: each reset touches every voice.
+    std::vector<uint8_t> organ = {0, 0xC0, 19};
+    for (uint32_t key = 0; key < 128; ++key) organ.insert(organ.end(), {uint8_t(key == 64 ? 2 : 0), 0x90, uint8_t(key), 100});
+    for (uint32_t stretch = 0; stretch < 1000; ++stretch) {
+        organ.insert(organ.end(), {2, 0xB0, 0x79, 0});
+        for (uint32_t i = 1; i < 32; ++i) organ.insert(organ.end(), {0, 0xB0, 0x79, 0});
+    }
+    return {
+        {"the mission select's song with a one-tick tempo", WithOneTickTempo(ReadBytes("music/event11_n31.mid")), true},
+        {"a one-tick tempo and a flood within the bounds", OneTrack(Join({flood, {2, 0xFF, 0x01, 0}, Note(96)})), true},
+        {"256 organ voices held and 32 controller resets every 10 ms", OneTrack(Join({organ, Note(96)})), true},
+    };
+}
+
+// Whatever a song that passes the check asks of the synthesizer costs the game at most its music:
+// the sound calls never wait on the synthesizer, the effects play at the device's pace, Esc quits at
+// once, and a song the synthesizer cannot keep up with is named at most once. One at a time, since
+// each can keep a processor busy.
+TEST(SongCheck, SongsThatOutrunTheSynthesizerCostTheGameAtMostItsMusic) {
+    std::string folder = HarnessEnterTempFolder();
+    std::vector<OddSong> table = Outrunners();
+    std::vector<std::pair<const char*, std::string>> songs;
+    for (size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(MidiSongPlayable(table[i].bytes.data(), table[i].bytes.size()), table[i].playable) << table[i].what;
+        std::string file = (fs::path(folder) / ("outrunner" + std::to_string(i) + ".mid")).string();
+        HarnessWriteFile(file, table[i].bytes);
+        songs.push_back({table[i].what, file});
+    }
+    std::vector<std::vector<std::string>> said = PlayEachWithoutStalling(songs, 3000, 1);
+    for (size_t i = 0; i < said.size(); ++i) {
+        for (const std::string& line : said[i]) EXPECT_NE(line.find(songs[i].second), std::string::npos) << line;
+    }
+}
+
+}  // namespace
