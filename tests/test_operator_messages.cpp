@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <set>
 #include <string>
@@ -98,44 +99,34 @@ bool UrgesAKill(const std::vector<std::string>& lines) {
     return false;
 }
 
-// Words that say a unit left because its bullets ran out.
-bool SaysItRanOutOfBullets(const std::vector<std::string>& lines) {
+// Whether any of the lines holds any of the words.
+bool SaysAnyOf(const std::vector<std::string>& lines, std::initializer_list<const char*> words) {
     for (const std::string& line : lines) {
-        for (const char* words : {"弾切れ", "弾が尽き", "弾も尽き", "撃ち尽く"}) {
-            if (line.find(words) != std::string::npos) return true;
+        for (const char* word : words) {
+            if (line.find(word) != std::string::npos) return true;
         }
     }
     return false;
+}
+
+// Words that say a unit left because its bullets ran out.
+bool SaysItRanOutOfBullets(const std::vector<std::string>& lines) {
+    return SaysAnyOf(lines, {"弾切れ", "弾が尽き", "弾も尽き", "撃ち尽く"});
 }
 
 // Words that say a unit sprays its bullets over a wide area.
 bool SaysItSprays(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
-        for (const char* words : {"ばらま", "まき散ら", "散らば", "ばらけ", "広い範囲", "広範囲", "全方向", "四方", "乱射"}) {
-            if (line.find(words) != std::string::npos) return true;
-        }
-    }
-    return false;
+    return SaysAnyOf(lines, {"ばらま", "まき散ら", "散らば", "ばらけ", "広い範囲", "広範囲", "全方向", "四方", "乱射"});
 }
 
 // Words that call a way of destroying a unit the quicker one.
 bool CallsItQuicker(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
-        for (const char* words : {"近道", "手っ取り早", "早く倒せ", "早く落とせ", "楽に倒せ", "効率"}) {
-            if (line.find(words) != std::string::npos) return true;
-        }
-    }
-    return false;
+    return SaysAnyOf(lines, {"近道", "手っ取り早", "早く倒せ", "早く落とせ", "楽に倒せ", "効率"});
 }
 
 // Words that tell of a unit coming at the ship.
 bool TellsOfACharge(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
-        for (const char* words : {"突進", "突っ込", "体当たり", "ぶつか", "迫って", "向かってくる"}) {
-            if (line.find(words) != std::string::npos) return true;
-        }
-    }
-    return false;
+    return SaysAnyOf(lines, {"突進", "突っ込", "体当たり", "ぶつか", "迫って", "向かってくる"});
 }
 
 // A fixture of the enemy engine with the message table filled, to hold what the units do against
@@ -532,6 +523,10 @@ TEST_F(PartingShotTexts, AUnitThatFiresAheadAsItFallsIsNotToBeMetHeadOn) {
 // its entry nor a message that names it says it sprays bullets.
 using AimedFireTexts = WithMessageTable<BehaviourTest>;
 
+// Where the ship waits while the guns fire: low on the field, below them, to the left and to the
+// right, far enough off that a gun's place on its unit turns its aim by a few steps at most.
+constexpr double ShipsAwayFromTheGuns[][2] = {{120, 220}, {30, 210}, {210, 190}};
+
 TEST_F(AimedFireTexts, AUnitThatOnlyAimsIsNotSaidToSpray) {
     constexpr int32_t Aimed = 12;
     struct Case {
@@ -553,12 +548,11 @@ TEST_F(AimedFireTexts, AUnitThatOnlyAimsIsNotSaidToSpray) {
         {"HeavensFloat, pattern 3", HeavensFloat, 3, 60, -16, 150},
         {"HeavensFloat, pattern 4", HeavensFloat, 4, 120, 60, 150},
     };
-    const double ships[][2] = {{120, 220}, {30, 210}, {210, 190}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int32_t fired = 0;
         for (int32_t level = 1; level <= 4; ++level) {
-            for (const auto& ship : ships) {
+            for (const auto& ship : ShipsAwayFromTheGuns) {
                 ClearField();
                 PinPlayer(ship[0], ship[1]);
                 const int32_t slot = Spawn(c.type, level, c.pattern, c.x, c.y);
@@ -596,9 +590,8 @@ TEST_F(AimedFireTexts, QuadPointerPairsPassEitherSideOfAShipThatHoldsStill) {
     const std::string entry = Joined(EntryLines(DictionaryEntryOfType(QuadPointer)));
     ASSERT_NE(entry.find("両脇を抜ける"), std::string::npos) << entry;
     keepBullets = true;
-    const double ships[][2] = {{120, 220}, {30, 210}, {210, 190}};
     for (int32_t level = 1; level <= 4; ++level) {
-        for (const auto& ship : ships) {
+        for (const auto& ship : ShipsAwayFromTheGuns) {
             SCOPED_TRACE(::testing::Message() << "level " << level << ", ship at " << ship[0] << ", " << ship[1]);
             ClearField();
             PinPlayer(ship[0], ship[1]);
