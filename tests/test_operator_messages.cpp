@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <set>
 #include <string>
@@ -11,9 +13,11 @@
 
 #include "core/save_record.h"
 #include "core/shared_state.h"
+#include "engine/angles.h"
 #include "engine/bosses.h"
 #include "engine/enemies.h"
 #include "engine/player_ship.h"
+#include "engine/score.h"
 #include "platform/text.h"
 #include "screens/dictionary_texts.h"
 #include "screens/in_game.h"
@@ -95,14 +99,34 @@ bool UrgesAKill(const std::vector<std::string>& lines) {
     return false;
 }
 
-// Words that say a unit left because its bullets ran out.
-bool SaysItRanOutOfBullets(const std::vector<std::string>& lines) {
+// Whether any of the lines holds any of the words.
+bool SaysAnyOf(const std::vector<std::string>& lines, std::initializer_list<const char*> words) {
     for (const std::string& line : lines) {
-        for (const char* words : {"弾切れ", "弾が尽き", "弾も尽き", "撃ち尽く"}) {
-            if (line.find(words) != std::string::npos) return true;
+        for (const char* word : words) {
+            if (line.find(word) != std::string::npos) return true;
         }
     }
     return false;
+}
+
+// Words that say a unit left because its bullets ran out.
+bool SaysItRanOutOfBullets(const std::vector<std::string>& lines) {
+    return SaysAnyOf(lines, {"弾切れ", "弾が尽き", "弾も尽き", "撃ち尽く"});
+}
+
+// Words that say a unit sprays its bullets over a wide area.
+bool SaysItSprays(const std::vector<std::string>& lines) {
+    return SaysAnyOf(lines, {"ばらま", "まき散ら", "散らば", "ばらけ", "広い範囲", "広範囲", "全方向", "四方", "乱射"});
+}
+
+// Words that call a way of destroying a unit the quicker one.
+bool CallsItQuicker(const std::vector<std::string>& lines) {
+    return SaysAnyOf(lines, {"近道", "手っ取り早", "早く倒せ", "早く落とせ", "楽に倒せ", "効率"});
+}
+
+// Words that tell of a unit coming at the ship.
+bool TellsOfACharge(const std::vector<std::string>& lines) {
+    return SaysAnyOf(lines, {"突進", "突っ込", "体当たり", "ぶつか", "迫って", "向かってくる"});
 }
 
 // A fixture of the enemy engine with the message table filled, to hold what the units do against
@@ -492,6 +516,228 @@ TEST_F(PartingShotTexts, AUnitThatFiresAheadAsItFallsIsNotToBeMetHeadOn) {
     EXPECT_GE(naming, 2) << "the A-TYPE and B-TYPE lessons";
     const std::string entry = Joined(EntryLines(DictionaryEntryOfType(HeavensRoad)));
     EXPECT_FALSE(headOn(entry)) << entry;
+}
+
+// A unit whose every bullet, at every level and wherever the ship is, flies within 12 steps of 256
+// of the line from the unit to the ship (room for the guns' places on the unit) only aims: neither
+// its entry nor a message that names it says it sprays bullets.
+using AimedFireTexts = WithMessageTable<BehaviourTest>;
+
+// Where the ship waits while the guns fire: low on the field, below them, to the left and to the
+// right, far enough off that a gun's place on its unit turns its aim by a few steps at most.
+constexpr double ShipsAwayFromTheGuns[][2] = {{120, 220}, {30, 210}, {210, 190}};
+
+TEST_F(AimedFireTexts, AUnitThatOnlyAimsIsNotSaidToSpray) {
+    constexpr int32_t Aimed = 12;
+    struct Case {
+        const char* name;
+        int32_t type, pattern, x, y, frames;
+    };
+    const Case cases[] = {
+        {"SinglePointer", SinglePointer, 0, 120, 60, 200},
+        {"DoublePointer", DoublePointer, 0, 120, 60, 200},
+        {"QuadPointer", QuadPointer, 0, 120, 60, 200},
+        {"Tank, pattern 8", Tank, 8, 120, 100, 200},
+        {"Tank, pattern 1", Tank, 1, 40, -16, 200},
+        {"Tank, pattern 3", Tank, 3, 200, -16, 200},
+        {"Tank35, pattern 8", Tank35, 8, 120, 100, 200},
+        {"Tank35, pattern 2", Tank35, 2, 100, -16, 200},
+        {"Tank35, pattern 3", Tank35, 3, 200, -32, 200},
+        {"Attacker", Attacker, 0, 120, 20, 200},
+        {"HeavensFloat, pattern 0", HeavensFloat, 0, 120, 60, 150},
+        {"HeavensFloat, pattern 3", HeavensFloat, 3, 60, -16, 150},
+        {"HeavensFloat, pattern 4", HeavensFloat, 4, 120, 60, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t fired = 0;
+        for (int32_t level = 1; level <= 4; ++level) {
+            for (const auto& ship : ShipsAwayFromTheGuns) {
+                ClearField();
+                PinPlayer(ship[0], ship[1]);
+                const int32_t slot = Spawn(c.type, level, c.pattern, c.x, c.y);
+                for (int32_t f = 0; f < c.frames && Unit(slot).active == 1; ++f) {
+                    const int32_t toShip = AimAt(Unit(slot).x, Unit(slot).y);
+                    const size_t before = shots.size();
+                    Step();
+                    for (size_t i = before; i < shots.size(); ++i) {
+                        ++fired;
+                        const int32_t off = ReduceAngle(shots[i].angle - toShip + 128) - 128;
+                        EXPECT_LE(std::abs(off), Aimed)
+                            << "level " << level << ", ship at " << ship[0] << ", " << ship[1] << ", frame " << f;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(fired, 0);
+        const int32_t entry = DictionaryEntryOfType(c.type);
+        ASSERT_GE(entry, 0);
+        EXPECT_FALSE(SaysItSprays(EntryLines(entry))) << "entry " << entry << ": " << Joined(EntryLines(entry));
+        // What the operators call it: the katakana its name ends with, or the whole name.
+        std::string name = KatakanaTail(DictionaryTextOf(entry).name);
+        if (name.empty()) name = DictionaryTextOf(entry).name;
+        for (int32_t m = 0; m < MessageCapacity; ++m) {
+            if (Joined(LinesOf(m)).find(name) == std::string::npos) continue;
+            EXPECT_FALSE(SaysItSprays(LinesOf(m))) << "message " << m << ": " << Joined(LinesOf(m));
+        }
+    }
+}
+
+// QuadPointer's entry says its pairs pass either side of the ship ("両脇を抜ける") and that the
+// upper levels mix in pairs aimed from one gun: at levels 1 and 2 nothing it fires comes within
+// the hit radius of a ship that holds still; at 3 and 4 something does.
+TEST_F(AimedFireTexts, QuadPointerPairsPassEitherSideOfAShipThatHoldsStill) {
+    const std::string entry = Joined(EntryLines(DictionaryEntryOfType(QuadPointer)));
+    ASSERT_NE(entry.find("両脇を抜ける"), std::string::npos) << entry;
+    keepBullets = true;
+    for (int32_t level = 1; level <= 4; ++level) {
+        for (const auto& ship : ShipsAwayFromTheGuns) {
+            SCOPED_TRACE(::testing::Message() << "level " << level << ", ship at " << ship[0] << ", " << ship[1]);
+            ClearField();
+            PinPlayer(ship[0], ship[1]);
+            Spawn(QuadPointer, level, 0, 120, 60);
+            int32_t nearest = 1 << 30;
+            for (int32_t f = 0; f < 400; ++f) {
+                Step();
+                for (const BulletSlot& bullet : BulletPool) {
+                    if (bullet.state != BulletLive) continue;
+                    const int32_t dx = static_cast<int32_t>(pinX) - static_cast<int32_t>(bullet.x);
+                    const int32_t dy = static_cast<int32_t>(pinY) - static_cast<int32_t>(bullet.y);
+                    nearest = std::min(nearest, dx * dx + dy * dy);
+                }
+            }
+            ASSERT_FALSE(shots.empty());
+            if (level <= 2) {
+                EXPECT_GE(nearest, 10) << "a bullet reached the ship";
+            } else {
+                EXPECT_LT(nearest, 10) << "no pair was aimed from a gun at the ship";
+            }
+        }
+    }
+}
+
+// A unit whose parts cost its core hit points as they fall, and fall with it: the parts first cost
+// their own HP and what is left of the core's, more than the core's own HP, and pay the parts'
+// points as well. Its entry does not call the parts the quicker way.
+using PartsTexts = BehaviourTest;
+
+TEST_F(PartsTexts, PartsFirstIsNotCalledQuickerWhenItCostsMore) {
+    struct Case {
+        const char* name;
+        int32_t core, part, x, y;
+        int32_t settle;  // frames until the parts have come down and take damage
+    };
+    const Case cases[] = {
+        {"MalfunctionNeutral", MalfunctionNeutral, MalfunctionNeutralPart, 120, 50, 100},
+        {"Dogaku", Dogaku, DogakuPod, 120, 100, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The parts first, one after the other, then the core.
+        ClearField();
+        Score = 0;
+        int32_t core = Spawn(c.core, 1, 0, c.x, c.y);
+        Step(c.settle);
+        std::vector<int32_t> parts = SlotsOf(c.part);
+        ASSERT_EQ(parts.size(), 2u);
+        const int32_t coreHp = Unit(core).hp;
+        int32_t partsFirst = 0;
+        for (const int32_t part : parts) {
+            partsFirst += Unit(part).hp;
+            Unit(part).hp = 0;
+            Step(2);
+        }
+        ASSERT_EQ(Unit(core).active, 1);
+        partsFirst += Unit(core).hp;
+        Unit(core).hp = 0;
+        Step(2);
+        const int32_t partsFirstScore = Score;
+        // The core alone.
+        ClearField();
+        Score = 0;
+        core = Spawn(c.core, 1, 0, c.x, c.y);
+        Step(c.settle);
+        Unit(core).hp = 0;
+        Step(2);
+        EXPECT_TRUE(SlotsOf(c.part).empty()) << "the parts fall with their core";
+
+        EXPECT_GT(partsFirst, coreHp);
+        EXPECT_GT(partsFirstScore, Score);
+        const int32_t entry = DictionaryEntryOfType(c.core);
+        ASSERT_GE(entry, 0);
+        EXPECT_FALSE(CallsItQuicker(EntryLines(entry))) << "entry " << entry << ": " << Joined(EntryLines(entry));
+    }
+}
+
+// Tyrant Zero breaks into its dash when its HP falls to 1200 or after 5400 frames of its cycle,
+// with its arms still up or already shot off, and says one line then, whichever way it broke. In
+// the dash it first moves away from the ship, then glides back to one point (within 2 units)
+// wherever the ship is, and nothing hurts it. So the line tells of no charge at the ship, says
+// nothing of the arms (up or down, they are gone after the break) and urges no kill; a line that
+// says attacks do not work shows while they do not.
+using BreakTexts = WithMessageTable<BossTest>;
+
+TEST_F(BreakTexts, TheLineOfTyrantZerosBreakFitsEveryWayItBreaks) {
+    struct Case {
+        const char* name;
+        bool byClock, armsShotOff;
+        double shipX, shipY;
+    };
+    const Case cases[] = {
+        {"HP, arms up, ship to the left", false, false, 40, 220},
+        {"HP, arms shot off, ship to the right", false, true, 200, 220},
+        {"clock, arms up", true, false, 120, 220},
+        {"clock, arms shot off", true, true, 60, 200},
+    };
+    constexpr int32_t TextShows = 30;
+    for (const int32_t variant : {0, 1}) {
+        std::set<int32_t> said;
+        double endLeft = 240, endRight = 0, endTop = 240, endBottom = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "variant " << variant << ", " << c.name);
+            PinPlayer(c.shipX, c.shipY);
+            StartBoss(TyrantZero, 1, variant);
+            RunUntil(1, 1);
+            if (c.armsShotOff) {
+                for (const int32_t arm : SlotsOf(TyrantZeroArm)) Unit(arm).hp = 0;
+            }
+            if (c.byClock) {
+                RunUntil(1, 5401);
+            } else {
+                RunUntil(1, 300);
+                BossBody.hp = 1000;
+            }
+            EXPECT_EQ(CountEnemies(TyrantZeroArm), c.armsShotOff ? 0 : 2);
+            const double before = std::hypot(BossBody.x - pinX, BossBody.y - pinY);
+            messages.clear();
+            Frame();
+            ASSERT_EQ(BossPhase(), 2);
+            ASSERT_EQ(messages.size(), 1u);
+            const std::vector<std::string> line = LinesOf(messages[0].message);
+            said.insert(messages[0].message);
+            bool shut = true;
+            for (int32_t f = 1; f <= TextShows; ++f) {
+                Frame();
+                shut = shut && BossBody.firstVisibleAge == -1;
+            }
+            EXPECT_GT(std::hypot(BossBody.x - pinX, BossBody.y - pinY), before) << "it moves away first";
+            RunUntil(3, 1);
+            endLeft = std::min(endLeft, BossBody.x);
+            endRight = std::max(endRight, BossBody.x);
+            endTop = std::min(endTop, BossBody.y);
+            endBottom = std::max(endBottom, BossBody.y);
+
+            EXPECT_FALSE(TellsOfACharge(line)) << Joined(line);
+            EXPECT_EQ(Joined(line).find("腕"), std::string::npos) << Joined(line);
+            EXPECT_FALSE(UrgesAKill(line)) << Joined(line);
+            if (Joined(line).find("効かない") != std::string::npos) {
+                EXPECT_TRUE(shut) << "the text shows while nothing hurts it";
+            }
+        }
+        EXPECT_EQ(said.size(), 1u) << "one line for every way it breaks";
+        EXPECT_LE(endRight - endLeft, 2.0) << "the dash ends at one point wherever the ship is";
+        EXPECT_LE(endBottom - endTop, 2.0) << "the dash ends at one point wherever the ship is";
+    }
 }
 
 }  // namespace
