@@ -531,6 +531,87 @@ TEST(SongCheck, EveryOddSongItLetsThroughPlaysWithoutStalling) { CheckAndPlay(Od
 // call waits on the synthesizer, and the song is named once.
 TEST(SongCheck, FloodsOfEventsAreRefusedAndNeverStallTheGame) { CheckAndPlay(Floods(), true); }
 
+// In a child on SDL's disk audio driver, plays the mission select's song for a second, stops it
+// with `fadeOutMs` and lets the device play on for `afterMs`; returns the device's output and,
+// through `stopAt`, the frame of the output at which the stop was asked for; empty when the child
+// failed.
+std::vector<int16_t> PlayAndStop(const char* name, int32_t fadeOutMs, int32_t afterMs, int64_t* stopAt) {
+    const std::string output = std::string(name) + ".raw", stopped = std::string(name) + ".stop";
+    pid_t child = fork();
+    if (child == 0) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+        if (!freopen((std::string(name) + ".said").c_str(), "w", stderr)) _exit(3);
+        if (SystemInit() != 0 || GGS4OpenDevice(0, nullptr) != 0) _exit(3);
+        GGS4AddListFromFileA(GamePath("music/event11_n31.mid").c_str(), 0, 1);
+        GGS4Play(0, 1, 0, 0, 0);
+        SDL_Delay(1000);
+        const int64_t at = FileBytes(output) / 4;
+        GGS4Stop(fadeOutMs);
+        SDL_Delay(uint32_t(afterMs));
+        SystemEnd();
+        GGS4CloseDevice();
+        HarnessWriteFile(stopped, {uint8_t(at), uint8_t(at >> 8), uint8_t(at >> 16), uint8_t(at >> 24)});
+        _exit(0);
+    }
+    if (!HarnessChildEndsWell(child, std::chrono::steady_clock::now() + std::chrono::seconds(20))) return {};
+    const std::vector<uint8_t> at = HarnessReadFile(stopped), bytes = HarnessReadFile(output);
+    if (at.size() != 4) return {};
+    *stopAt = int64_t(at[0]) | int64_t(at[1]) << 8 | int64_t(at[2]) << 16 | int64_t(at[3]) << 24;
+    std::vector<int16_t> samples(bytes.size() / 2);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    return samples;
+}
+
+// The loudest sample of stereo `samples` from frame `from` up to frame `to`, and their mean level.
+int32_t PeakOf(const std::vector<int16_t>& samples, int64_t from, int64_t to) {
+    int32_t peak = 0;
+    for (int64_t i = std::max<int64_t>(0, from) * 2; i < std::min<int64_t>(to * 2, int64_t(samples.size())); ++i)
+        peak = std::max(peak, std::abs(int32_t(samples[size_t(i)])));
+    return peak;
+}
+
+double MeanLevelOf(const std::vector<int16_t>& samples, int64_t from, int64_t to) {
+    double sum = 0;
+    for (int64_t i = from * 2; i < to * 2; ++i) sum += std::abs(double(samples[size_t(i)]));
+    return sum / double(std::max<int64_t>(1, 2 * (to - from)));
+}
+
+// A song stopped at once (as a scene change stops it) falls silent within a buffer of the stop, but
+// over a few milliseconds rather than in a click; a fade-out takes the time it was given.
+TEST(SongCheck, AStopCutsInAtOnceWithoutAClickAndAFadeTakesItsTime) {
+    HarnessEnterTempFolder();
+    constexpr int64_t Rate = 44100;
+    const struct Case {
+        const char* what;
+        int32_t fadeOutMs;
+        int32_t silentFromMs, silentByMs;  // after the stop was asked for
+    } cases[] = {{"stopped at once", 0, 0, 60}, {"faded out over 3 s", 3000, 2800, 3100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int64_t stopAt = 0;
+        const std::vector<int16_t> samples = PlayAndStop(c.fadeOutMs ? "fade" : "cut", c.fadeOutMs, c.fadeOutMs + 500, &stopAt);
+        ASSERT_FALSE(samples.empty()) << "the child failed";
+        const int64_t frames = int64_t(samples.size() / 2);
+        int64_t silentFrom = frames;
+        while (silentFrom > 0 && PeakOf(samples, silentFrom - 1, silentFrom) <= 16) --silentFrom;
+        const int64_t silentAfterMs = (silentFrom - stopAt) * 1000 / Rate;
+        EXPECT_GE(silentAfterMs, c.silentFromMs);
+        EXPECT_LE(silentAfterMs, c.silentByMs);
+        EXPECT_LT(silentFrom, frames - Rate / 4) << "the song plays on";
+        EXPECT_GT(PeakOf(samples, stopAt - Rate / 2, stopAt), 1000) << "the song sounds before the stop";
+        if (c.fadeOutMs == 0) {
+            // The last millisecond is far quieter than the 10 ms before the last 5: a ramp, not a step.
+            EXPECT_LT(MeanLevelOf(samples, silentFrom - Rate / 1000, silentFrom),
+                      MeanLevelOf(samples, silentFrom - Rate * 15 / 1000, silentFrom - Rate * 5 / 1000) / 4);
+        } else {
+            // Its last tenth of a second is a whisper of what played before the stop.
+            EXPECT_LT(MeanLevelOf(samples, silentFrom - Rate / 10, silentFrom), MeanLevelOf(samples, stopAt - Rate / 2, stopAt) / 20);
+        }
+    }
+}
+
 // What the synthesizer says goes through the game: a song that plays but asks for instruments the
 // soundfont lacks, on every channel at every pass, is named once, and the synthesizer writes
 // nothing of its own.
