@@ -9,9 +9,17 @@
 
 #include "platform/files.h"
 
-int32_t ReadDataFile(const char* path, uint8_t* out, int32_t capacity) {
+int32_t ReadDataFile(const char* path, uint8_t* out, int32_t recordSize, bool* longer) {
+    if (longer) *longer = false;
     std::vector<uint8_t> bytes;
-    if (capacity < 0 || FileRead(path, static_cast<size_t>(capacity), bytes) != FileReadResult::Read) return -1;
+    // One byte more than the record tells a longer file from a whole one.
+    if (recordSize < 0 || FileRead(path, static_cast<size_t>(recordSize) + 1, bytes) != FileReadResult::Read) return -1;
+    if (bytes.size() > static_cast<size_t>(recordSize)) {
+        const std::string why = "is damaged: longer than its record of " + std::to_string(recordSize) + " bytes";
+        FileReportDamaged(path, why.c_str());
+        if (longer) *longer = true;
+        bytes.resize(static_cast<size_t>(recordSize));
+    }
     if (!bytes.empty()) std::memcpy(out, bytes.data(), bytes.size());
     return static_cast<int32_t>(bytes.size());
 }

@@ -2,10 +2,12 @@
 #pragma once
 #include <cstdint>
 
-// Reads at most `capacity` bytes of `path` into `out`. Returns the number of bytes read, or -1
-// when there is no such regular file (a named pipe or a device is named once on stderr and read as
-// no file).
-int32_t ReadDataFile(const char* path, uint8_t* out, int32_t capacity);
+// Reads the record kept in `path`, at most `recordSize` bytes, into `out`. Returns the number of
+// bytes read, or -1 when there is no such regular file (a named pipe or a device is named once on
+// stderr and read as no file). The game never writes a file longer than its record, so a longer
+// one (however long: only one byte past the record is looked at) is damaged: it is named once on
+// stderr, its first `recordSize` bytes are in `out`, and `longer`, when given, is set.
+int32_t ReadDataFile(const char* path, uint8_t* out, int32_t recordSize, bool* longer = nullptr);
 
 // Replaces `path` with `size` bytes: they go to a temporary file beside it, which is flushed to
 // the disk and then renamed over the old file, so a crash or a full disk never leaves a

@@ -16,3 +16,7 @@ enum class FileReadResult {
 // else is never opened for a blocking read: a named pipe in place of a file would hold the game
 // in open() for good, waiting for a writer that never comes.
 FileReadResult FileRead(const char* path, size_t limit, std::vector<uint8_t>& bytes);
+
+// Names `path` once on stderr with what is wrong with it (a record file longer than its record),
+// as a file the game cannot use is named; the game goes on.
+void FileReportDamaged(const char* path, const char* why);

@@ -52,3 +52,5 @@ FileReadResult FileRead(const char* path, size_t limit, std::vector<uint8_t>& by
     bytes.resize(done);
     return FileReadResult::Read;
 }
+
+void FileReportDamaged(const char* path, const char* why) { ReportFileProblem(path, why); }

@@ -70,15 +70,16 @@ namespace {
 
 // A replay is read whole into this buffer first and copied into ReplayBuffer only when it is sound,
 // so a bad file never disturbs the replay held before.
-uint8_t ReplayCheckBuffer[ReplayFileBytes + 1];
+uint8_t ReplayCheckBuffer[ReplayFileBytes];
 
 // Reads "demo/stage<stage>.dat" into ReplayCheckBuffer; true when it is a replay the game can fly.
+// A file longer than a replay is as unfit as a short one.
 bool ReadReplayFile(int32_t stage) {
     char name[32];
     std::snprintf(name, sizeof name, "demo/stage%d.dat", static_cast<int>(stage));
-    // One byte more than a replay holds, to tell a long file from a good one.
-    const int32_t read = ReadDataFile(name, ReplayCheckBuffer, ReplayFileBytes + 1);
-    if (read != ReplayFileBytes) return false;
+    bool longer = false;
+    const int32_t read = ReadDataFile(name, ReplayCheckBuffer, ReplayFileBytes, &longer);
+    if (longer || read != ReplayFileBytes) return false;
     const int32_t ship = GetInt32(ReplayCheckBuffer + ReplayInputBytes);
     return ship == ShipTypeA || ship == ShipTypeB;
 }

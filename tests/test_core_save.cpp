@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/buttons.h"
 #include "core/save_record.h"
+#include "engine/player_ship.h"
+#include "stages/stage_start.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -365,6 +368,57 @@ TEST_F(CoreSave, AFailedWriteSaysWhyOnceAndTheNextWriteRetriesTheWholeRecord) {
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(HarnessReadFile("save.dat"), Encoded(ValidRecord()));
         fs::remove("save.dat");
+    }
+}
+
+// The game never writes a record file longer than its record: a longer one (here 2 GB, sparse, so
+// cheap to make) is damaged. It is named once on stderr however often it is read, and loaded as
+// a short file is: save.dat and config.dat from the record at its head, a replay not at all.
+TEST_F(CoreSave, ARecordFileLongerThanItsRecordIsNamedOnceAsDamaged) {
+    namespace fs = std::filesystem;
+    constexpr uintmax_t TwoGigabytes = uintmax_t(2) << 30;
+    // The replay goes into a demo/ folder of the test's own, never the build's.
+    fs::remove("demo");
+    fs::create_directory("demo");
+    struct Case {
+        const char* file;
+        std::vector<uint8_t> head;
+        std::function<void()> load;
+        std::function<void()> check;
+    };
+    // config.dat with BOMB moved from C to V (47).
+    std::vector<uint8_t> config(KeyConfigFileSize);
+    const int32_t keys[InputButtonCount] = {200, 205, 208, 203, 44, 45, 45, 44, 47, 42, 1};
+    const int32_t pad[InputButtonCount] = {3, 2, 0, 1, 4, 5, 5, 7, 4, 9, 31};
+    for (int32_t b = 0; b < InputButtonCount; b++) {
+        for (int32_t k = 0; k < 4; k++) {
+            config[4 * b + k] = static_cast<uint8_t>(static_cast<uint32_t>(keys[b]) >> (8 * k));
+            config[4 * (InputButtonCount + b) + k] = static_cast<uint8_t>(static_cast<uint32_t>(pad[b]) >> (8 * k));
+        }
+    }
+    // A replay that is whole but for what follows it.
+    std::vector<uint8_t> replay(ReplayFileBytes, 0x11);
+    replay[ReplayInputBytes] = static_cast<uint8_t>(ShipTypeB);
+    for (int32_t k = 1; k < 4; k++) replay[ReplayInputBytes + k] = 0;
+    const Case cases[] = {
+        {"save.dat", Encoded(ValidRecord()), LoadSaveRecord,
+         [] { EXPECT_EQ(Encoded(SaveData), Encoded(ValidRecord())); }},
+        {"config.dat", config, LoadKeyConfig, [] { EXPECT_EQ(KeyConfig.keys[ButtonBomb], 47); }},
+        {"demo/stage6.dat", replay, [] {}, [] { EXPECT_FALSE(ReplayFileValid(6)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        HarnessWriteFile(c.file, c.head);
+        fs::resize_file(c.file, TwoGigabytes);
+        ::testing::internal::CaptureStderr();
+        for (int32_t read = 0; read < 2; read++) {
+            c.load();
+            c.check();
+        }
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(LinesNaming(said, c.file), 1) << said;
+        EXPECT_NE(said.find("damaged"), std::string::npos) << said;
+        fs::remove(c.file);
     }
 }
 

@@ -3,15 +3,18 @@
 // and save.dat kept beside the build's game.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/harness/harness.h"
@@ -26,10 +29,11 @@ struct RunnerRun {
     std::string out, err;
 };
 
-// Runs `runner` with `arguments` from the folder `where`, with TMPDIR set to `temp`, and collects
-// what it printed. A runner that hangs is ended by the alarm it inherits after a minute.
-RunnerRun StartRunner(const fs::path& runner, const std::vector<std::string>& arguments, const fs::path& where,
-              const fs::path& temp) {
+// Starts `runner` with `arguments` in the folder `where`, with TMPDIR set to `temp` and its output
+// going to runner.out and runner.err there. A runner that hangs is ended by the alarm it inherits
+// after a minute.
+pid_t LaunchRunner(const fs::path& runner, const std::vector<std::string>& arguments, const fs::path& where,
+                   const fs::path& temp) {
     const fs::path out = where / "runner.out";
     const fs::path err = where / "runner.err";
     pid_t child = fork();
@@ -44,6 +48,15 @@ RunnerRun StartRunner(const fs::path& runner, const std::vector<std::string>& ar
         execv(runner.c_str(), argv.data());
         _exit(121);
     }
+    return child;
+}
+
+// Runs `runner` as LaunchRunner starts it and collects what it printed.
+RunnerRun StartRunner(const fs::path& runner, const std::vector<std::string>& arguments, const fs::path& where,
+              const fs::path& temp) {
+    const fs::path out = where / "runner.out";
+    const fs::path err = where / "runner.err";
+    const pid_t child = LaunchRunner(runner, arguments, where, temp);
     int status = 0;
     waitpid(child, &status, 0);
     RunnerRun run;
@@ -184,6 +197,30 @@ TEST_F(RunnerBesideAGame, WithoutDirItLeavesTheGamesRecordsAsTheyAre) {
         EXPECT_TRUE(fs::exists(root / "start/shot.png"));
         EXPECT_TRUE(fs::is_empty(root / "temp"));
         fs::remove(root / "start/shot.png");
+    }
+}
+
+// Stopped by Ctrl-C or a kill in the middle of a run, the runner still removes the folder it made
+// to play in, and ends as that signal ends a program.
+TEST_F(RunnerBesideAGame, AStopSignalRemovesTheRunsOwnFolder) {
+    for (const int stop : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(stop == SIGINT ? "SIGINT" : "SIGTERM");
+        const pid_t child = LaunchRunner(root / "trenova_runner", {"--frames", "100000000"}, root / "start",
+                                         root / "temp");
+        // Once the folder is there, the run has begun.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (fs::is_empty(root / "temp") && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_FALSE(fs::is_empty(root / "temp"));
+        // Into its frames.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        kill(child, stop);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stop) << HarnessReadText(root / "start/runner.err");
+        EXPECT_TRUE(fs::is_empty(root / "temp"));
+        fs::remove_all(root / "temp");
+        fs::create_directories(root / "temp");
     }
 }
 

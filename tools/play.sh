@@ -1,17 +1,48 @@
 #!/usr/bin/env bash
 # Builds the game and starts it in the player's own data folder,
-# ${XDG_DATA_HOME:-~/.local/share}/trenova, where it keeps config.dat and save.dat (keys, bests,
-# ranking, dictionary), so that deleting the build for a clean one never takes them. The game
-# reads its pictures, sounds, songs and replays by relative names; from that folder they are
-# links into the build, pointed at the current build on every start.
+# $XDG_DATA_HOME/trenova (~/.local/share/trenova when XDG_DATA_HOME is unset or not an absolute
+# path), where it keeps config.dat and save.dat (keys, bests, ranking, dictionary), so that
+# deleting the build for a clean one never takes them. The game reads its pictures, sounds, songs
+# and replays by relative names; from that folder they are links into the build, pointed at the
+# current build on every start. One game at a time plays from a data folder. The game's exit
+# status is this script's.
 set -euo pipefail
 shopt -s nullglob
 cd "$(dirname "$0")/.."
+game_dir=${BUILD_DIR:-build}/game
+
+# A relative XDG_DATA_HOME is ignored, as the base directory rules say: it would put the records
+# wherever the game happened to be started from.
+data_home=${XDG_DATA_HOME:-}
+[[ $data_home == /* ]] || data_home=$HOME/.local/share
+data_dir=$data_home/trenova
+made=false
+if [[ ! -d $data_dir ]]; then
+  mkdir -p "$data_home"
+  # Only the start that makes the folder brings anything over; it is the player's alone.
+  mkdir -m 700 "$data_dir" 2>/dev/null && made=true
+  [[ -d $data_dir ]] || { echo "play.sh: cannot make $data_dir" >&2; exit 1; }
+fi
+
+# One game per data folder: each game writes its whole record, so a second one would undo what
+# the first kept. The lock belongs to an open file that the game inherits through exec, so it is
+# held as long as the game runs and goes with it however the game ends.
+exec {data_lock}>>"$data_dir/play.lock"
+if ! flock -n "$data_lock"; then
+  echo "play.sh: another game is already playing from $data_dir; one game per data folder" >&2
+  exit 1
+fi
+
+# Records an earlier version left in the build's game folder come along once, when the data
+# folder is made: a record the player deletes later stays deleted.
+if $made; then
+  for record in config.dat save.dat; do
+    if [[ -f $game_dir/$record ]]; then cp -p "$game_dir/$record" "$data_dir/$record"; fi
+  done
+fi
+
 bash tools/setup.sh trenova
-game_dir=$(cd "${BUILD_DIR:-build}/game" && pwd)
-data_dir=${XDG_DATA_HOME:-$HOME/.local/share}/trenova
-mkdir -p "$data_dir"
-chmod 700 "$data_dir"
+game_dir=$(cd "$game_dir" && pwd)
 for folder in "$game_dir"/*/; do
   name=$(basename "$folder")
   link=$data_dir/$name
@@ -19,14 +50,8 @@ for folder in "$game_dir"/*/; do
   if [[ -L $link || ! -e $link ]]; then
     ln -sfn "$game_dir/$name" "$link"
   else
-    echo "play.sh: $link is not a link into the build; the game reads it as it is" >&2
-  fi
-done
-# Records an earlier play.sh left in the build's game folder come along once, never over the
-# player's own.
-for record in config.dat save.dat; do
-  if [[ ! -e $data_dir/$record && -f $game_dir/$record ]]; then
-    cp -p "$game_dir/$record" "$data_dir/$record"
+    echo "play.sh: $link is not a link into the build, and the game reads its files as they are there;" \
+      "remove or rename it to play with the build's $name files" >&2
   fi
 done
 cd "$data_dir"

@@ -4,6 +4,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# One setup at a time in a build folder: two at once (two play.sh started while a rebuild is due)
+# would write the same libraries together, and one fails on the other's half-written file.
+build_dir=${BUILD_DIR:-build}
+mkdir -p "$build_dir"
+exec {build_lock}>>"$build_dir/setup.lock"
+if ! flock -n "$build_lock"; then
+  echo "setup.sh: waiting for the build already running in $build_dir" >&2
+  flock "$build_lock"
+fi
+
 packages=(g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev libfluidsynth-dev libpng-dev
   libcairo2-dev fonts-ipafont-gothic timgm6mb-soundfont
@@ -19,12 +29,13 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
 fi
 
-build_dir=${BUILD_DIR:-build}
 if [[ ! -f $build_dir/build.ninja ]]; then
   cmake -S . -B "$build_dir" -G Ninja ${CMAKE_ARGS:-}
 fi
-if (($#)); then
-  cmake --build "$build_dir" --target "$@"
-else
-  cmake --build "$build_dir"
-fi
+targets=()
+if (($#)); then targets=(--target "$@"); fi
+# Two steps run on every build and say nothing when nothing changed: the check of the source
+# folders for new files and the copy of the replays (a long line of every replay's name). Their
+# lines are left out, so that a start with nothing to rebuild is quiet.
+cmake --build "$build_dir" "${targets[@]}" |
+  sed -u -e '/Re-checking globbed directories/d' -e '/copy_if_different/d' -e '/^ninja: no work to do/d'

@@ -22,7 +22,7 @@ Frames count from 1, the first frame the game runs. A range is <from>-<to> or on
                               demo/ there, and reads and writes its config.dat and save.dat;
                               default: a fresh temporary folder linked to game/ beside the
                               runner, with no config.dat or save.dat (default keys, an empty
-                              record), removed at exit
+                              record), removed at exit, also when Ctrl-C or SIGTERM stops the run
   --frames <N>                frames to run (default 600); the run also ends when the game quits
   --hold <range>:<key>        hold a key through the range: z x c lshift up down left right esc
                               enter space, any SDL key name, or a DirectInput scan code

@@ -1,6 +1,7 @@
 // trenova_runner: runs the real game headless in a folder with scripted keys and pad, can spawn
 // enemies and bosses into the stage being played, saves screenshots at chosen frames and prints a
 // short summary of where the game got to. `trenova_runner --help` lists the options.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -107,6 +108,30 @@ bool MakeFreshFolder(fs::path& folder) {
     return !error;
 }
 
+// SIGINT or SIGTERM ends the run after the frame under way, so that the fresh folder is removed
+// as at a normal end (removing it is no work for a signal handler); a second one ends it at once.
+volatile std::sig_atomic_t StopSignal = 0;
+
+void NoteStopSignal(int signal) { StopSignal = signal; }
+
+void CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = NoteStopSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// After a stop signal: the folder goes, and the runner ends as the signal ends a program, so that
+// whoever sent it sees it.
+void EndOnStopSignal() {
+    if (StopSignal == 0) return;
+    RemoveFreshFolder();
+    std::signal(StopSignal, SIG_DFL);
+    std::raise(StopSignal);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,6 +141,7 @@ int main(int argc, char** argv) {
         PrintRunnerHelp();
         return 0;
     }
+    CatchStopSignals();
     if (plan.folder.empty() && !MakeFreshFolder(plan.folder)) {
         std::fprintf(stderr, "trenova_runner: cannot make a folder to run in beside %s\n",
                      BuiltGameFolder().c_str());
@@ -134,6 +160,7 @@ int main(int argc, char** argv) {
     }
     int exitCode = 0;
     for (int64_t frame = 1; frame <= plan.frames; ++frame) {
+        EndOnStopSignal();
         SetInputForFrame(plan, frame);
         HeadlessSkipDrawing(plan.noDraw && !ShotFrame(plan, frame));
         // Sounds and songs of earlier frames are of no further use here.
@@ -152,5 +179,6 @@ int main(int argc, char** argv) {
     }
     PrintRunnerSummary();
     GameShutdown();
+    EndOnStopSignal();
     return exitCode;
 }
