@@ -103,6 +103,8 @@ static SDL_Window* CreatePlainWindow(int32_t scale) {
     return SDL_CreateWindow(WindowTitle.c_str(), place.x, place.y, place.w, place.h, flags);
 }
 
+void (*AmendWindowRendererFacts)(WindowRendererFacts& facts) = nullptr;
+
 constexpr Uint32 SoftwareFlags = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
 
 // SDL's accelerated renderer, in step with the display where it can be; with SDL_RENDER_DRIVER set
@@ -127,6 +129,7 @@ static bool CreateWindowAndRenderer(int32_t scale) {
     facts.driverNamed = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
     facts.device = FindGraphicsDevice("/dev");
     if (facts.device != GraphicsDevice::Absent) facts.desktop = XServerRendering();
+    if (AmendWindowRendererFacts) AmendWindowRendererFacts(facts);
     WindowRenderer choice = ChooseWindowRenderer(facts);
     Platform.window = CreatePlainWindow(scale);
     if (!Platform.window) return false;
@@ -137,6 +140,7 @@ static bool CreateWindowAndRenderer(int32_t scale) {
             const std::string glName = GlRendererName(renderer);
             facts.openedRenderer = info.name;
             facts.glRenderer = glName.empty() ? nullptr : glName.c_str();
+            if (AmendWindowRendererFacts) AmendWindowRendererFacts(facts);
             choice = ChooseWindowRenderer(facts);
         } else {
             choice = WindowRenderer::Software;

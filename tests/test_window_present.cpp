@@ -642,8 +642,19 @@ TEST(GameStart, WithoutADisplayTheGameSaysSoInOneLineAndExitsWithAFailure) {
     }
 }
 
-// The window takes the renderer chosen for it: on an X server without direct rendering, SDL's
-// software renderer, unless the player named another in SDL_RENDER_DRIVER.
+// The facts of a machine with a GPU under an X server that offers direct rendering, whose OpenGL
+// is what this machine's processor draws (Mesa's llvmpipe) or a GPU's.
+void AGpuDrawnByTheProcessor(WindowRendererFacts& facts) {
+    facts.device = GraphicsDevice::Present;
+    facts.desktop = DesktopRendering::Direct;
+}
+void AGpuDrawingOpenGl(WindowRendererFacts& facts) {
+    AGpuDrawnByTheProcessor(facts);
+    if (facts.glRenderer) facts.glRenderer = "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)";
+}
+
+// The window takes the renderer chosen for it, on this machine's X server (no direct rendering)
+// and on the facts of others, and shows the game through it.
 TEST(WindowRendererChoice, TheWindowTakesTheRendererChosen) {
     VirtualDisplay display(1024, 768);
     ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
@@ -655,28 +666,49 @@ TEST(WindowRendererChoice, TheWindowTakesTheRendererChosen) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     struct Case {
         const char* renderDriver;
+        void (*machine)(WindowRendererFacts&);
         const char* want;
         const char* what;
     };
     const Case cases[] = {
-        {nullptr, "software", "OpenGL here could only be drawn by the processor"},
-        {"opengl", "opengl", "the player named OpenGL"},
+        {nullptr, nullptr, "software", "an X server without direct rendering: OpenGL is never opened"},
+        {"opengl", nullptr, "opengl", "the player named OpenGL"},
+        {nullptr, AGpuDrawingOpenGl, "opengl", "a GPU's OpenGL is kept"},
+        {nullptr, AGpuDrawnByTheProcessor, "software", "OpenGL opened on a GPU's device but drawn by the processor"},
     };
+    // Each start in a process of its own, as the game starts once: OpenGL once loaded stays
+    // with the process.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.renderDriver)
-            setenv("SDL_RENDER_DRIVER", c.renderDriver, 1);
-        else
-            unsetenv("SDL_RENDER_DRIVER");
-        ASSERT_TRUE(GameStart());
-        SDL_Renderer* renderer = SDL_GetRenderer(static_cast<SDL_Window*>(WindowGetHandle()));
-        SDL_RendererInfo info;
-        ASSERT_NE(renderer, nullptr);
-        ASSERT_EQ(SDL_GetRendererInfo(renderer, &info), 0);
-        EXPECT_STREQ(info.name, c.want);
-        GameShutdown();
+        const std::filesystem::path said = std::filesystem::current_path() / "child.txt";
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            if (c.renderDriver)
+                setenv("SDL_RENDER_DRIVER", c.renderDriver, 1);
+            else
+                unsetenv("SDL_RENDER_DRIVER");
+            AmendWindowRendererFacts = c.machine;
+            std::string result = "no start";
+            if (GameStart()) {
+                SDL_Renderer* renderer = SDL_GetRenderer(static_cast<SDL_Window*>(WindowGetHandle()));
+                SDL_RendererInfo info;
+                result = renderer && SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "no renderer";
+                // The frame goes up through it: the wipe's first frames are already lit.
+                HarnessRunFrames(20);
+                const Shown shown = ReadWindow();
+                const auto lit = std::count_if(shown.pixels.begin(), shown.pixels.end(),
+                                               [](uint32_t pixel) { return (pixel & 0xffffff) != 0; });
+                result += lit > 20000 ? " shown" : " dark";
+                GameShutdown();
+            }
+            HarnessWriteFile(said, std::vector<uint8_t>(result.begin(), result.end()));
+            std::fflush(nullptr);
+            _exit(0);
+        }
+        EXPECT_EQ(ExitStatusWithin(child, 60), 0);
+        EXPECT_EQ(HarnessReadText(said), std::string(c.want) + " shown");
     }
-    unsetenv("SDL_RENDER_DRIVER");
 }
 
 }  // namespace
