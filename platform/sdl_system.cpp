@@ -87,6 +87,62 @@ static void OpenAudio() {
     SoundStartMix();
 }
 
+// Without WAYLAND_DISPLAY there is no Wayland desktop to find, yet SDL's look for one makes the
+// Wayland library print a line of its own when XDG_RUNTIME_DIR is unset, ahead of the game's own
+// word on what went wrong. So SDL tries its other drivers, in its own order, unless the player
+// named them in SDL_VIDEODRIVER.
+static void LeaveOutWaylandWithoutItsDesktop() {
+    if (SDL_getenv("SDL_VIDEODRIVER") || SDL_getenv("WAYLAND_DISPLAY")) return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (!name || SDL_strcmp(name, "wayland") == 0) continue;
+        if (!drivers.empty()) drivers += ',';
+        drivers += name;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+// The desktop, the window, its renderer and the back buffer; false, said in one line on stderr,
+// when the game cannot be shown.
+static bool StartDesktop() {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // SDL's software renderer shows its frame through the desktop's shared memory rather than
+    // through an OpenGL texture, which without a GPU costs the processor far more.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    LeaveOutWaylandWithoutItsDesktop();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        ReportPlatformProblem("no display, the game cannot start", SDL_GetError());
+        return false;
+    }
+    // Without a desktop SDL falls back to drawing off screen, where nobody could see or close the
+    // game; that counts as no display unless asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
+        ReportPlatformProblem("no display, the game cannot start", "no desktop to open the window on");
+        SDL_Quit();
+        return false;
+    }
+    if (!OpenGameWindow()) {
+        SDL_Quit();
+        return false;
+    }
+    if (!OpenBackBuffer()) {
+        ReportPlatformProblem("no back buffer, the game cannot start", SDL_GetError());
+        CloseGameWindow();
+        SDL_Quit();
+        return false;
+    }
+    return true;
+}
+
+// The game goes on through its start-up and ends at its first present when the start failed, as
+// it would with any kit; the failure is kept for the process's exit status.
+static bool StartFailed = false;
+
+bool SystemStartFailed() { return StartFailed; }
+
 int32_t SystemInit() {
     if (Platform.initialised) return 0;
     if (Platform.headless) {
@@ -95,33 +151,8 @@ int32_t SystemInit() {
         if (SDL_Init(SDL_INIT_EVENTS) != 0) return -1;
         if (!OpenBackBuffer()) return -1;
     } else {
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-        // SDL's software renderer shows its frame through the desktop's shared memory rather
-        // than through an OpenGL texture, which without a GPU costs the processor far more.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            ReportPlatformProblem("no display, the game cannot start", SDL_GetError());
-            return -1;
-        }
-        // Without a desktop SDL falls back to drawing off screen, where nobody could see or close
-        // the game; that counts as no display unless asked for by name.
-        const char* driver = SDL_GetCurrentVideoDriver();
-        bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
-        if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
-            ReportPlatformProblem("no display, the game cannot start", "no desktop to open the window on");
-            SDL_Quit();
-            return -1;
-        }
-        if (!OpenGameWindow()) {
-            SDL_Quit();
-            return -1;
-        }
-        if (!OpenBackBuffer()) {
-            ReportPlatformProblem("no back buffer, the game cannot start", SDL_GetError());
-            CloseGameWindow();
-            SDL_Quit();
-            return -1;
-        }
+        StartFailed = !StartDesktop();
+        if (StartFailed) return -1;
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0)
             ReportPlatformProblem("no joypads, keyboard only", SDL_GetError());
         OpenAudio();

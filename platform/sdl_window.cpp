@@ -87,12 +87,23 @@ static DesktopRendering XServerRendering() {
     return rendering;
 }
 
+// Full screen is asked of the window manager, and SDL takes the display's size for the window's at
+// once; with no window manager (a kiosk, a bare X session) nobody answers, and the desktop would
+// keep the window at its windowed size while the picture is scaled for the whole display. So a
+// full-screen window is made, without a frame, at the display's place and size from the start:
+// it covers the display whether or not anyone answers.
 static SDL_Window* CreatePlainWindow(int32_t scale) {
+    SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale, ScreenHeight * scale};
     Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (!Platform.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    return SDL_CreateWindow(WindowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
-                            ScreenHeight * scale, flags);
+    if (!Platform.windowed) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(0, &display) == 0) place = display;
+    }
+    return SDL_CreateWindow(WindowTitle.c_str(), place.x, place.y, place.w, place.h, flags);
 }
+
+void (*AmendWindowRendererFacts)(WindowRendererFacts& facts) = nullptr;
 
 constexpr Uint32 SoftwareFlags = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
 
@@ -118,6 +129,7 @@ static bool CreateWindowAndRenderer(int32_t scale) {
     facts.driverNamed = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
     facts.device = FindGraphicsDevice("/dev");
     if (facts.device != GraphicsDevice::Absent) facts.desktop = XServerRendering();
+    if (AmendWindowRendererFacts) AmendWindowRendererFacts(facts);
     WindowRenderer choice = ChooseWindowRenderer(facts);
     Platform.window = CreatePlainWindow(scale);
     if (!Platform.window) return false;
@@ -128,6 +140,7 @@ static bool CreateWindowAndRenderer(int32_t scale) {
             const std::string glName = GlRendererName(renderer);
             facts.openedRenderer = info.name;
             facts.glRenderer = glName.empty() ? nullptr : glName.c_str();
+            if (AmendWindowRendererFacts) AmendWindowRendererFacts(facts);
             choice = ChooseWindowRenderer(facts);
         } else {
             choice = WindowRenderer::Software;

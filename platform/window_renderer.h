@@ -41,5 +41,10 @@ struct WindowRendererFacts {
 // is Accelerated or Software.
 WindowRenderer ChooseWindowRenderer(const WindowRendererFacts& facts);
 
+// Tests set this to put another machine's facts to the window's choice: it may change the facts
+// before each of the two choices, what the machine and the desktop show and what the renderer
+// opened says of itself. Null in the game.
+extern void (*AmendWindowRendererFacts)(WindowRendererFacts& facts);
+
 // Looks for a GPU among the devices under `devFolder` ("/dev" on a running system).
 GraphicsDevice FindGraphicsDevice(const char* devFolder);
