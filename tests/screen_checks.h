@@ -269,24 +269,11 @@ std::vector<CaptionShade> CaptionShades(Compose compose) {
     const std::vector<HeadlessDrawCall> draws = HeadlessDrawCalls();
     const std::vector<HeadlessTextCall> texts = HeadlessTextCalls();
     std::vector<CaptionShade> shades;
+    // Each leaves its caption alone on the screen.
     for (const HeadlessDrawCall& call : draws) {
-        if (call.file != "picture/alphabet.png" && call.file != "picture/number.png") continue;
-        ScreenClear();
-        GraphicsSetBlendMode(call.blendMode, call.blendValue);
-        GraphicsSetBrightness(call.red, call.green, call.blue);
-        GraphicsDrawScaledRotated(call.x, call.y, call.scale, call.angle, call.handle, 1, 0);
-        GraphicsSetBlendMode(0, 0);
-        GraphicsSetBrightness(255, 255, 255);
-        int32_t w = 0, h = 0;
-        GraphicsGetSize(call.handle, &w, &h);
-        const int32_t reach = int32_t(std::max(w, h) * call.scale) + 2;
-        shades.push_back(ShadeIn({call.x - reach, call.y - reach, call.x + reach, call.y + reach}));
+        if (call.file == "picture/alphabet.png" || call.file == "picture/number.png") shades.push_back(ShadeIn(InkOfDraw(call)));
     }
-    for (const HeadlessTextCall& call : texts) {
-        ScreenClear();
-        TextDraw(call.x, call.y, call.cp932.c_str(), call.colour, 0);
-        shades.push_back(ShadeIn({call.x - 4, call.y - 4, 640, call.y + 40}));
-    }
+    for (const HeadlessTextCall& call : texts) shades.push_back(ShadeIn(InkOfText(call)));
     return shades;
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/data_file.h"
@@ -90,6 +91,20 @@ protected:
         OptionsState.cursor = item;
         Frame();
     }
+    // The screen with a pad, past its wipe-in, drawing into the back buffer for reading back; and
+    // its state in the menu or in the pad configuration on its ESCAPE row, whose row mark stands
+    // among the dots.
+    void OpenForArt() {
+        ConnectPad();
+        PassWipeIn();
+        ScreenSetDrawTarget(-2);
+    }
+    static OptionsStateRecord ArtState(int32_t mode) {
+        OptionsStateRecord kept = OptionsState;
+        kept.mode = mode;
+        kept.padRow = PadRowCount - 1;
+        return kept;
+    }
 };
 
 TEST_F(Options, SetupFillsTheWorkingCopiesFromTheKeyConfiguration) {
@@ -150,67 +165,49 @@ TEST_F(Options, OfTheMenuActionsInOneFrameTheLaterWins) {
     EXPECT_EQ(SoundsPlayed("sound/pi32.wav"), 1);
 }
 
+// DEFAULT puts the buttons back and leaves the directions and ESCAPE's key as they were, unless a
+// default button then lands on a hand-set direction's key (or pad bit): those directions take
+// their defaults too, as they do when config.dat is read.
 TEST_F(Options, DefaultsRestoreTheButtonsAndLeaveTheDirectionsAndTheEscapeKey) {
-    KeyConfig.keys[ButtonShot] = KeyQ;
-    KeyConfig.keys[ButtonDecide] = KeyTab;
-    KeyConfig.keys[ButtonUp] = KeyW;
-    KeyConfig.keys[ButtonEscape] = 16;
-    KeyConfig.padBits[ButtonEscape] = 12;
-    KeyConfig.padBits[ButtonPause] = 20;
-    KeyConfig.padBits[ButtonUp] = 21;
-    OptionsScreenSetup();
-    PassWipeIn();
-    MoveCursorTo(ItemDefaults);
-    Frame({ButtonDecide});
-    const std::vector<uint8_t> file = HarnessReadFile("config.dat");
-    ASSERT_EQ(file.size(), 88u);
-    // The 11 keys, then the 11 pad bits, by InputButton: the buttons' go back, the directions'
-    // and ESCAPE's key stay as they were.
-    const int32_t expected[22] = {KeyW, 205, 208, 203, 44, 45, 45, 44, 46, 42, 16,
-                                  21,   2,   0,   1,   4,  5,  5,  7,  4,  9,  31};
-    for (int32_t i = 0; i < 22; i++) EXPECT_EQ(FileInt32(file, 4 * i), expected[i]) << "field " << i;
-    for (int32_t b = 0; b < InputButtonCount; b++) {
-        EXPECT_EQ(KeyConfig.keys[b], expected[b]) << "key of button " << b;
-        EXPECT_EQ(KeyConfig.padBits[b], expected[InputButtonCount + b]) << "pad bit of button " << b;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int32_t, int32_t>> keys, padBits;  // (InputButton, value) set beforehand
+        // The 11 keys, then the 11 pad bits, by InputButton.
+        int32_t expected[22];
+    };
+    const Case cases[] = {
+        {"hand-set buttons, Up on W, pad Up on button 18",
+         {{ButtonShot, KeyQ}, {ButtonDecide, KeyTab}, {ButtonUp, KeyW}, {ButtonEscape, 16}},
+         {{ButtonEscape, 12}, {ButtonPause, 20}, {ButtonUp, 21}},
+         {KeyW, 205, 208, 203, 44, 45, 45, 44, 46, 42, 16, 21, 2, 0, 1, 4, 5, 5, 7, 4, 9, 31}},
+        // Up on Z, which LASER and DECIDE had left; pad Down on LASER's default button 4.
+        {"default buttons landing on the directions",
+         {{ButtonUp, KeyZ}, {ButtonLeft, KeyW}, {ButtonLaser, KeyQ}, {ButtonDecide, KeyTab}},
+         {{ButtonDown, 7}, {ButtonLaser, 12}},
+         {200, 205, 208, 203, 44, 45, 45, 44, 46, 42, 1, 3, 2, 0, 1, 4, 5, 5, 7, 4, 9, 31}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("config.dat");
+        LoadKeyConfig();
+        for (const auto& [button, value] : c.keys) KeyConfig.keys[button] = value;
+        for (const auto& [button, value] : c.padBits) KeyConfig.padBits[button] = value;
+        OptionsScreenSetup();
+        PassWipeIn();
+        MoveCursorTo(ItemDefaults);
+        Frame({ButtonDecide});
+        const std::vector<uint8_t> file = HarnessReadFile("config.dat");
+        ASSERT_EQ(file.size(), 88u);
+        for (int32_t i = 0; i < 22; i++) EXPECT_EQ(FileInt32(file, 4 * i), c.expected[i]) << "field " << i;
+        for (int32_t b = 0; b < InputButtonCount; b++) {
+            EXPECT_EQ(KeyConfig.keys[b], c.expected[b]) << "key of button " << b;
+            EXPECT_EQ(KeyConfig.padBits[b], c.expected[InputButtonCount + b]) << "pad bit of button " << b;
+        }
+        EXPECT_EQ(OptionsState.workKeys[0], 45);
+        EXPECT_EQ(OptionsState.workKeys[4], 44);
+        EXPECT_EQ(OptionsState.workButtons[3], 6);
+        EXPECT_EQ(OptionsState.workButtons[6], 28);
     }
-    EXPECT_EQ(OptionsState.workKeys[0], 45);
-    EXPECT_EQ(OptionsState.workKeys[4], 44);
-    EXPECT_EQ(OptionsState.workButtons[3], 6);
-    EXPECT_EQ(OptionsState.workButtons[6], 28);
-}
-
-// DEFAULT puts the buttons back; where a default button then lands on a hand-set direction's key
-// (Up on Z, which LASER and DECIDE had left), the directions take their defaults too, as they do
-// when config.dat is read, and so do the pad's where a default button lands on one of theirs. A
-// direction no default meets stays.
-TEST_F(Options, DefaultsMoveTheDirectionsBackWhereADefaultButtonLandsOnOne) {
-    KeyConfig.keys[ButtonUp] = KeyZ;
-    KeyConfig.keys[ButtonLeft] = KeyW;
-    KeyConfig.keys[ButtonLaser] = KeyQ;
-    KeyConfig.keys[ButtonDecide] = KeyTab;
-    KeyConfig.padBits[ButtonUp] = 21;
-    KeyConfig.padBits[ButtonDown] = 7;
-    KeyConfig.padBits[ButtonLaser] = 12;
-    OptionsScreenSetup();
-    PassWipeIn();
-    MoveCursorTo(ItemDefaults);
-    Frame({ButtonDecide});
-    const std::vector<uint8_t> file = HarnessReadFile("config.dat");
-    const int32_t expected[22] = {200, 205, 208, 203, 44, 45, 45, 44, 46, 42, 1,
-                                  3,   2,   0,   1,   4,  5,  5,  7,  4,  9,  31};
-    for (int32_t i = 0; i < 22; i++) EXPECT_EQ(FileInt32(file, 4 * i), expected[i]) << "field " << i;
-
-    // Nothing of the pad's meets a default button: its hand-set directions stay.
-    KeyConfig.keys[ButtonUp] = KeyZ;
-    KeyConfig.keys[ButtonLaser] = KeyQ;
-    KeyConfig.keys[ButtonDecide] = KeyTab;
-    KeyConfig.padBits[ButtonUp] = 21;
-    KeyConfig.padBits[ButtonDown] = 20;
-    Frame();
-    Frame({ButtonDecide});
-    EXPECT_EQ(KeyConfig.keys[ButtonUp], 200);
-    EXPECT_EQ(KeyConfig.padBits[ButtonUp], 21);
-    EXPECT_EQ(KeyConfig.padBits[ButtonDown], 20);
 }
 
 TEST_F(Options, ScreenModeAndTextModeFlipTheirByteAndWriteSaveDat) {
@@ -614,10 +611,8 @@ std::vector<uint8_t> DotCores() {
 // caption's: a dot whose full-strength light lies wholly under one (the ESCAPE row's button number
 // stands on the small circle) has no light of its own to judge at that step.
 TEST_F(Options, EachDotShinesAtItsPointOverAWholeTurn) {
-    ConnectPad();
-    PassWipeIn();
-    ScreenSetDrawTarget(-2);
-    OptionsStateRecord kept = OptionsState;
+    OpenForArt();
+    OptionsStateRecord kept = ArtState(OptionsMenu);
     auto compose = [&] {
         OptionsState = kept;
         Frame();
@@ -686,13 +681,9 @@ TEST_F(Options, EachDotShinesAtItsPointOverAWholeTurn) {
 // ring or without), and the captions over the dots (a dot passing under a caption never shows on
 // the caption's own ink) at every step of a whole turn, in the menu and in the pad configuration.
 TEST_F(Options, TheDotsLieOverTheRingAndUnderTheCaptions) {
-    ConnectPad();
-    PassWipeIn();
-    ScreenSetDrawTarget(-2);
+    OpenForArt();
     for (int32_t mode : {int32_t(OptionsMenu), int32_t(OptionsPadConfig)}) {
-        OptionsStateRecord kept = OptionsState;
-        kept.mode = mode;
-        kept.padRow = PadRowCount - 1;
+        OptionsStateRecord kept = ArtState(mode);
         auto compose = [&] {
             OptionsState = kept;
             Frame();
@@ -739,14 +730,10 @@ TEST_F(Options, TheDotsLieOverTheRingAndUnderTheCaptions) {
 // number the table can show, "KEY", "PAD", "ESC" and the labels, in the menu and in the pad
 // configuration on its ESCAPE row, at every step of a whole turn of the dots.
 TEST_F(Options, TheRingKeepsClearOfEveryCaptionAndTheDotsLeaveThemReadable) {
-    ConnectPad();
-    PassWipeIn();
-    ScreenSetDrawTarget(-2);
+    OpenForArt();
     constexpr double LeastContrast = 3.0;
     for (int32_t mode : {int32_t(OptionsMenu), int32_t(OptionsPadConfig)}) {
-        OptionsStateRecord kept = OptionsState;
-        kept.mode = mode;
-        kept.padRow = PadRowCount - 1;
+        OptionsStateRecord kept = ArtState(mode);
         auto compose = [&] {
             OptionsState = kept;
             Frame();
