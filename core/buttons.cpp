@@ -120,25 +120,49 @@ void SeparateSharedButtons(KeyConfigRecord& config) {
     }
 }
 
-// A direction on another direction's key (or pad bit) or on a button's: one of them would be dead
-// in a menu, or every step would also shoot or choose. `none` is a value no press gives (the pad's
-// "no button" bit), which several fields may hold without sharing anything.
-bool DirectionsTangled(const int32_t* fields, int32_t none) {
+// Whether a direction holds the key (or pad bit) of another field from `first` to `last`. `none`
+// is a value no press gives (the pad's "no button" bit), which several fields may hold without
+// sharing anything.
+bool DirectionMeets(const int32_t* fields, int32_t first, int32_t last, int32_t none) {
     for (int32_t direction = ButtonUp; direction <= ButtonLeft; direction++) {
-        for (int32_t other = 0; other < InputButtonCount; other++) {
+        for (int32_t other = first; other <= last; other++) {
             if (other != direction && fields[other] == fields[direction] && fields[other] != none) return true;
         }
     }
     return false;
 }
+// Two directions on one key: one of them would be dead.
+bool DirectionsShare(const int32_t* fields, int32_t none) { return DirectionMeets(fields, ButtonUp, ButtonLeft, none); }
+// A button on a direction's key: every step would also shoot or choose.
+bool ButtonOnADirection(const int32_t* fields, int32_t none) {
+    return DirectionMeets(fields, ButtonDecide, ButtonEscape, none);
+}
+
+void RestoreDirections(int32_t* fields, const int32_t* defaults) {
+    std::copy(defaults + ButtonUp, defaults + ButtonLeft + 1, fields + ButtonUp);
+}
+
+// The buttons DEFAULT puts back: the six keys of DECIDE to PAUSE (ESCAPE's key never leaves Esc),
+// or the pad bits of DECIDE to ESCAPE.
+void RestoreButtons(int32_t* fields, const int32_t* defaults, int32_t lastButton) {
+    std::copy(defaults + ButtonDecide, defaults + lastButton + 1, fields + ButtonDecide);
+}
 
 // The options screen never writes the directions, so a hand-set W, A, S, D is the player's own and
-// stays; tangled ones all take their defaults together. Should a button then stand on a default
-// direction (an arrow only a hand-edit gives a button), the buttons take theirs: neither default
-// meets the other.
-void SeparateDirections(int32_t* fields, const int32_t* defaults, int32_t none) {
-    if (DirectionsTangled(fields, none)) std::copy(defaults + ButtonUp, defaults + ButtonLeft + 1, fields + ButtonUp);
-    if (DirectionsTangled(fields, none)) std::copy(defaults + ButtonDecide, defaults + ButtonPause + 1, fields + ButtonDecide);
+// stays. Two directions on one key take the directions' defaults. A button on a direction's key
+// comes from the key mode (it assigns any key held, the one that steered there too), so the
+// buttons take theirs; only should a default button meet a direction as well do the directions
+// take theirs, which no default button meets.
+void KeepDirectionsApart(int32_t* fields, const int32_t* defaults, int32_t lastButton, int32_t none) {
+    if (DirectionsShare(fields, none)) RestoreDirections(fields, defaults);
+    if (!ButtonOnADirection(fields, none)) return;
+    RestoreButtons(fields, defaults, lastButton);
+    if (ButtonOnADirection(fields, none)) RestoreDirections(fields, defaults);
+}
+
+void KeepDirectionsApart(KeyConfigRecord& config) {
+    KeepDirectionsApart(config.keys, DefaultKeyConfig.keys, ButtonPause, NoKey);
+    KeepDirectionsApart(config.padBits, DefaultKeyConfig.padBits, ButtonEscape, NoPadButtonBit);
 }
 
 }  // namespace
@@ -161,8 +185,7 @@ void LoadKeyConfig() {
         }
     }
     SeparateSharedButtons(KeyConfig);
-    SeparateDirections(KeyConfig.keys, DefaultKeyConfig.keys, NoKey);
-    SeparateDirections(KeyConfig.padBits, DefaultKeyConfig.padBits, NoPadButtonBit);
+    KeepDirectionsApart(KeyConfig);
 }
 
 bool SaveKeyConfig() {
@@ -175,8 +198,9 @@ bool SaveKeyConfig() {
 }
 
 void RestoreDefaultButtons() {
-    for (int32_t b = ButtonDecide; b <= ButtonPause; b++) KeyConfig.keys[b] = DefaultKeyConfig.keys[b];
-    for (int32_t b = ButtonDecide; b <= ButtonEscape; b++) KeyConfig.padBits[b] = DefaultKeyConfig.padBits[b];
+    RestoreButtons(KeyConfig.keys, DefaultKeyConfig.keys, ButtonPause);
+    RestoreButtons(KeyConfig.padBits, DefaultKeyConfig.padBits, ButtonEscape);
+    KeepDirectionsApart(KeyConfig);
 }
 
 void ReadInput() {

@@ -37,7 +37,9 @@ void ReadInput();
 // Writes KeyConfig whole to config.dat (the options screen). false when it could not be written.
 bool SaveKeyConfig();
 // The options screen's DEFAULT: the six buttons' keys and the seven pad bits of the buttons and
-// ESCAPE go back to their defaults; the directions and ESCAPE's key stay as they are.
+// ESCAPE go back to their defaults; the directions and ESCAPE's key stay as they are, unless a
+// default button lands on a direction's key (or pad bit), which then takes its default too, as
+// when config.dat is read.
 void RestoreDefaultButtons();
 
 inline bool ButtonHeld(int32_t b) { return HeldFrames[b] >= 1; }

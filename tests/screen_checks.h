@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstdint>
 #include <initializer_list>
@@ -218,4 +219,80 @@ int32_t ShownOverCaptions(std::initializer_list<int32_t*> slots, Compose compose
                           int32_t least = 24) {
     const std::vector<ScreenBox> captions = CaptionInk(compose);
     return ShownIn(ShownBy(slots, compose, least), captions, 1, where);
+}
+
+// ---- Whether a caption reads over what lies under it ---------------------------------------------
+
+// The relative luminance of a pixel, 0 (black) to 1 (white), with sRGB's curve, as the WCAG
+// contrast measure takes it.
+inline double RelativeLuminance(uint32_t pixel) {
+    auto linear = [](uint32_t channel) {
+        const double c = double(channel & 0xFF) / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(pixel >> 16) + 0.7152 * linear(pixel >> 8) + 0.0722 * linear(pixel);
+}
+
+// The contrast ratio of two luminances, 1 (none) to 21 (black on white).
+inline double ContrastRatio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// A caption's own ink, drawn alone on a cleared screen: its pixels (y x 640 + x, some channel
+// above 48), their box, and the luminance of the dimmest of them.
+struct CaptionShade {
+    ScreenBox box;
+    std::vector<int32_t> pixels;
+    double dimmest;
+};
+
+// The ink drawn within the box `area` of a cleared screen.
+inline CaptionShade ShadeIn(ScreenBox area) {
+    CaptionShade shade{{640, 480, 0, 0}, {}, 1.0};
+    for (int32_t y = std::max(0, area.top); y < std::min(480, area.bottom); ++y) {
+        for (int32_t x = std::max(0, area.left); x < std::min(640, area.right); ++x) {
+            const uint32_t pixel = HeadlessReadPixel(x, y);
+            if (Brightest(pixel) <= 48) continue;
+            shade.pixels.push_back(y * 640 + x);
+            shade.dimmest = std::min(shade.dimmest, RelativeLuminance(pixel));
+            shade.box = {std::min(shade.box.left, x), std::min(shade.box.top, y), std::max(shade.box.right, x + 1),
+                         std::max(shade.box.bottom, y + 1)};
+        }
+    }
+    return shade;
+}
+
+// The ink of each caption of a frame as `compose` draws it (every glyph and number picture, every
+// text line), each drawn again alone. Clears the back buffer and the records.
+template <typename Compose>
+std::vector<CaptionShade> CaptionShades(Compose compose) {
+    ScreenClear();
+    compose();
+    const std::vector<HeadlessDrawCall> draws = HeadlessDrawCalls();
+    const std::vector<HeadlessTextCall> texts = HeadlessTextCalls();
+    std::vector<CaptionShade> shades;
+    // Each leaves its caption alone on the screen.
+    for (const HeadlessDrawCall& call : draws) {
+        if (call.file == "picture/alphabet.png" || call.file == "picture/number.png") shades.push_back(ShadeIn(InkOfDraw(call)));
+    }
+    for (const HeadlessTextCall& call : texts) shades.push_back(ShadeIn(InkOfText(call)));
+    return shades;
+}
+
+// The pixels that differ by more than `least` in some channel between the frames that two
+// compositions draw.
+template <typename ComposeA, typename ComposeB>
+std::vector<uint8_t> Differing(ComposeA composeA, ComposeB composeB, int32_t least) {
+    std::vector<uint32_t> first(640 * 480);
+    ScreenClear();
+    composeA();
+    for (int32_t i = 0; i < 640 * 480; ++i) first[i] = HeadlessReadPixel(i % 640, i / 640);
+    ScreenClear();
+    composeB();
+    std::vector<uint8_t> differ(640 * 480, 0);
+    for (int32_t i = 0; i < 640 * 480; ++i) {
+        const uint32_t a = first[i], b = HeadlessReadPixel(i % 640, i / 640);
+        for (int32_t shift : {0, 8, 16}) {
+            if (std::abs(int32_t((a >> shift) & 0xFF) - int32_t((b >> shift) & 0xFF)) > least) differ[i] = 1;
+        }
+    }
+    return differ;
 }

@@ -234,8 +234,9 @@ TEST_F(CoreInput, ADamagedConfigLeavesEveryButtonWorkingAndEscQuits) {
 // The options screen never moves ESCAPE off Esc, never assigns a key that no key of the keyboard
 // gives, and swaps two buttons rather than put them on one key: a config.dat holding any of that
 // is damaged, and those buttons take their defaults. The directions are never written there: the
-// player's own are kept unless two share a key (or pad bit) or one stands on a button's, and then
-// all four take their defaults.
+// player's own are kept. Two on one key (or pad bit) all take their defaults; a button on a
+// direction's key sends the buttons back to theirs, and the directions follow only when a default
+// button stands on one of them too.
 TEST_F(CoreInput, ValuesTheOptionsScreenNeverWritesTakeTheirDefaults) {
     struct Case {
         const char* what;
@@ -269,7 +270,17 @@ TEST_F(CoreInput, ValuesTheOptionsScreenNeverWritesTakeTheirDefaults) {
         {"Up on Down's arrow", {{ButtonUp, 208}}, {}},
         {"W, A, S, D with Up on SHOT's X", {{ButtonUp, 45}, {ButtonRight, 32}, {ButtonDown, 31}, {ButtonLeft, 30}}, {}},
         {"W, A, S, D with Left on BOMB's C", {{ButtonUp, 17}, {ButtonRight, 32}, {ButtonDown, 31}, {ButtonLeft, 46}}, {}},
-        {"Up on CANCEL's Q, a menu key alone", {{ButtonCancel, 16}, {ButtonUp, 16}}, {{ButtonCancel, 16}}},
+        {"Up on CANCEL's Q, a menu key alone", {{ButtonCancel, 16}, {ButtonUp, 16}}, {{ButtonUp, 16}}},
+        // What leaving KEY CONFIG with A as Left writes: A on SHOT.
+        {"W, A, S, D with SHOT on A", {{ButtonUp, 17}, {ButtonRight, 32}, {ButtonDown, 31}, {ButtonLeft, 30}, {ButtonShot, 30}},
+         {{ButtonUp, 17}, {ButtonRight, 32}, {ButtonDown, 31}, {ButtonLeft, 30}}},
+        // Every button goes back, Q on DECIDE with them; the directions stay.
+        {"W, A, S, D with BOMB on D",
+         {{ButtonUp, 17}, {ButtonRight, 32}, {ButtonDown, 31}, {ButtonLeft, 30}, {ButtonBomb, 32}, {ButtonDecide, 16}},
+         {{ButtonUp, 17}, {ButtonRight, 32}, {ButtonDown, 31}, {ButtonLeft, 30}}},
+        // The directions go back to the arrows first; SHOT's A then meets none of them.
+        {"Up and Down both on W, SHOT on A", {{ButtonUp, 17}, {ButtonDown, 17}, {ButtonLeft, 30}, {ButtonShot, 30}},
+         {{ButtonShot, 30}}},
         {"Right on no key's code beside W, S, A", {{ButtonUp, 17}, {ButtonRight, 0x54}, {ButtonDown, 31}, {ButtonLeft, 30}},
          {{ButtonUp, 17}, {ButtonDown, 31}, {ButtonLeft, 30}}},
         // An arrow only a hand-edit gives a button: the buttons move off the directions.
@@ -279,7 +290,9 @@ TEST_F(CoreInput, ValuesTheOptionsScreenNeverWritesTakeTheirDefaults) {
          {{ButtonShot, 200}, {ButtonUp, 17}, {ButtonRight, 32}, {ButtonDown, 31}, {ButtonLeft, 30}}},
         {"pad Up on the stick's right", {{Pad + ButtonUp, 2}}, {}},
         {"pad Down on DECIDE's button", {{Pad + ButtonDown, 4}}, {}},
-        {"pad Left on ESCAPE's button", {{Pad + ButtonEscape, 12}, {Pad + ButtonLeft, 12}}, {{Pad + ButtonEscape, 12}}},
+        {"pad Left on ESCAPE's button", {{Pad + ButtonEscape, 12}, {Pad + ButtonLeft, 12}}, {{Pad + ButtonLeft, 12}}},
+        {"pad Up on SHOT's button 17", {{Pad + ButtonUp, 20}, {Pad + ButtonShot, 20}, {Pad + ButtonPause, 21}},
+         {{Pad + ButtonUp, 20}}},
         {"pad directions on buttons of their own", {{Pad + ButtonUp, 20}, {Pad + ButtonRight, 21}, {Pad + ButtonDown, 22}},
          {{Pad + ButtonUp, 20}, {Pad + ButtonRight, 21}, {Pad + ButtonDown, 22}}},
     };

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/data_file.h"
@@ -19,6 +21,7 @@
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "platform/text.h"
+#include "screens/main_menu.h"
 #include "screens/options_screen.h"
 #include "tests/harness/harness.h"
 #include "tests/scene_loop_fixture.h"
@@ -88,6 +91,20 @@ protected:
         OptionsState.cursor = item;
         Frame();
     }
+    // The screen with a pad, past its wipe-in, drawing into the back buffer for reading back; and
+    // its state in the menu or in the pad configuration on its ESCAPE row, whose row mark stands
+    // among the dots.
+    void OpenForArt() {
+        ConnectPad();
+        PassWipeIn();
+        ScreenSetDrawTarget(-2);
+    }
+    static OptionsStateRecord ArtState(int32_t mode) {
+        OptionsStateRecord kept = OptionsState;
+        kept.mode = mode;
+        kept.padRow = PadRowCount - 1;
+        return kept;
+    }
 };
 
 TEST_F(Options, SetupFillsTheWorkingCopiesFromTheKeyConfiguration) {
@@ -148,33 +165,49 @@ TEST_F(Options, OfTheMenuActionsInOneFrameTheLaterWins) {
     EXPECT_EQ(SoundsPlayed("sound/pi32.wav"), 1);
 }
 
+// DEFAULT puts the buttons back and leaves the directions and ESCAPE's key as they were, unless a
+// default button then lands on a hand-set direction's key (or pad bit): those directions take
+// their defaults too, as they do when config.dat is read.
 TEST_F(Options, DefaultsRestoreTheButtonsAndLeaveTheDirectionsAndTheEscapeKey) {
-    KeyConfig.keys[ButtonShot] = KeyQ;
-    KeyConfig.keys[ButtonDecide] = KeyTab;
-    KeyConfig.keys[ButtonUp] = KeyW;
-    KeyConfig.keys[ButtonEscape] = 16;
-    KeyConfig.padBits[ButtonEscape] = 12;
-    KeyConfig.padBits[ButtonPause] = 20;
-    KeyConfig.padBits[ButtonUp] = 21;
-    OptionsScreenSetup();
-    PassWipeIn();
-    MoveCursorTo(ItemDefaults);
-    Frame({ButtonDecide});
-    const std::vector<uint8_t> file = HarnessReadFile("config.dat");
-    ASSERT_EQ(file.size(), 88u);
-    // The 11 keys, then the 11 pad bits, by InputButton: the buttons' go back, the directions'
-    // and ESCAPE's key stay as they were.
-    const int32_t expected[22] = {KeyW, 205, 208, 203, 44, 45, 45, 44, 46, 42, 16,
-                                  21,   2,   0,   1,   4,  5,  5,  7,  4,  9,  31};
-    for (int32_t i = 0; i < 22; i++) EXPECT_EQ(FileInt32(file, 4 * i), expected[i]) << "field " << i;
-    for (int32_t b = 0; b < InputButtonCount; b++) {
-        EXPECT_EQ(KeyConfig.keys[b], expected[b]) << "key of button " << b;
-        EXPECT_EQ(KeyConfig.padBits[b], expected[InputButtonCount + b]) << "pad bit of button " << b;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int32_t, int32_t>> keys, padBits;  // (InputButton, value) set beforehand
+        // The 11 keys, then the 11 pad bits, by InputButton.
+        int32_t expected[22];
+    };
+    const Case cases[] = {
+        {"hand-set buttons, Up on W, pad Up on button 18",
+         {{ButtonShot, KeyQ}, {ButtonDecide, KeyTab}, {ButtonUp, KeyW}, {ButtonEscape, 16}},
+         {{ButtonEscape, 12}, {ButtonPause, 20}, {ButtonUp, 21}},
+         {KeyW, 205, 208, 203, 44, 45, 45, 44, 46, 42, 16, 21, 2, 0, 1, 4, 5, 5, 7, 4, 9, 31}},
+        // Up on Z, which LASER and DECIDE had left; pad Down on LASER's default button 4.
+        {"default buttons landing on the directions",
+         {{ButtonUp, KeyZ}, {ButtonLeft, KeyW}, {ButtonLaser, KeyQ}, {ButtonDecide, KeyTab}},
+         {{ButtonDown, 7}, {ButtonLaser, 12}},
+         {200, 205, 208, 203, 44, 45, 45, 44, 46, 42, 1, 3, 2, 0, 1, 4, 5, 5, 7, 4, 9, 31}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("config.dat");
+        LoadKeyConfig();
+        for (const auto& [button, value] : c.keys) KeyConfig.keys[button] = value;
+        for (const auto& [button, value] : c.padBits) KeyConfig.padBits[button] = value;
+        OptionsScreenSetup();
+        PassWipeIn();
+        MoveCursorTo(ItemDefaults);
+        Frame({ButtonDecide});
+        const std::vector<uint8_t> file = HarnessReadFile("config.dat");
+        ASSERT_EQ(file.size(), 88u);
+        for (int32_t i = 0; i < 22; i++) EXPECT_EQ(FileInt32(file, 4 * i), c.expected[i]) << "field " << i;
+        for (int32_t b = 0; b < InputButtonCount; b++) {
+            EXPECT_EQ(KeyConfig.keys[b], c.expected[b]) << "key of button " << b;
+            EXPECT_EQ(KeyConfig.padBits[b], c.expected[InputButtonCount + b]) << "pad bit of button " << b;
+        }
+        EXPECT_EQ(OptionsState.workKeys[0], 45);
+        EXPECT_EQ(OptionsState.workKeys[4], 44);
+        EXPECT_EQ(OptionsState.workButtons[3], 6);
+        EXPECT_EQ(OptionsState.workButtons[6], 28);
     }
-    EXPECT_EQ(OptionsState.workKeys[0], 45);
-    EXPECT_EQ(OptionsState.workKeys[4], 44);
-    EXPECT_EQ(OptionsState.workButtons[3], 6);
-    EXPECT_EQ(OptionsState.workButtons[6], 28);
 }
 
 TEST_F(Options, ScreenModeAndTextModeFlipTheirByteAndWriteSaveDat) {
@@ -454,9 +487,11 @@ protected:
         HarnessReleaseKey(scanCode);
         ASSERT_EQ(HarnessRunFrames(after), after);
     }
-    // Starts the game and walks from the main menu down to OPTION with the keys that move the
-    // cursor down and decide.
+    // Starts the game and walks from the main menu's first row down to OPTION with the keys that
+    // move the cursor down and decide. The menu's cursor lasts the whole run, so a walk in an
+    // earlier test or before a restart would leave it elsewhere.
     void OpenOptions(int32_t down, int32_t decide) {
+        MainMenuCursor = 0;
         ASSERT_TRUE(GameStart());
         ASSERT_EQ(HarnessRunFrames(40), 40);
         for (int32_t i = 0; i < 4; i++) Tap(down);
@@ -477,54 +512,248 @@ TEST_F(OptionsInTheGame, AKeyChosenOnTheScreenIsTheKeyOfTheNextStart) {
     EXPECT_EQ(KeyConfig.keys[ButtonShot], KeyQ);
 }
 
-// A player who steers with W, A, S, D (set by hand in config.dat) keeps them through DEFAULT: the
-// menus still move with S afterwards, and config.dat still holds them.
-TEST_F(OptionsInTheGame, HandSetDirectionKeysSurviveDefault) {
+// A player who steers with W, A, S, D (set by hand in config.dat) keeps them through the key mode,
+// a restart and DEFAULT. D (Right) enters KEY CONFIG and A (Left) leaves it, and the key mode gives
+// the held A to SHOT on the way out; the next start finds SHOT on Left's key and puts the buttons
+// back (Q on DECIDE too), keeping the directions; DEFAULT then writes them into config.dat again,
+// and the menus still move with S and W.
+TEST_F(OptionsInTheGame, HandSetDirectionKeysSurviveTheKeyModeARestartAndDefault) {
     constexpr int32_t KeyA = 30, KeyS = 31, KeyD = 32;
+    const int32_t directions[4] = {KeyW, KeyD, KeyS, KeyA};
     HarnessWriteFile("config.dat", Int32Bytes({KeyW, KeyD, KeyS, KeyA, KeyQ, 45, 45, 44, 46, 42, 1,
                                                3, 2, 0, 1, 4, 5, 5, 7, 4, 9, 31}));
     ASSERT_NO_FATAL_FAILURE(OpenOptions(KeyS, KeyQ));
+    Tap(KeyD, 2);
+    ASSERT_EQ(OptionsState.mode, OptionsKeyConfig);
+    Tap(KeyA, 2);
+    ASSERT_EQ(OptionsState.mode, OptionsMenu);
+    EXPECT_EQ(FileInt32(HarnessReadFile("config.dat"), 4 * ButtonShot), KeyA);
+
+    GameShutdown();
+    ASSERT_NO_FATAL_FAILURE(OpenOptions(KeyS, KeyZ));
+    for (int32_t b = ButtonUp; b <= ButtonLeft; b++) EXPECT_EQ(KeyConfig.keys[b], directions[b]) << "direction " << b;
+    EXPECT_EQ(KeyConfig.keys[ButtonShot], KeyX);
+    EXPECT_EQ(KeyConfig.keys[ButtonDecide], KeyZ);
+
     // No pad: S steps over PAD CONFIG onto DEFAULT.
     Tap(KeyS, 2);
     ASSERT_EQ(OptionsState.cursor, ItemDefaults);
-    Tap(KeyQ, 2);
-    EXPECT_EQ(KeyConfig.keys[ButtonDecide], KeyZ);
+    Tap(KeyZ, 2);
     const std::vector<uint8_t> file = HarnessReadFile("config.dat");
-    const int32_t directions[4] = {KeyW, KeyD, KeyS, KeyA};
     for (int32_t b = ButtonUp; b <= ButtonLeft; b++) {
         EXPECT_EQ(FileInt32(file, 4 * b), directions[b]) << "direction " << b;
         EXPECT_EQ(KeyConfig.keys[b], directions[b]) << "direction " << b;
     }
-    EXPECT_EQ(FileInt32(file, 4 * ButtonDecide), KeyZ);
+    EXPECT_EQ(FileInt32(file, 4 * ButtonShot), KeyX);
     Tap(KeyS, 2);
     EXPECT_EQ(OptionsState.cursor, ItemScreenMode);
     Tap(KeyW, 2);
     EXPECT_EQ(OptionsState.cursor, ItemDefaults);
 }
 
-// The ring and the decoration dots, as the player sees them, keep a pixel clear of every caption
-// over the art: the key names and button numbers of every row with any value the screen can show,
-// "KEY", "PAD", "ESC" and the labels, in the menu and in the pad configuration on its ESCAPE row,
-// at every step of the dots' turning (blink 0 to 119, and spin, which runs beside it, 0 to 79).
-TEST_F(Options, TheRingAndTheDotsKeepClearOfEveryCaption) {
-    ConnectPad();
-    PassWipeIn();
-    ScreenSetDrawTarget(-2);
+// Where the screen stands the decoration dots on a frame drawn at these blink and spin values:
+// three on a circle of radius 10 and six on radius 20 about (260, 181), four on radius 12 about
+// (291, 195), half-scale, each at 2 x (centre + the whole units of its point on the circle).
+struct DotPoint {
+    int32_t x, y;
+};
+std::vector<DotPoint> DotPoints(int32_t blink, int32_t spin) {
+    constexpr double Pi = 3.141592654;
+    std::vector<DotPoint> points;
+    auto add = [&](int32_t cx, int32_t cy, int32_t r, double a) {
+        points.push_back({2 * (cx + int32_t(r * std::cos(a))), 2 * (cy + int32_t(r * std::sin(a)))});
+    };
+    for (int32_t k = 0; k < 3; k++) add(260, 181, 10, (blink + 30 + 40 * k) * Pi / 60);
+    for (int32_t k = 0; k < 6; k++) add(260, 181, 20, (blink + 20 * k) * Pi / 60);
+    for (int32_t k = 0; k < 4; k++) add(291, 195, 12, (5 + 20 * k - spin) * Pi / 40);
+    return points;
+}
+
+// The dots turn with blink (120 steps a turn) and spin (80) together: 240 frames bring every pair
+// of the two round. The frame steps both before it draws.
+constexpr int32_t DotTurnFrames = 240;
+void SetDotStep(OptionsStateRecord& kept, int32_t step) {
+    kept.blink = step % 120;
+    kept.spin = step % 80;
+}
+std::vector<DotPoint> DrawnDotPoints(const OptionsStateRecord& kept) {
+    return DotPoints((kept.blink + 1) % 120, (kept.spin + 1) % 80);
+}
+
+// The pixels the dots of the last composed frame light at their full strength: each dot drawn
+// again alone on a cleared screen, its brightest pixels. Clears the back buffer.
+std::vector<uint8_t> DotCores() {
+    const std::vector<HeadlessDrawCall> draws = HeadlessDrawCalls();
+    std::vector<uint8_t> cores(640 * 480, 0);
+    for (const HeadlessDrawCall& call : draws) {
+        if (call.handle != OptionTiles[6]) continue;
+        ScreenClear();
+        GraphicsDrawScaledRotated(call.x, call.y, call.scale, call.angle, call.handle, 1, 0);
+        const ScreenBox area{call.x - 20, call.y - 20, call.x + 20, call.y + 20};
+        int32_t top = 0;
+        for (int32_t pass = 0; pass < 2; pass++) {
+            for (int32_t y = std::max(0, area.top); y < std::min(480, area.bottom); y++) {
+                for (int32_t x = std::max(0, area.left); x < std::min(640, area.right); x++) {
+                    const int32_t bright = Brightest(HeadlessReadPixel(x, y));
+                    if (pass == 0) top = std::max(top, bright);
+                    if (pass == 1 && top > 48 && bright == top) cores[y * 640 + x] = 1;
+                }
+            }
+        }
+    }
+    ScreenClear();
+    return cores;
+}
+
+// Each decoration dot, as the player sees it with everything the screen draws over it, shines
+// brightest within 2 px of the point the screen stands it at, at every step of a whole turn: the
+// dots sit true on their circles, round the ring. What a caption drawn over a dot changes is the
+// caption's: a dot whose full-strength light lies wholly under one (the ESCAPE row's button number
+// stands on the small circle) has no light of its own to judge at that step.
+TEST_F(Options, EachDotShinesAtItsPointOverAWholeTurn) {
+    OpenForArt();
+    OptionsStateRecord kept = ArtState(OptionsMenu);
+    auto compose = [&] {
+        OptionsState = kept;
+        Frame();
+    };
+    auto composeWithoutCaptions = [&] {
+        int32_t glyphs[GlyphTileCount];
+        std::copy(std::begin(GlyphFont), std::end(GlyphFont), glyphs);
+        std::fill(std::begin(GlyphFont), std::end(GlyphFont), -1);
+        compose();
+        std::copy(std::begin(glyphs), std::end(glyphs), GlyphFont);
+    };
+    int32_t judged = 0;
+    for (int32_t step = 0; step < DotTurnFrames; step++) {
+        SetDotStep(kept, step);
+        const std::vector<DotPoint> points = DrawnDotPoints(kept);
+        ScreenClear();
+        compose();
+        const std::vector<uint8_t> cores = DotCores();
+        const std::vector<uint8_t> dots = ShownBy({&OptionTiles[6]}, compose);
+        const std::vector<uint8_t> captions = Differing(compose, composeWithoutCaptions, 8);
+        ScreenClear();
+        compose();
+        // Each pixel of a dot's light that no caption covers goes to the nearest point: the
+        // brightest of them, and whether any of the dot's full-strength light is among them.
+        const size_t count = points.size();
+        std::vector<int32_t> top(count, -1);
+        std::vector<uint8_t> coreInSight(count, 0);
+        std::vector<std::vector<int32_t>> cells(count);
+        for (int32_t i = 0; i < 640 * 480; i++) {
+            if (!dots[i] || captions[i]) continue;
+            const int32_t x = i % 640, y = i / 640;
+            size_t nearest = 0;
+            int32_t nearestDistance = INT32_MAX;
+            for (size_t p = 0; p < count; p++) {
+                const int32_t dx = x - points[p].x, dy = y - points[p].y;
+                if (dx * dx + dy * dy < nearestDistance) {
+                    nearestDistance = dx * dx + dy * dy;
+                    nearest = p;
+                }
+            }
+            if (cores[i]) coreInSight[nearest] = 1;
+            cells[nearest].push_back(i);
+            top[nearest] = std::max(top[nearest], Brightest(HeadlessReadPixel(x, y)));
+        }
+        std::string astray;
+        for (size_t p = 0; p < count; p++) {
+            if (!coreInSight[p]) continue;
+            judged++;
+            for (int32_t i : cells[p]) {
+                const int32_t x = i % 640, y = i / 640;
+                if (Brightest(HeadlessReadPixel(x, y)) != top[p]) continue;
+                if (std::abs(x - points[p].x) <= 2 && std::abs(y - points[p].y) <= 2) continue;
+                astray += " " + std::to_string(points[p].x) + "," + std::to_string(points[p].y) + " shines brightest at " +
+                          std::to_string(x) + "," + std::to_string(y) + ";";
+                break;
+            }
+        }
+        EXPECT_EQ(astray, "") << "step " << step;
+    }
+    // Almost every dot is in sight at almost every step.
+    EXPECT_GT(judged, DotTurnFrames * 12);
+}
+
+// The screen lays its layers as the player sees them: the ring over the ground, the dots over the
+// ring (where a dot stands on the ring's strokes, its full-strength light shows the same with the
+// ring or without), and the captions over the dots (a dot passing under a caption never shows on
+// the caption's own ink) at every step of a whole turn, in the menu and in the pad configuration.
+TEST_F(Options, TheDotsLieOverTheRingAndUnderTheCaptions) {
+    OpenForArt();
     for (int32_t mode : {int32_t(OptionsMenu), int32_t(OptionsPadConfig)}) {
-        OptionsStateRecord kept = OptionsState;
-        kept.mode = mode;
-        kept.padRow = PadRowCount - 1;
+        OptionsStateRecord kept = ArtState(mode);
+        auto compose = [&] {
+            OptionsState = kept;
+            Frame();
+        };
+        auto composeWithoutDots = [&] {
+            const int32_t dot = OptionTiles[6];
+            OptionTiles[6] = -1;
+            compose();
+            OptionTiles[6] = dot;
+        };
+        std::vector<uint8_t> ink(640 * 480, 0);
+        for (const CaptionShade& caption : CaptionShades(compose)) {
+            for (int32_t i : caption.pixels) ink[i] = 1;
+        }
+        int32_t dotsOnRing = 0, dotsUnderInk = 0;
+        for (int32_t step = 0; step < DotTurnFrames; step++) {
+            SetDotStep(kept, step);
+            ScreenClear();
+            compose();
+            const std::vector<uint8_t> cores = DotCores();
+            const std::vector<uint8_t> ringAlone = ShownBy({&OptionRing}, composeWithoutDots);
+            const std::vector<uint8_t> ringOverCores = ShownBy({&OptionRing}, compose);
+            const std::vector<uint8_t> dots = ShownBy({&OptionTiles[6]}, compose);
+            int32_t ringShows = 0, dotsShow = 0;
+            for (int32_t i = 0; i < 640 * 480; i++) {
+                if (cores[i] && ringAlone[i]) dotsOnRing++;
+                if (cores[i] && ink[i]) dotsUnderInk++;
+                if (cores[i] && ringOverCores[i]) ringShows++;
+                if (ink[i] && dots[i]) dotsShow++;
+            }
+            EXPECT_EQ(ringShows, 0) << "mode " << mode << ", step " << step << ": the ring shows over a dot";
+            EXPECT_EQ(dotsShow, 0) << "mode " << mode << ", step " << step << ": a dot shows over a caption";
+        }
+        // The dots do cross the ring's strokes and pass under captions, so both orders are seen.
+        EXPECT_GT(dotsOnRing, 0) << "mode " << mode;
+        EXPECT_GT(dotsUnderInk, 0) << "mode " << mode;
+    }
+}
+
+// The ring keeps a pixel clear of every caption over the art, and the dots, which pass under the
+// captions as the screen's order has it, leave them readable: every pixel a dot shows within a
+// pixel of a caption's ink keeps a contrast of 3 to 1 or more under the caption's dimmest ink (the
+// least that large text needs to read; the glyphs stand 32 px tall). Every key name and button
+// number the table can show, "KEY", "PAD", "ESC" and the labels, in the menu and in the pad
+// configuration on its ESCAPE row, at every step of a whole turn of the dots.
+TEST_F(Options, TheRingKeepsClearOfEveryCaptionAndTheDotsLeaveThemReadable) {
+    OpenForArt();
+    constexpr double LeastContrast = 3.0;
+    for (int32_t mode : {int32_t(OptionsMenu), int32_t(OptionsPadConfig)}) {
+        OptionsStateRecord kept = ArtState(mode);
         auto compose = [&] {
             OptionsState = kept;
             Frame();
         };
         std::vector<ScreenBox> captions;
+        std::vector<double> dimmest;
         auto addCaptions = [&] {
-            for (const ScreenBox& box : CaptionInk(compose)) {
-                const bool known = std::any_of(captions.begin(), captions.end(), [&](const ScreenBox& b) {
-                    return b.left == box.left && b.top == box.top && b.right == box.right && b.bottom == box.bottom;
-                });
-                if (!known) captions.push_back(box);
+            for (const CaptionShade& shade : CaptionShades(compose)) {
+                const ScreenBox& box = shade.box;
+                size_t i = 0;
+                while (i < captions.size() && !(captions[i].left == box.left && captions[i].top == box.top &&
+                                                 captions[i].right == box.right && captions[i].bottom == box.bottom)) {
+                    i++;
+                }
+                if (i == captions.size()) {
+                    captions.push_back(box);
+                    dimmest.push_back(shade.dimmest);
+                } else {
+                    dimmest[i] = std::min(dimmest[i], shade.dimmest);
+                }
             }
         };
         // Each key name the font has, on every row at once; then each button number.
@@ -540,14 +769,33 @@ TEST_F(Options, TheRingAndTheDotsKeepClearOfEveryCaption) {
             std::fill(std::begin(kept.workButtons), std::end(kept.workButtons), button);
             addCaptions();
         }
-        for (int32_t blink = 0; blink < 120; blink++) {
-            kept.blink = blink;
-            kept.spin = blink % 80;
-            const std::vector<uint8_t> art = ShownBy({&OptionRing, &OptionTiles[6]}, compose);
+        int32_t dotsByCaptions = 0;
+        for (int32_t step = 0; step < DotTurnFrames; step++) {
+            SetDotStep(kept, step);
             std::string where;
-            EXPECT_EQ(ShownIn(art, captions, 1, &where), 0)
-                << "mode " << mode << ", blink " << blink << ", first at " << where;
+            EXPECT_EQ(ShownIn(ShownBy({&OptionRing}, compose), captions, 1, &where), 0)
+                << "mode " << mode << ", step " << step << ", the ring first at " << where;
+            const std::vector<uint8_t> dots = ShownBy({&OptionTiles[6]}, compose);
+            ScreenClear();
+            compose();
+            int32_t faint = 0;
+            for (size_t c = 0; c < captions.size(); c++) {
+                const ScreenBox b = Grown(captions[c], 1);
+                for (int32_t y = std::max(0, b.top); y < std::min(480, b.bottom); y++) {
+                    for (int32_t x = std::max(0, b.left); x < std::min(640, b.right); x++) {
+                        if (!dots[y * 640 + x]) continue;
+                        dotsByCaptions++;
+                        const double contrast = ContrastRatio(dimmest[c], RelativeLuminance(HeadlessReadPixel(x, y)));
+                        if (contrast >= LeastContrast) continue;
+                        if (faint == 0) where = std::to_string(x) + "," + std::to_string(y) + " (" + std::to_string(contrast) + ")";
+                        faint++;
+                    }
+                }
+            }
+            EXPECT_EQ(faint, 0) << "mode " << mode << ", step " << step << ", a dot too bright by a caption first at " << where;
         }
+        // The dots do pass by the captions.
+        EXPECT_GT(dotsByCaptions, 0) << "mode " << mode;
     }
 }
 

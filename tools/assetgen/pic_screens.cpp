@@ -788,15 +788,19 @@ void PaintOptionTile(Canvas& c) {
                 Rect(cr, 1, 0, 14, 16, Hex(0xffd060), 0.18);
                 Rect(cr, 1, 14, 14, 1.5, Hex(0xffd060), 0.95);
                 break;
-            case 6:
-                // The dot's light hangs at the foot of its tile, below and a pixel right of the
-                // point it stands at: there it passes under no caption of the key table at any
-                // step of its turning (the ring's turning dots cross the ESCAPE row's button
-                // number and pass beside the "C" of ESC).
-                Rect(cr, 8, 14, 2, 2, pal::Cyan);
-                Rect(cr, 8, 14, 1, 1, Mix(pal::Cyan, pal::White, 0.7));
-                Rect(cr, 10, 14, 1, 2, pal::Cyan, 0.35);
+            case 6: {
+                // The dot's light sits at the middle of the tile, on the point the dot stands at,
+                // with a faint rim. Deep blue: it outshines the ring's strokes it crosses, yet its
+                // luminance stays low enough that the white captions drawn over it keep a clear
+                // contrast where it passes under them (the ESCAPE row's "C" and button number).
+                const Rgb dot = Hex(0x2a5ae6);
+                Rect(cr, 7, 7, 2, 2, dot);
+                Rect(cr, 6, 7, 1, 2, dot, 0.35);
+                Rect(cr, 9, 7, 1, 2, dot, 0.35);
+                Rect(cr, 7, 6, 2, 1, dot, 0.35);
+                Rect(cr, 7, 9, 2, 1, dot, 0.35);
                 break;
+            }
             case 7: WindowFill(cr); break;
             case 8:
             case 9: {
