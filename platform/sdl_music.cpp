@@ -8,11 +8,8 @@
 // played in time: once it is a quarter of a second behind, the song thread lets it go, it is named
 // once, and the music stays silent until the next song is asked for, while the effects play on.
 // Meanwhile, or while the synthesizer is caught in one call for seconds, the ring runs dry and the
-// callback plays silence.
-//
-// The callback also does everything a player hears at once: a new song or a stop cuts in within a
-// block, fades run frame by frame, and a song cut off ramps down over a few milliseconds instead of
-// ending in a click.
+// callback plays silence. Starts, stops and fades are heard at once, through the ring
+// (song_stream.h).
 //
 // A song is read once, when it is registered, and played from the very bytes that were checked, so
 // a file changed on disk later never reaches the synthesizer. The synthesizer's own complaints name
@@ -20,11 +17,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
-#include <time.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <deque>
 #include <map>
 #include <memory>
@@ -34,18 +29,11 @@
 
 #include "platform/music.h"
 #include "platform/sdl_internal.h"
+#include "platform/song_stream.h"
 #include "platform/song_synth.h"
 
 namespace {
 
-// The song thread renders in blocks of this many frames (5.8 ms at 44100 Hz) and keeps
-// BlocksAhead of them (186 ms) ahead of the mixer; the ring holds more, so that a new song has room
-// to start at once while the last one's blocks wait to be passed over.
-constexpr int32_t BlockFrames = 256;
-constexpr uint32_t BlocksAhead = 32;
-constexpr uint32_t RingBlocks = 48;
-// A song cut off without a fade ramps down over this long.
-constexpr int32_t CutRampMs = 5;
 // A song whose blocks have cost the synthesizer this much processor time beyond the time they last
 // (what a block costs under its length pays some of it back) can never be played in time. Processor
 // time, not the clock's: a busy machine that leaves the thread waiting is not the song's fault.
@@ -62,47 +50,15 @@ struct Command {
     std::string file;
 };
 
-struct SongBlock {
-    uint32_t session;
-    int16_t stereo[BlockFrames * 2];
-};
-
-// A gain moving by `step` a frame, held between 0 and 1.
-struct Fade {
-    float gain = 1.0f;
-    float step = 0.0f;
-};
-
-// What the mixer's callback plays; set by the main thread under the stream's heardLock, which the callback
-// holds only while it copies.
-struct Heard {
-    uint32_t session = 0;  // the song heard, 0 for none
-    uint32_t latest = 0;   // the newest session asked for: the blocks of every older one are passed over
-    Fade fade;
-    bool fadingOut = false;
-    uint32_t cut = 0;      // a song cut off, ramping down over its next frames
-    Fade cutFade;
-};
-
 // Shared by the main thread, the song thread and the mixer's callback. It lives on the heap and
 // the song thread holds it too, so that a thread the game could not wait for at quitting keeps
 // what it touches.
 struct SongStream {
-    int32_t rate = 44100;
-    int32_t channels = 2;
+    SongRing ring;
     // The song thread's commands; the callback never takes this lock.
     SDL_mutex* lock = nullptr;
     SDL_cond* wake = nullptr;
     std::deque<Command> commands;
-    // The ring: the song thread writes blocks, the callback reads them.
-    SongBlock blocks[RingBlocks];
-    std::atomic<uint32_t> written{0};
-    std::atomic<uint32_t> read{0};
-    int32_t readOffset = 0;  // frames of the block at `read` already played (callback only)
-    std::mutex heardLock;
-    Heard heard;             // callback, and the main thread under heardLock
-    // What the callback tells the song thread: a song faded out to silence.
-    std::atomic<uint32_t> fadedOut{0};
     std::atomic<bool> finished{false};   // the song thread has returned
     std::atomic<bool> abandoned{false};  // the game quit without it: it must say nothing more
 
@@ -162,126 +118,23 @@ void Record(const char* op, int32_t a, int32_t b, const std::string& file) {
     if (Platform.headless) HeadlessMusicLog.push_back({op, a, b, file});
 }
 
-int32_t FramesOf(const SongStream& stream, int32_t ms) { return std::max(1, int32_t(int64_t(ms) * stream.rate / 1000)); }
-
-// ---- The mixer's callback ----
-
-int16_t AddSample(int16_t mixed, float sample) {
-    const float sum = float(mixed) + std::nearbyint(sample * 32768.0f);
-    return int16_t(std::clamp(sum, -32768.0f, 32767.0f));
-}
-
-// Plays the frames of `session` from the ring into `out`, faded, until `frames` are played, the
-// ring holds no more of it, or a fade that ends the song reaches silence; blocks of older sessions
-// are passed over. Returns the frames played.
-int32_t PlayFromRing(SongStream& stream, uint32_t session, int16_t* out, int32_t frames, Fade& fade, bool endsAtSilence) {
-    int32_t played = 0;
-    uint32_t read = stream.read.load(std::memory_order_relaxed);
-    const uint32_t written = stream.written.load(std::memory_order_acquire);
-    while (played < frames && read != written) {
-        const SongBlock& block = stream.blocks[read % RingBlocks];
-        if (block.session < session) {
-            ++read;
-            stream.readOffset = 0;
-            continue;
-        }
-        if (block.session != session) break;
-        while (played < frames && stream.readOffset < BlockFrames) {
-            const int16_t* frame = block.stereo + 2 * stream.readOffset;
-            const float left = frame[0] / 32768.0f * fade.gain, right = frame[1] / 32768.0f * fade.gain;
-            int16_t* to = out + size_t(played) * size_t(stream.channels);
-            if (stream.channels == 1) {
-                to[0] = AddSample(to[0], (left + right) / 2);
-            } else {
-                to[0] = AddSample(to[0], left);
-                to[1] = AddSample(to[1], right);
-            }
-            ++played;
-            ++stream.readOffset;
-            fade.gain = std::clamp(fade.gain + fade.step, 0.0f, 1.0f);
-            if (fade.gain >= 1.0f && fade.step > 0) fade.step = 0;
-            if (endsAtSilence && fade.gain <= 0.0f) break;
-        }
-        if (stream.readOffset == BlockFrames) {
-            ++read;
-            stream.readOffset = 0;
-        }
-        if (endsAtSilence && fade.gain <= 0.0f) break;
-    }
-    stream.read.store(read, std::memory_order_release);
-    return played;
-}
-
-// Passes over every block up to and including `session`'s.
-void PassOver(SongStream& stream, uint32_t session) {
-    uint32_t read = stream.read.load(std::memory_order_relaxed);
-    const uint32_t written = stream.written.load(std::memory_order_acquire);
-    while (read != written && stream.blocks[read % RingBlocks].session <= session) {
-        ++read;
-        stream.readOffset = 0;
-    }
-    stream.read.store(read, std::memory_order_release);
-}
-
 // SDL_mixer calls this first in every callback, into a buffer of silence, before it adds the
 // effects.
 void MixSong(void* data, Uint8* bytes, int length) {
-    SongStream& stream = *static_cast<SongStream*>(data);
-    std::lock_guard<std::mutex> guard(stream.heardLock);
-    Heard& heard = stream.heard;
-    int16_t* out = reinterpret_cast<int16_t*>(bytes);
-    const int32_t frames = length / int32_t(sizeof(int16_t) * size_t(stream.channels));
-    if (heard.cut) {
-        PlayFromRing(stream, heard.cut, out, frames, heard.cutFade, true);
-        heard.cut = 0;
-    }
-    if (!heard.session) {
-        PassOver(stream, heard.latest);
-        return;
-    }
-    // A ring run dry leaves the rest of the buffer silent.
-    PlayFromRing(stream, heard.session, out, frames, heard.fade, heard.fadingOut);
-    if (heard.fadingOut && heard.fade.gain <= 0.0f) {
-        stream.fadedOut = heard.session;
-        heard.session = 0;
-        PassOver(stream, heard.latest);
-    }
-}
-
-// ---- The song thread ----
-
-int64_t ThreadProcessorNs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
-// Renders one block of the synthesizer's song into the ring; returns the processor time it took.
-int64_t RenderBlock(SongStream& stream, SongSynth* synth, uint32_t session) {
-    float left[BlockFrames], right[BlockFrames];
-    const int64_t start = ThreadProcessorNs();
-    SongSynthRender(synth, left, right, BlockFrames);
-    const int64_t took = ThreadProcessorNs() - start;
-    const uint32_t at = stream.written.load(std::memory_order_relaxed);
-    SongBlock& block = stream.blocks[at % RingBlocks];
-    block.session = session;
-    for (int32_t i = 0; i < BlockFrames; ++i) {
-        block.stereo[2 * i] = AddSample(0, left[i]);
-        block.stereo[2 * i + 1] = AddSample(0, right[i]);
-    }
-    stream.written.store(at + 1, std::memory_order_release);
-    return took;
+    SongRing& ring = static_cast<SongStream*>(data)->ring;
+    SongRingMix(ring, reinterpret_cast<int16_t*>(bytes), length / int32_t(sizeof(int16_t) * size_t(ring.channels)));
 }
 
 int RunSongThread(void* data) {
     std::unique_ptr<std::shared_ptr<SongStream>> held(static_cast<std::shared_ptr<SongStream>*>(data));
     SongStream& stream = **held;
-    SongSynth* synth = SongSynthOpen(stream.rate);
+    SongRing& ring = stream.ring;
+    SongSynth* synth = SongSynthOpen(ring.rate);
     if (!synth) ReportPlatformProblem("the soundfont would not load, songs stay silent", SongSoundFonts[0]);
     uint32_t session = 0;      // the session rendered, 0 for none
     uint32_t sessionFirst = 0;  // the ring index of its first block
     int64_t lagNs = 0;          // how far its rendering has fallen behind its sound
-    const int64_t blockNs = int64_t(BlockFrames) * 1'000'000'000 / stream.rate;
+    const int64_t blockNs = int64_t(SongBlockFrames) * 1'000'000'000 / ring.rate;
     std::string file;
     bool quit = false;
     while (!quit) {
@@ -302,27 +155,22 @@ int RunSongThread(void* data) {
                 SetSongInSynthesizer(file);
                 if (SongSynthStart(synth, *last.bytes)) {
                     session = last.session;
-                    sessionFirst = stream.written.load(std::memory_order_relaxed);
+                    sessionFirst = ring.written.load(std::memory_order_relaxed);
                     lagNs = 0;
                 } else {
                     ReportFileProblem(file, "could not be loaded as a song");
                 }
             }
         }
-        if (session && (stream.fadedOut == session || lagNs > LongestLagNs)) {
+        if (session && (ring.fadedOut == session || lagNs > LongestLagNs)) {
             if (lagNs > LongestLagNs && !stream.abandoned)
                 ReportFileProblem(file, "asks more of the synthesizer than it can play in time, its music stops");
             SongSynthStop(synth);
             session = 0;
         }
-        if (session) {
-            const uint32_t read = stream.read.load(std::memory_order_acquire);
-            const uint32_t written = stream.written.load(std::memory_order_relaxed);
-            const uint32_t from = int32_t(sessionFirst - read) > 0 ? sessionFirst : read;
-            if (written - from < BlocksAhead && written - read < RingBlocks) {
-                lagNs = std::max<int64_t>(0, lagNs + RenderBlock(stream, synth, session) - blockNs);
-                continue;
-            }
+        if (session && SongRingHasRoom(ring, sessionFirst)) {
+            lagNs = std::max<int64_t>(0, lagNs + SongRingRender(ring, synth, session) - blockNs);
+            continue;
         }
         SDL_LockMutex(stream.lock);
         if (stream.commands.empty()) SDL_CondWaitTimeout(stream.wake, stream.lock, 10);
@@ -338,15 +186,6 @@ void Send(Command command) {
     Stream->commands.push_back(std::move(command));
     SDL_CondSignal(Stream->wake);
     SDL_UnlockMutex(Stream->lock);
-}
-
-// Main thread, under heardLock: the song heard ramps down over its next few milliseconds.
-void CutHeardSong(SongStream& stream) {
-    Heard& heard = stream.heard;
-    if (!heard.session) return;
-    heard.cut = heard.session;
-    heard.cutFade = Fade{heard.fade.gain, -heard.fade.gain / float(FramesOf(stream, CutRampMs))};
-    heard.session = 0;
 }
 
 }  // namespace
@@ -367,8 +206,8 @@ int32_t GGS4OpenDevice(int32_t, void*) {
     ListenToSynthesizer();
     SynthesizerHeard = true;
     auto stream = std::make_shared<SongStream>();
-    stream->rate = rate;
-    stream->channels = channels;
+    stream->ring.rate = rate;
+    stream->ring.channels = channels;
     stream->lock = SDL_CreateMutex();
     stream->wake = SDL_CreateCond();
     if (stream->lock && stream->wake) {
@@ -411,15 +250,7 @@ int32_t GGS4Play(int32_t, int32_t id, int32_t, int32_t fadeInMs, int32_t) {
     if (!Stream) return 0;
     const uint32_t session = ++LastSession;
     const bool heard = song && song->bytes;
-    // The mixer learns of the session before the song thread renders a block of it.
-    std::unique_lock<std::mutex> guard(Stream->heardLock);
-    CutHeardSong(*Stream);
-    Heard& now = Stream->heard;
-    now.latest = session;
-    now.session = heard ? session : 0;
-    now.fade = fadeInMs > 0 ? Fade{0.0f, 1.0f / float(FramesOf(*Stream, fadeInMs))} : Fade{};
-    now.fadingOut = false;
-    guard.unlock();
+    SongRingPlay(Stream->ring, session, heard, fadeInMs);
     if (heard)
         Send(Command{Command::Play, session, song->bytes, song->file});
     else
@@ -431,21 +262,11 @@ int32_t GGS4Stop(int32_t fadeOutMs) {
     Record("stop", fadeOutMs, 0, std::string());
     if (!Stream) return 0;
     if (fadeOutMs > 0) {
-        // The song fades from where it stands; one already fading goes on as it was.
-        std::lock_guard<std::mutex> guard(Stream->heardLock);
-        Heard& now = Stream->heard;
-        if (now.session && !now.fadingOut) {
-            now.fadingOut = true;
-            now.fade.step = -now.fade.gain / float(FramesOf(*Stream, fadeOutMs));
-        }
+        SongRingFadeOut(Stream->ring, fadeOutMs);
         return 0;
     }
     const uint32_t session = ++LastSession;
-    {
-        std::lock_guard<std::mutex> guard(Stream->heardLock);
-        CutHeardSong(*Stream);
-        Stream->heard.latest = session;
-    }
+    SongRingStop(Stream->ring, session);
     Send(Command{Command::Stop, session, nullptr, std::string()});
     return 0;
 }

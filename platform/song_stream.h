@@ -1,0 +1,76 @@
+// The ring that carries a song from the song thread to the mixer: the song thread renders blocks of
+// the song ahead into it, and the mixer's callback only copies them out, faded as the game asks. A
+// new song or a stop cuts in within a block, fades run frame by frame, and a song cut off ramps
+// down over a few milliseconds instead of ending in a click.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "platform/song_synth.h"
+
+// The song thread renders in blocks of this many frames (5.8 ms at 44100 Hz) and keeps
+// SongBlocksAhead of them (186 ms) ahead of the mixer; the ring holds more, so that a new song has
+// room to start at once while the last one's blocks wait to be passed over.
+constexpr int32_t SongBlockFrames = 256;
+constexpr uint32_t SongBlocksAhead = 32;
+constexpr uint32_t SongRingBlocks = 48;
+// A song cut off without a fade ramps down over this long.
+constexpr int32_t SongCutRampMs = 5;
+
+struct SongBlock {
+    uint32_t session;  // every play and every immediate stop opens a session of its own
+    int16_t stereo[SongBlockFrames * 2];
+};
+
+// A gain moving by `step` a frame, held between 0 and 1.
+struct SongFade {
+    float gain = 1.0f;
+    float step = 0.0f;
+};
+
+// What the mixer plays.
+struct SongHeard {
+    uint32_t session = 0;  // the song heard, 0 for none
+    uint32_t latest = 0;   // the newest session asked for: the blocks of every older one are passed over
+    SongFade fade;
+    bool fadingOut = false;
+    uint32_t cut = 0;      // a song cut off, ramping down over its next frames
+    SongFade cutFade;
+};
+
+struct SongRing {
+    int32_t rate = 44100;
+    int32_t channels = 2;  // of the mixer's output
+    SongBlock blocks[SongRingBlocks];
+    std::atomic<uint32_t> written{0};  // blocks the song thread has rendered
+    std::atomic<uint32_t> read{0};     // blocks the mixer is done with
+    int32_t readOffset = 0;            // frames of the block at `read` already played (mixer only)
+    // `heard` is the mixer's, and the main thread's under heardLock, which the mixer holds only
+    // while it copies.
+    std::mutex heardLock;
+    SongHeard heard;
+    // A song that faded out to silence, for the song thread to let go.
+    std::atomic<uint32_t> fadedOut{0};
+};
+
+// The main thread. The mixer learns of a session before the song thread renders a block of it.
+// Starts hearing `session` (a song that stays silent when not `audible`), the song heard before
+// cut off; fadeInMs > 0 fades it in.
+void SongRingPlay(SongRing& ring, uint32_t session, bool audible, int32_t fadeInMs);
+// Cuts off the song heard; `session` opens the silence that follows.
+void SongRingStop(SongRing& ring, uint32_t session);
+// The song heard fades from where it stands to silence over fadeOutMs; one already fading goes on
+// as it was.
+void SongRingFadeOut(SongRing& ring, int32_t fadeOutMs);
+
+// The mixer's callback: adds `frames` frames of the song heard to `out` (interleaved, of
+// ring.channels), as much as the ring holds; a ring run dry leaves the rest as it was.
+void SongRingMix(SongRing& ring, int16_t* out, int32_t frames);
+
+// The song thread. Whether the ring has room for another block of the session whose first block
+// went in at `sessionFirst`.
+bool SongRingHasRoom(const SongRing& ring, uint32_t sessionFirst);
+// Renders one block of the synthesizer's song for `session` into the ring; returns the processor
+// time the synthesizer took, in nanoseconds.
+int64_t SongRingRender(SongRing& ring, SongSynth* synth, uint32_t session);
