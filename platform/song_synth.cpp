@@ -1,6 +1,7 @@
 #include "platform/song_synth.h"
 
 #include <fluidsynth.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include "platform/mix_levels.h"
@@ -47,6 +48,10 @@ SongSynth* SongSynthOpen(int32_t rate) {
     }
     // FluidSynth's gain of 1.2 is a song at full volume; the game mixes its songs at SongMixVolume of 128.
     fluid_synth_set_gain(song->synth, float(1.2 * SongMixVolume / 128.0));
+#ifdef __GLIBC__
+    // Reading the soundfont leaves some megabytes of freed buffers that the process would hold on to.
+    malloc_trim(0);
+#endif
     return song;
 }
 
