@@ -155,7 +155,14 @@ static bool CreateWindowAndRenderer(int32_t scale) {
             // The driver Mesa loaded for the desktop and its rasteriser's threads live as long as
             // the desktop connection; a fresh one lets them go.
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+            // While the rasteriser's threads wind down, the desktop may refuse the new connection
+            // for a moment.
+            bool reconnected = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+            for (int32_t attempt = 1; attempt < 10 && !reconnected; ++attempt) {
+                SDL_Delay(50);
+                reconnected = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+            }
+            if (!reconnected) return false;
             Platform.window = CreatePlainWindow(scale);
             if (!Platform.window) return false;
         }

@@ -102,7 +102,7 @@ constexpr int64_t LongestRegistrationMs = 500;
 // The game names a damaged song in one line; a child that says more lets a library speak for it.
 constexpr size_t MostLinesOnStderr = 3;
 // While a song plays the sound device keeps at least this share of real time: a mixer held up by
-// the synthesizer falls behind, and every effect with it.
+// the synthesizer falls behind, and every effect with it (see UseDiskAudio).
 constexpr double SlowestAudioPace = 0.9;
 // Quitting, as Esc does, lets the songs and the sound go within this, whatever the synthesizer is
 // caught in.
@@ -180,11 +180,22 @@ int32_t LongestSilence(const std::string& output, int64_t from, int64_t to, int3
     return int32_t(longest * 1000 / rate);
 }
 
-// In a child process on SDL's dummy video driver and its disk audio driver (which plays into a
-// file at the pace of a sound card), the real platform registers a song, runs `afterRegistering`
-// (which may change the song's file), plays the song and meanwhile plays a sound effect every
-// 25 ms, which takes the mixer's lock, for `playMs`; then it stops the song and quits as Esc does.
-// Every song and sound call is timed, and the device's output measured.
+// In a child process: SDL's dummy video driver, and its disk audio driver writing `output`. That
+// driver mixes a buffer (1,024 frames, 23.2 ms), writes it, then waits a fixed time before the
+// next; the wait is set a little shorter than a buffer lasts, so that a mixer that keeps up plays
+// at least as fast as a sound card would (the limiter's share is slow in a sanitizer build), while
+// a mixer held up by the synthesizer falls well behind.
+void UseDiskAudio(const std::string& output) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "18", 1);
+}
+
+// In a child process on the disk audio driver (UseDiskAudio), the real platform registers a song,
+// runs `afterRegistering` (which may change the song's file), plays the song and meanwhile plays a
+// sound effect every 25 ms, which takes the mixer's lock, for `playMs`; then it stops the song and
+// quits as Esc does. Every song and sound call is timed, and the device's output measured.
 Playing StartPlaying(const char* what, const std::string& song, const std::string& effect, int32_t playMs,
                      const std::function<void()>& afterRegistering = nullptr) {
     static int32_t children = 0;
@@ -193,9 +204,7 @@ Playing StartPlaying(const char* what, const std::string& song, const std::strin
     playing.child = fork();
     if (playing.child != 0) return playing;
     const std::string output = name + ".raw";
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    UseDiskAudio(output);
     // A song the synthesizer cannot keep up with keeps the song thread busy while the child plays;
     // a child frozen some other way is ended by this much processor time, so that several of them
     // never starve the machine.
@@ -531,20 +540,18 @@ TEST(SongCheck, EveryOddSongItLetsThroughPlaysWithoutStalling) { CheckAndPlay(Od
 // call waits on the synthesizer, and the song is named once.
 TEST(SongCheck, FloodsOfEventsAreRefusedAndNeverStallTheGame) { CheckAndPlay(Floods(), true); }
 
-// In a child on SDL's disk audio driver, plays the mission select's song for a second, stops it
-// with `fadeOutMs` and lets the device play on for `afterMs`; returns the device's output and,
-// through `stopAt`, the frame of the output at which the stop was asked for; empty when the child
-// failed.
-std::vector<int16_t> PlayAndStop(const char* name, int32_t fadeOutMs, int32_t afterMs, int64_t* stopAt) {
+// In a child on the disk audio driver (UseDiskAudio), plays `song` for a second, stops it with
+// `fadeOutMs` and lets the device play on for `afterMs`; returns the device's output and, through
+// `stopAt`, the frame of the output at which the stop was asked for; empty when the child failed.
+std::vector<int16_t> PlayAndStop(const char* name, const std::string& song, int32_t fadeOutMs, int32_t afterMs,
+                                 int64_t* stopAt) {
     const std::string output = std::string(name) + ".raw", stopped = std::string(name) + ".stop";
     pid_t child = fork();
     if (child == 0) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+        UseDiskAudio(output);
         if (!freopen((std::string(name) + ".said").c_str(), "w", stderr)) _exit(3);
         if (SystemInit() != 0 || GGS4OpenDevice(0, nullptr) != 0) _exit(3);
-        GGS4AddListFromFileA(GamePath("music/event11_n31.mid").c_str(), 0, 1);
+        GGS4AddListFromFileA(song.c_str(), 0, 1);
         GGS4Play(0, 1, 0, 0, 0);
         SDL_Delay(1000);
         const int64_t at = FileBytes(output) / 4;
@@ -581,7 +588,10 @@ double MeanLevelOf(const std::vector<int16_t>& samples, int64_t from, int64_t to
 // A song stopped at once (as a scene change stops it) falls silent within a buffer of the stop, but
 // over a few milliseconds rather than in a click; a fade-out takes the time it was given.
 TEST(SongCheck, AStopCutsInAtOnceWithoutAClickAndAFadeTakesItsTime) {
-    HarnessEnterTempFolder();
+    std::string folder = HarnessEnterTempFolder();
+    // A chord held on an organ, so that the song's own level stands still where it is stopped.
+    const std::string organ = (fs::path(folder) / "organ.mid").string();
+    HarnessWriteFile(organ, OneTrack(Join({{0, 0xC0, 19, 0, 0x90, 55, 100, 0, 0x90, 64, 100}, Note(96 * 64)})));
     constexpr int64_t Rate = 44100;
     const struct Case {
         const char* what;
@@ -591,7 +601,7 @@ TEST(SongCheck, AStopCutsInAtOnceWithoutAClickAndAFadeTakesItsTime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         int64_t stopAt = 0;
-        const std::vector<int16_t> samples = PlayAndStop(c.fadeOutMs ? "fade" : "cut", c.fadeOutMs, c.fadeOutMs + 500, &stopAt);
+        const std::vector<int16_t> samples = PlayAndStop(c.fadeOutMs ? "fade" : "cut", organ, c.fadeOutMs, c.fadeOutMs + 1000, &stopAt);
         ASSERT_FALSE(samples.empty()) << "the child failed";
         const int64_t frames = int64_t(samples.size() / 2);
         int64_t silentFrom = frames;
