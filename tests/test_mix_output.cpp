@@ -5,18 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/mix_levels.h"
@@ -35,11 +32,13 @@ constexpr int32_t Voices = 3;  // as the game loads every effect
 
 // In a child process, the real platform opens its sound device on SDL's disk driver (writing to `file`), loads
 // the blasts as the game does, and after a moment of silence plays each of them on every voice in one go; it
-// shuts down once they have died away. True when the child ended well within `seconds`.
-bool RecordBurst(const std::string& file, int32_t seconds) {
+// shuts down once they have died away. True when the child ended well; one that hangs is ended by its own
+// alarm after `seconds`.
+bool RecordBurst(const std::string& file, uint32_t seconds) {
     std::fflush(nullptr);
     pid_t child = fork();
     if (child == 0) {
+        alarm(seconds);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
@@ -56,15 +55,8 @@ bool RecordBurst(const std::string& file, int32_t seconds) {
         SystemEnd();
         _exit(0);
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    return false;
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 TEST(MixedOutput, HoldsABurstOfTheLoudestBlastsUnderTheCeiling) {
