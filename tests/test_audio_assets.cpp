@@ -448,7 +448,7 @@ TEST_P(SongLevel, MatchesEveryOtherSong) {
     // the player hears of it.
     EXPECT_GE(OpeningLoudness(song.stereo, 2, song.rate, 12.0), MusicLoudness - 2.0);
     if (std::find(std::begin(MenuSongs), std::end(MenuSongs), GetParam()) != std::end(MenuSongs)) {
-        EXPECT_GE(OpeningLoudness(song.stereo, 2, song.rate, 8.0), MusicLoudness - 1.5) << "a menu's song opens too soft";
+        EXPECT_GE(OpeningLoudness(song.stereo, 2, song.rate, 8.0), MusicLoudness - 1.5) << "a menu song opens soft";
     }
     EXPECT_LE(LoudestLoudness(song.stereo, 2, song.rate, 3.0), MusicLoudestMoment);
     float peak = 0.0f;

@@ -671,8 +671,8 @@ bool ArrangeSong(const SongPlan& plan, ArrangedSong& song, std::string& error) {
         // Controller 11 at the start and wherever a section's level differs from the one before it.
         for (size_t i = 0; i < placed.size(); i += 1) {
             if (i > 0 && placed[i].section->levelDb == placed[i - 1].section->levelDb) continue;
-            int32_t expression = int32_t(std::lround(plan.expression * std::pow(10.0, placed[i].section->levelDb / 40.0)));
-            MidiAddControl(track, placed[i].start, channel, 11, expression);
+            double gain = std::pow(10.0, placed[i].section->levelDb / 40.0);
+            MidiAddControl(track, placed[i].start, channel, 11, int32_t(std::lround(plan.expression * gain)));
         }
         arranger.EmitPart(part, track, songEnd);
         track.endTick = songEnd;

@@ -24,8 +24,9 @@ constexpr const char* Usage =
     "Prints, for every sound effect of the game, its length, peak and RMS level, the share of its energy\n"
     "in each band and its onset (the time it takes to reach 97 % of its peak); and for every song, rendered\n"
     "through FluidSynth the way the game plays it, its integrated loudness (LUFS) over one pass and over its\n"
-    "first 12 seconds and over its loudest 3 seconds, RMS and peak, the jump in level where its end loops back to its start (RMS of the last\n"
-    "100 ms less that of the first 100 ms) and the shares of its energy below 100 Hz and above 2 kHz.\n"
+    "first 12 seconds and over its loudest 3 seconds, RMS and peak, the jump in level where its end loops back\n"
+    "to its start (RMS of the last 100 ms less that of the first 100 ms) and the shares of its energy below\n"
+    "100 Hz and above 2 kHz.\n"
     "  --game DIR        runtime folder holding sound/ and music/ (default: this build's)\n"
     "  --against DIR     another runtime folder: its figures are printed above each row, marked 'before'\n"
     "  --soundfont FILE  General MIDI soundfont (default: the game's)\n"
@@ -121,8 +122,9 @@ double PrintSongRow(const std::string& dir, const AssetEntry& entry, const Optio
     double seam = SeamJumpDb(song.stereo, song.stereo, double(song.rate), 0.1);
     std::array<double, AudioBandCount> shares = BandShares(StereoToMono(song.stereo), double(song.rate));
     std::printf("| %s%s | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f | %.0f | %.0f |\n", entry.file, mark,
-                double(song.stereo.size()) / 2.0 / song.rate, loudness, opening, loudest, ToDecibels(rms), ToDecibels(peak),
-                seam, 100.0 * (shares[BandSub] + shares[BandLow]), 100.0 * (shares[BandPresence] + shares[BandAir]));
+                double(song.stereo.size()) / 2.0 / song.rate, loudness, opening, loudest, ToDecibels(rms),
+                ToDecibels(peak), seam, 100.0 * (shares[BandSub] + shares[BandLow]),
+                100.0 * (shares[BandPresence] + shares[BandAir]));
     return loudness;
 }
 
