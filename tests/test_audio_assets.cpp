@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -429,6 +430,12 @@ TEST(Songs, FanfaresOpenLoudThenSettle) {
 // Every song, rendered by FluidSynth as the game plays it, stands at one loudness, so that no screen's music
 // sounds softer or louder than the next; the fanfares open louder, their calm sections under it.
 constexpr double MusicLoudness = -20.0;  // LUFS over one pass
+// The loudest 3 seconds of any song, a fanfare's opening included, stay under the loudest moments of play
+// (a wave of blasts over the stage's song), so that the result screen never sends the player to the volume.
+constexpr double MusicLoudestMoment = MusicLoudness + 4.0;
+// The screens where the song is all there is; the player often leaves them within seconds.
+const char* const MenuSongs[] = {"music/event11_n31.mid", "music/seablinker.mid", "music/dancein.mid",
+                                 "music/event20_v20.mid"};
 
 class SongLevel : public ::testing::TestWithParam<std::string> {};
 
@@ -437,8 +444,13 @@ TEST_P(SongLevel, MatchesEveryOtherSong) {
     RenderedSong song = RenderSong(path, GameSoundFont, 300.0);
     ASSERT_TRUE(song.ok) << song.error;
     EXPECT_NEAR(IntegratedLoudness(song.stereo, 2, song.rate), MusicLoudness, 1.0);
-    // The opening is what the player hears each time the screen starts its song.
-    EXPECT_GE(OpeningLoudness(song.stereo, 2, song.rate, 12.0), MusicLoudness - 3.0);
+    // The opening is what the player hears each time the screen starts its song; on a menu it is most of what
+    // the player hears of it.
+    EXPECT_GE(OpeningLoudness(song.stereo, 2, song.rate, 12.0), MusicLoudness - 2.0);
+    if (std::find(std::begin(MenuSongs), std::end(MenuSongs), GetParam()) != std::end(MenuSongs)) {
+        EXPECT_GE(OpeningLoudness(song.stereo, 2, song.rate, 8.0), MusicLoudness - 1.5) << "a menu song opens soft";
+    }
+    EXPECT_LE(LoudestLoudness(song.stereo, 2, song.rate, 3.0), MusicLoudestMoment);
     float peak = 0.0f;
     for (float s : song.stereo) peak = std::max(peak, std::fabs(s));
     EXPECT_LE(ToDecibels(peak), SongPeakCeilingDb) << "the mix's headroom is reckoned with songs under this";

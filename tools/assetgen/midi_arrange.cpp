@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -659,7 +660,6 @@ bool ArrangeSong(const SongPlan& plan, ArrangedSong& song, std::string& error) {
             MidiAddProgram(track, 0, channel, 0);
             MidiAddControl(track, 0, channel, 7, plan.drumVolume);
             MidiAddControl(track, 0, channel, 91, 30);
-            MidiAddControl(track, 0, channel, 11, plan.expression);
         } else {
             const InstrumentPlan& instrument = arranger.Instrument(part);
             MidiAddControl(track, 0, channel, 0, 0);
@@ -667,7 +667,12 @@ bool ArrangeSong(const SongPlan& plan, ArrangedSong& song, std::string& error) {
             MidiAddControl(track, 0, channel, 7, instrument.volume);
             MidiAddControl(track, 0, channel, 10, instrument.pan);
             MidiAddControl(track, 0, channel, 91, instrument.reverb);
-            MidiAddControl(track, 0, channel, 11, plan.expression);
+        }
+        // Controller 11 at the start and wherever a section's level differs from the one before it.
+        for (size_t i = 0; i < placed.size(); i += 1) {
+            if (i > 0 && placed[i].section->levelDb == placed[i - 1].section->levelDb) continue;
+            double gain = std::pow(10.0, placed[i].section->levelDb / 40.0);
+            MidiAddControl(track, placed[i].start, channel, 11, int32_t(std::lround(plan.expression * gain)));
         }
         arranger.EmitPart(part, track, songEnd);
         track.endTick = songEnd;

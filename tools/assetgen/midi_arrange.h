@@ -43,6 +43,9 @@ struct SectionPlan {
     // T texture, B bass, D drums, d light drums, F a drum fill in the last bar, K a crash on the first beat.
     const char* parts = "";
     int32_t dynamics = 0;            // added to every velocity of the section
+    // The section's level against the song's, in dB, through controller 11: the whole band plays it louder or
+    // softer while the touch (the velocities, and with them the instruments' colour) stays as it is.
+    double levelDb = 0.0;
     const char* harmonyPattern = nullptr;  // replaces the instrument's pattern in this section
     const char* texturePattern = nullptr;
     const char* bassPattern = nullptr;

@@ -35,17 +35,18 @@ const SongPlan SongPlans[] = {
      .drumStyle = DrumsSoft, .drumVolume = 112, .expression = 97,
      .motifs = {"4+0 2+1 2+1 6+1 2-1", "2+0 2-1 2-1 2-1 8+2", "6+0 2-1 8-1", "4r 2+0 2+1 4+1 4+2",
                 "8+0 4+1 4-1", "3+0 3+1 2+1 4-2 4-1"},
-     .sections = {{.name = 'I', .chords = "Dmaj7 | Bm7 | Gmaj7 | A7sus4 A7", .parts = "CHTBd", .dynamics = -5,
+     .sections = {{.name = 'I', .chords = "Dmaj7 | Bm7 | Gmaj7 | A7sus4 A7", .parts = "CHTBd", .levelDb = 1.5,
                   .texturePattern = "..1-2-3-4-3-2-1-"},
                   {.name = 'A', .chords = "Dmaj7 | F#m7 | Gmaj7 | A | Dmaj7 | Bm7 | Em7 | A7sus4 A7",
                    .melody = "a a' d c a a' f c", .parts = "MHTBDF"},
                   {.name = 'B', .chords = "Gmaj7 | A/G | F#m7 | Bm7 | Em7 | F#m7 | Gmaj7 | A7sus4 A7",
                    .melody = "e e' b c e_ e' b' c", .parts = "NHTBDF", .dynamics = 4}},
-     .order = "IABA"},
+     .order = "IABAB"},
 
-    // Result after a mission: a brass fanfare with a timpani roll under its last chord, then a calm horn
-    // song over strings that keeps the result screen company; a snare roll at its end leads back into the
-    // fanfare when the song comes round again.
+    // Result after a mission: a brass fanfare with a timpani roll under its last chord, then a calm song, the
+    // trumpet soft over strings, that keeps the result screen company; a snare roll at its end leads back into
+    // the fanfare when the song comes round again. The fanfare rings out over the calm song but stays under
+    // the blasts of the mission just played.
     {.file = "music/sol_fanfare009.mid", .title = "Mission Complete", .seed = 9, .bpm = 116,
      .tonic = KeyBb, .mode = Mode::Major,
      .melody = {.program = Trumpet, .volume = 127, .pan = 64, .reverb = 50, .low = 58, .high = 86, .gate = 86},
@@ -60,19 +61,19 @@ const SongPlan SongPlans[] = {
      .sections = {{.name = 'F', .chords = "Bb | Eb Bb/D | Eb F | Cm7 F7",
                    .melody = "=F4:2t F4:2t F4:2t Bb4:6 C5:2 D5:4 Eb5:4 D5:2 C5:2 D5:8 "
                              "F5:2t F5:2t F5:2t G5:6 F5:2 Eb5:4 D5:2t Eb5:2t F5:2t G5:4 A5:4 Bb5:4",
-                   .parts = "MLHTBDK"},
-                  {.name = 'E', .chords = "Bb", .melody = "=Bb5:16", .parts = "MLHTBdK", .dynamics = 6,
+                   .parts = "MLHTBDK", .levelDb = -3.0},
+                  {.name = 'E', .chords = "Bb", .melody = "=Bb5:16", .parts = "MLHTBdK", .dynamics = 6, .levelDb = -3.0,
                    .harmonyPattern = "X---------------", .texturePattern = "Rrrrrrrrrrrrrrrr",
                    .bassPattern = "R---------------", .drumStyle = DrumsFanfareRoll},
                   {.name = 'C', .chords = "Bbmaj7 | Gm7 | Ebmaj7 | F7sus4 F7 | Bbmaj7 | Dm7 Gm7 | Cm7 | F7sus4 F7",
                    .melody = "=D5:6 C5:2 Bb4:4 F4:4 G4:8 Bb4:4 D5:4 Eb5:6 D5:2 C5:4 Bb4:4 C5:12 A4:4 "
                              "Bb4:6 C5:2 D5:4 F5:4 F5:4 D5:4 D5:4 Bb4:4 C5:6 Bb4:2 G4:4 Eb5:4 C5:8 A4:4 C5:4",
-                   .parts = "NHBd", .dynamics = -10, .harmonyPattern = "x---------------",
+                   .parts = "MHBd", .dynamics = -10, .levelDb = -3.0, .harmonyPattern = "x---------------",
                    .bassPattern = "r-------f-------", .drumStyle = DrumsSoft},
                   {.name = 'D', .chords = "Ebmaj7 | F/Eb | Dm7 | Gm7 | Cm7 | F/A | Bb Gm7 | Cm7 F7",
                    .melody = "=G4:4 Bb4:4 D5:6 C5:2 C5:8 A4:4 F4:4 A4:6 F4:2 D5:8 D5:4 C5:4 Bb4:8 "
                              "Eb5:6 D5:2 C5:4 G4:4 A4:8 C5:4 F5:4 D5:8 Bb4:4 G4:4 C5:8 A4:8",
-                   .parts = "NHBd", .dynamics = -8, .harmonyPattern = "x-------x-------",
+                   .parts = "MHBd", .dynamics = -8, .levelDb = -3.0, .harmonyPattern = "x-------x-------",
                    .bassPattern = "r-------r---f---", .drumStyle = DrumsSoft},
                   {.name = 'R', .chords = "Ebmaj7 | F7sus4 F7", .melody = "=Bb4:8 D5:8 C5:8 A4:8",
                    .parts = "NHBdF", .dynamics = -6, .harmonyPattern = "x---------------",
@@ -80,8 +81,8 @@ const SongPlan SongPlans[] = {
      .order = "FECDCDR"},
 
     // Result after a SUB GAME stage: a brisker fanfare in dotted rhythm, brass in octaves, glockenspiel
-    // sparkle; then the brass sings softly over strings and a slow glockenspiel, and a snare roll brings the
-    // fanfare back when the song comes round again.
+    // sparkle, held under the blasts of the stage just flown; then the brass sings softly over strings and a
+    // slow glockenspiel, and a snare roll brings the fanfare back when the song comes round again.
     {.file = "music/sol_fanfare007.mid", .title = "Stage Clear", .seed = 7, .bpm = 132,
      .tonic = KeyEb, .mode = Mode::Major,
      .melody = {.program = SynthBrass1, .volume = 104, .pan = 64, .reverb = 45, .low = 63, .high = 88, .gate = 84},
@@ -92,12 +93,12 @@ const SongPlan SongPlans[] = {
                  .gate = 80, .kind = PatternKind::Arpeggio, .voices = 3, .pattern = "0120120120120121"},
      .bass = {.program = SynthBass2, .volume = 94, .low = 31, .high = 50, .gate = 70,
               .kind = PatternKind::BassLine, .pattern = "r..rr.r.r..rf.o."},
-     .drumStyle = DrumsRock, .drumVolume = 94, .expression = 106,
+     .drumStyle = DrumsRock, .drumVolume = 94, .expression = 109,
      .sections = {{.name = 'F', .chords = "Eb | Ab Bb | Cm Ab | Ab Bb7",
                    .melody = "=Bb4:3 Bb4:1 Eb5:3 Eb5:1 G5:3 G5:1 Bb5:4 Ab5:3 G5:1 F5:3 Eb5:1 F5:8 "
                              "G5:3 F5:1 Eb5:3 D5:1 C5:4 Ab5:4 G5:2t Ab5:2t Bb5:2t C6:4 Bb5:4 D6:4",
-                   .parts = "MOHTBDKF"},
-                  {.name = 'E', .chords = "Eb", .melody = "=Eb6:16", .parts = "MOHTBdK", .dynamics = 6,
+                   .parts = "MOHTBDKF", .levelDb = -3.0},
+                  {.name = 'E', .chords = "Eb", .melody = "=Eb6:16", .parts = "MOHTBdK", .dynamics = 6, .levelDb = -3.0,
                    .texturePattern = "0120120120120120", .bassPattern = "R---------------",
                    .drumStyle = DrumsFanfareRoll},
                   {.name = 'C', .chords = "Ebmaj7 | Cm7 | Abmaj7 | Bb7sus4 Bb7 | Ebmaj7 | Gm7 Cm7 | Fm7 | Bb7sus4 Bb7",
@@ -129,7 +130,7 @@ const SongPlan SongPlans[] = {
      .drumStyle = DrumsRock, .drumVolume = 96, .expression = 85,
      .motifs = {"2+0 2+1 2+1 2-1 4+2 4-1", "4+0 2-1 2-1 4+3 4+0", "6+0 2+1 8-1", "2+0 2+0 2+1 2+1 2+1 2-2 4+1",
                 "8+0 8+1", "3+0 3+1 2+1 8-3"},
-     .sections = {{.name = 'I', .chords = "E | C#m | A | B", .parts = "HBDKF"},
+     .sections = {{.name = 'I', .chords = "E | C#m | A | B", .parts = "HBDKF", .levelDb = 2.5},
                   {.name = 'A', .chords = "E | B/D# | C#m | A | E | B | A | B", .melody = "a a' b c a d f c'",
                    .parts = "MHTBDKF"},
                   {.name = 'B', .chords = "C#m | A | E | B | C#m | A | F#m7 | B7sus4",
@@ -197,7 +198,7 @@ const SongPlan SongPlans[] = {
      .drumStyle = DrumsTaiko, .drumVolume = 76, .expression = 100,
      .motifs = {"4+0 2+1 2+1 4-1 4+0", "2+0 2+1 2+2 2-1 8-1", "3+0 3-1 2-1 8+0", "1+0 1+1 2+1 4-1 2+0 2-1 4-1",
                 "6+0 2+1 8-2"},
-     .sections = {{.name = 'I', .chords = "Dm | Eb | Dm | Eb", .parts = "HTBdK"},
+     .sections = {{.name = 'I', .chords = "Dm | Eb | Dm | Eb", .parts = "HTBdK", .levelDb = 2.5},
                   {.name = 'A', .chords = "Dm | Eb | Cm | Dm | Bb | Eb | Cm | Dm", .melody = "a b a' c a d b c!",
                    .parts = "MHTBDKF"},
                   {.name = 'B', .chords = "Bb | Cm | Dm | Dm | Bb | Cm | Eb | Eb", .melody = "e e' d c e^ e' b c",
@@ -219,7 +220,7 @@ const SongPlan SongPlans[] = {
               .kind = PatternKind::BassLine, .pattern = "r-----f--a--"},
      .drumStyle = DrumsSixEight, .drumVolume = 127, .expression = 96,
      .motifs = {"6+0 2+1 2+1 2+1", "4+0 2-1 6-1", "2+0 2+1 2-1 6-1", "2+0 2+1 2+1 4+1 2-1", "9+0 3+1"},
-     .sections = {{.name = 'I', .chords = "Abmaj7 | Dbmaj7 | Abmaj7 | Eb7sus4", .parts = "HTB", .dynamics = -3},
+     .sections = {{.name = 'I', .chords = "Abmaj7 | Dbmaj7 | Abmaj7 | Eb7sus4", .parts = "HTBd", .levelDb = 2.0},
                   {.name = 'A', .chords = "Abmaj7 | Dbmaj7 | Fm7 | Eb | Abmaj7 | Dbmaj7 | Bbm7 | Eb7sus4 Eb7",
                    .melody = "a b a' c a d b' c", .parts = "MHTBd"},
                   {.name = 'B', .chords = "Dbmaj7 | Bb/Ab | Cm7 | Fm7 | Bbm7 | Eb | Abmaj7 | Eb7sus4",
@@ -263,7 +264,7 @@ const SongPlan SongPlans[] = {
      .drumStyle = DrumsFourFloor, .drumVolume = 100, .expression = 105,
      .motifs = {"3+0 3+1 2+1 2-1 2-1 4+0", "2r 2+0 2+1 2+1 3-1 3+2 2-1", "3+0 3-1 2-1 8+0",
                 "2+0 1+0 1+1 2+1 2+1 3+1 3-1 2-2", "6+0 6+1 4-1"},
-     .sections = {{.name = 'I', .chords = "G | F | C | D", .parts = "HBdF"},
+     .sections = {{.name = 'I', .chords = "G | F | C | D", .parts = "HTBDKF", .levelDb = 2.0},
                   {.name = 'A', .chords = "G | F | C | D | G | F | Am7 | D", .melody = "a b a' c a d b' c",
                    .parts = "MHTBDKF"},
                   {.name = 'B', .chords = "Em7 | Cmaj7 | G | D | Em7 | Cmaj7 | Am7 | D7sus4",
@@ -282,12 +283,12 @@ const SongPlan SongPlans[] = {
      .drumStyle = DrumsSwing, .drumVolume = 95, .expression = 106,
      .motifs = {"2+0 2+1 2+1 2+1 6-1 2-1", "4r 2+0 2+2 2+0 2-1 4-1", "2+0 2-1 4-1 8-1", "2+0 2-1 2-1 2+1 2+2 2+1 4-1",
                 "8+0 2+1 2+1 4-2"},
-     .sections = {{.name = 'I', .chords = "Fmaj7 Dm7 | Gm7 C7 | Fmaj7 Dm7 | Gm7 C7", .parts = "HBd", .dynamics = -6},
+     .sections = {{.name = 'I', .chords = "Fmaj7 Dm7 | Gm7 C7 | Fmaj7 Dm7 | Gm7 C7", .parts = "CHBd", .levelDb = 2.0},
                   {.name = 'A', .chords = "Fmaj7 | Dm7 | Gm7 | C7 | Am7 | D7 | Gm7 | C7",
                    .melody = "a b a' c a d b' c", .parts = "MHBDF"},
                   {.name = 'B', .chords = "Bbmaj7 | Bbm6 | Am7 | D7 | Gm7 | C7 | Fmaj7 | C7sus4",
                    .melody = "e e' d c e^ e' b c", .parts = "MCHBDF", .dynamics = 3}},
-     .order = "IAABA"},
+     .order = "IAABAB"},
 
     // SUB GAME first stage: baroque madness, harpsichord and strings racing a rock band through G minor.
     {.file = "music/noblemadness.mid", .title = "Noble Madness", .seed = 12, .bpm = 152, .tonic = KeyG,

@@ -24,8 +24,9 @@ constexpr const char* Usage =
     "Prints, for every sound effect of the game, its length, peak and RMS level, the share of its energy\n"
     "in each band and its onset (the time it takes to reach 97 % of its peak); and for every song, rendered\n"
     "through FluidSynth the way the game plays it, its integrated loudness (LUFS) over one pass and over its\n"
-    "first 12 seconds, RMS and peak, the jump in level where its end loops back to its start (RMS of the last\n"
-    "100 ms less that of the first 100 ms) and the shares of its energy below 100 Hz and above 2 kHz.\n"
+    "first 12 seconds and over its loudest 3 seconds, RMS and peak, the jump in level where its end loops back\n"
+    "to its start (RMS of the last 100 ms less that of the first 100 ms) and the shares of its energy below\n"
+    "100 Hz and above 2 kHz.\n"
     "  --game DIR        runtime folder holding sound/ and music/ (default: this build's)\n"
     "  --against DIR     another runtime folder: its figures are printed above each row, marked 'before'\n"
     "  --soundfont FILE  General MIDI soundfont (default: the game's)\n"
@@ -35,8 +36,8 @@ constexpr const char* Usage =
     "                    samples at full scale of FILE, the game's mixed output as SDL's disk audio driver\n"
     "                    writes it (16-bit stereo at 44100 Hz; see tools/audio_report/demo_capture.sh)\n"
     "  --marks FILE      with --capture: the parts of the capture, one line each, 'FRAME KIND LABEL' where the\n"
-    "                    part begins (menu: a screen without a song, song: a menu screen's song, play: a DEMO\n"
-    "                    PLAY, end: where the last part ends), as tools/audio_report/session_capture.sh\n"
+    "                    part begins (menu: a screen without a song, song: a screen's song, play: a DEMO PLAY\n"
+    "                    or a stage played, end: where the last part ends), as tools/audio_report/session_capture.sh\n"
     "                    writes them: each part's loudness, its loudest 3 s and true peak, and the mix's goals\n"
     "                    for a session\n"
     "  --sounds          sound effects only\n"
@@ -98,7 +99,7 @@ double PrintSongRow(const std::string& dir, const AssetEntry& entry, const Optio
                     const std::string& rendersDir) {
     RenderedSong song = RenderSong((fs::path(dir) / entry.file).string(), options.soundFont, options.seconds);
     if (!song.ok) {
-        std::printf("| %s%s | %s |||||\n", entry.file, mark, song.error.c_str());
+        std::printf("| %s%s | %s ||||||\n", entry.file, mark, song.error.c_str());
         return -200.0;
     }
     double peak = 0.0, sum = 0.0;
@@ -117,19 +118,21 @@ double PrintSongRow(const std::string& dir, const AssetEntry& entry, const Optio
     }
     double loudness = IntegratedLoudness(song.stereo, 2, double(song.rate));
     double opening = OpeningLoudness(song.stereo, 2, double(song.rate), 12.0);
+    double loudest = LoudestLoudness(song.stereo, 2, double(song.rate), 3.0);
     double seam = SeamJumpDb(song.stereo, song.stereo, double(song.rate), 0.1);
     std::array<double, AudioBandCount> shares = BandShares(StereoToMono(song.stereo), double(song.rate));
-    std::printf("| %s%s | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f | %.0f | %.0f |\n", entry.file, mark,
-                double(song.stereo.size()) / 2.0 / song.rate, loudness, opening, ToDecibels(rms), ToDecibels(peak),
-                seam, 100.0 * (shares[BandSub] + shares[BandLow]), 100.0 * (shares[BandPresence] + shares[BandAir]));
+    std::printf("| %s%s | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f | %.0f | %.0f |\n", entry.file, mark,
+                double(song.stereo.size()) / 2.0 / song.rate, loudness, opening, loudest, ToDecibels(rms),
+                ToDecibels(peak), seam, 100.0 * (shares[BandSub] + shares[BandLow]),
+                100.0 * (shares[BandPresence] + shares[BandAir]));
     return loudness;
 }
 
 void PrintSongs(const Options& options) {
     std::printf("## Songs (FluidSynth, %s, gain %.1f, %d Hz)\n\n", options.soundFont.c_str(), double(GameMusicGain),
                 GameMixRate);
-    std::printf("| file | s | LUFS | first 12 s LUFS | RMS dBFS | peak dBFS | seam dB | %% <100 Hz | %% >2k Hz |\n"
-                "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::printf("| file | s | LUFS | first 12 s LUFS | loudest 3 s LUFS | RMS dBFS | peak dBFS | seam dB | %% <100 Hz |"
+                " %% >2k Hz |\n|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     double quietest = 0.0, loudest = -200.0;
     for (const AssetEntry* entry : Entries(AssetKind::Song)) {
         if (!options.against.empty()) PrintSongRow(options.against, *entry, options, " (before)", "");
@@ -143,7 +146,8 @@ void PrintSongs(const Options& options) {
 }
 
 // What a session of the game should sound like: the loudness that games for home machines aim at, menus whose
-// songs do not drop away after play, and room under full scale for a converter or an encoder.
+// songs do not drop away after play, no song that strikes louder than the blasts of play (a fanfare that
+// sends the player to the volume knob), and room under full scale for a converter or an encoder.
 constexpr double SessionLoudness = -23.0;     // LUFS integrated over the session
 constexpr double SessionTolerance = 1.0;      // LU either side
 constexpr double MenuSongGap = 3.0;           // LU the quietest menu song may sit under the busiest play
@@ -211,15 +215,22 @@ int PrintCapture(const std::string& file, const std::string& marks) {
     std::vector<CapturePart> parts = ReadMarks(marks, samples / 2);
     std::printf("\n| part | kind | from s | s | LUFS | loudest 3 s LUFS | true peak dBTP |\n"
                 "|---|---|---:|---:|---:|---:|---:|\n");
-    double quietestSong = 0.0, busiestPlay = -200.0;
+    double quietestSong = 0.0, busiestPlay = -200.0, loudestSongMoment = -200.0, loudestPlayMoment = -200.0;
     for (const CapturePart& part : parts) {
         std::vector<float> stretch(stereo.begin() + long(2 * part.from), stereo.begin() + long(2 * part.to));
         double partLoudness = IntegratedLoudness(stretch, 2, GameMixRate);
+        double loudestMoment = LoudestLoudness(stretch, 2, GameMixRate, 3.0);
         std::printf("| %s | %s | %.1f | %.1f | %.1f | %.1f | %.2f |\n", part.label.c_str(), part.kind.c_str(),
                     double(part.from) / GameMixRate, double(part.to - part.from) / GameMixRate, partLoudness,
-                    LoudestLoudness(stretch, 2, GameMixRate, 3.0), ToDecibels(TruePeakLevel(stretch, 2)));
-        if (part.kind == "song") quietestSong = std::min(quietestSong, partLoudness);
-        if (part.kind == "play") busiestPlay = std::max(busiestPlay, partLoudness);
+                    loudestMoment, ToDecibels(TruePeakLevel(stretch, 2)));
+        if (part.kind == "song") {
+            quietestSong = std::min(quietestSong, partLoudness);
+            loudestSongMoment = std::max(loudestSongMoment, loudestMoment);
+        }
+        if (part.kind == "play") {
+            busiestPlay = std::max(busiestPlay, partLoudness);
+            loudestPlayMoment = std::max(loudestPlayMoment, loudestMoment);
+        }
     }
     bool allMet = true;
     std::printf("\n| goal | measured | |\n|---|---|---|\n");
@@ -227,6 +238,8 @@ int PrintCapture(const std::string& file, const std::string& marks) {
               Figures("%.1f LUFS", loudness), allMet);
     PrintGoal("menus' songs no more than 3 LU under the busiest play", quietestSong >= busiestPlay - MenuSongGap,
               Figures("quietest song %.1f, busiest play %.1f LUFS", quietestSong, busiestPlay), allMet);
+    PrintGoal("no song's loudest 3 s above the busiest play's", loudestSongMoment <= loudestPlayMoment,
+              Figures("loudest song %.1f, loudest play %.1f LUFS", loudestSongMoment, loudestPlayMoment), allMet);
     PrintGoal("no sample at full scale", fullScale == 0, Figures("%.0f", double(fullScale)), allMet);
     PrintGoal("true peak at or below -1 dBTP", truePeak <= SessionTruePeakDb, Figures("%.2f dBTP", truePeak), allMet);
     return allMet ? 0 : 3;

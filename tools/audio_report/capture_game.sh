@@ -3,8 +3,9 @@
 #   capture_start OUT.raw GAME_FOLDER [SAVE.dat]   the game runs in a fresh folder of its own
 #   press KEY [SECONDS]                             holds KEY for ten frames, then waits (0.8 s)
 #   capture_frames                                  stereo frames written to OUT.raw so far
+#   capture_screen FILE, capture_region FILE X Y W H  what the window shows, and a checksum of a part of it
 #   capture_stop                                    ends the game; says so when it ended early
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool xwd; do
   command -v $tool >/dev/null || { echo "capture: needs $tool" >&2; exit 2; }
 done
 capture_work=$(mktemp -d)
@@ -44,8 +45,24 @@ capture_start() {
 
 # Each key is held for ten frames, short of the twelfth at which a held key steps a menu again, and the next
 # waits for the screen to take it: a key pressed while a screen still loads or wipes in is lost, and the run
-# would end up elsewhere.
-press() { xdotool keydown "$1"; sleep 0.17; xdotool keyup "$1"; sleep "${2:-0.8}"; }
+# would end up elsewhere. Down, hold and up go in one call of xdotool: started one after another, the calls
+# can take long enough on a busy machine that the key stays down past the twelfth frame and steps twice.
+press() { xdotool keydown "$1" sleep 0.17 keyup "$1"; sleep "${2:-0.8}"; }
+
+# capture_screen FILE: the game's window as it shows now (XWD, 32 bits a pixel).
+capture_screen() { xdotool search --pid "$capture_game_pid" | head -n 1 | xargs -I{} xwd -silent -id {} >"$1"; }
+# capture_region FILE X Y W H: a checksum of that rectangle of a capture_screen picture, in window pixels.
+capture_region() {
+  local file=$1 x=$2 y=$3 w=$4 h=$5 header colours line row
+  word() { od -An -tu4 --endian=big -j "$1" -N 4 "$file" | tr -d ' '; }
+  header=$(word 0)
+  line=$(word 48)
+  colours=$(word 76)
+  for ((row = y; row < y + h; row += 1)); do
+    dd if="$file" iflag=skip_bytes,count_bytes skip=$((header + 12 * colours + row * line + 4 * x)) \
+      count=$((4 * w)) status=none
+  done | md5sum | cut -d' ' -f1
+}
 
 # The disk driver writes 16-bit stereo, four bytes a frame, as the mixer hands its blocks over.
 capture_frames() { echo $(($(stat -c %s "$capture_out") / 4)); }
