@@ -258,7 +258,7 @@ TEST(MixLimiter, GainComesBackAfterABurst) {
 
 TEST(MixLimiter, DelaysNothingPastItsLookAhead) {
     // Every effect must start within a few milliseconds of its cause.
-    EXPECT_LE(LimiterLookAheadFrames / Rate, 0.002);
+    static_assert(LimiterLookAheadFrames / Rate <= 0.002);
     struct Case {
         const char* name;
         std::vector<double> sound;  // from silence
