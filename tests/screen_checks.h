@@ -149,20 +149,47 @@ inline ScreenBox InkOfText(const HeadlessTextCall& call) {
     return ink;
 }
 
-// The ink boxes of the captions of a frame as `compose` draws it: every glyph and every number
-// picture one by one, and every text line.
-template <typename Compose>
-std::vector<ScreenBox> CaptionInk(Compose compose) {
+// Draws each caption of a frame as `compose` draws it (every glyph and every number picture, and
+// every text line) again alone, and hands `each` its ink box while it stands alone on the screen.
+template <typename Compose, typename Each>
+void ForEachCaptionAlone(Compose compose, Each each) {
     ScreenClear();
     compose();
     const std::vector<HeadlessDrawCall> draws = HeadlessDrawCalls();
     const std::vector<HeadlessTextCall> texts = HeadlessTextCalls();
-    std::vector<ScreenBox> boxes;
     for (const HeadlessDrawCall& call : draws) {
-        if (call.file == "picture/alphabet.png" || call.file == "picture/number.png") boxes.push_back(InkOfDraw(call));
+        if (call.file == "picture/alphabet.png" || call.file == "picture/number.png") each(InkOfDraw(call));
     }
-    for (const HeadlessTextCall& call : texts) boxes.push_back(InkOfText(call));
+    for (const HeadlessTextCall& call : texts) each(InkOfText(call));
+}
+
+// The ink boxes of the captions of a frame as `compose` draws it: every glyph and every number
+// picture one by one, and every text line.
+template <typename Compose>
+std::vector<ScreenBox> CaptionInk(Compose compose) {
+    std::vector<ScreenBox> boxes;
+    ForEachCaptionAlone(compose, [&](const ScreenBox& box) { boxes.push_back(box); });
     return boxes;
+}
+
+// The pixels that differ by more than `least` in some channel between the frames that two
+// compositions draw.
+template <typename ComposeA, typename ComposeB>
+std::vector<uint8_t> Differing(ComposeA composeA, ComposeB composeB, int32_t least) {
+    std::vector<uint32_t> first(640 * 480);
+    ScreenClear();
+    composeA();
+    for (int32_t i = 0; i < 640 * 480; ++i) first[i] = HeadlessReadPixel(i % 640, i / 640);
+    ScreenClear();
+    composeB();
+    std::vector<uint8_t> differ(640 * 480, 0);
+    for (int32_t i = 0; i < 640 * 480; ++i) {
+        const uint32_t a = first[i], b = HeadlessReadPixel(i % 640, i / 640);
+        for (int32_t shift : {0, 8, 16}) {
+            if (std::abs(int32_t((a >> shift) & 0xFF) - int32_t((b >> shift) & 0xFF)) > least) differ[i] = 1;
+        }
+    }
+    return differ;
 }
 
 // Where the pictures held in `slots` show on a frame as `compose` draws it (and it must draw the
@@ -171,27 +198,15 @@ std::vector<ScreenBox> CaptionInk(Compose compose) {
 // player sees them through and under everything else.
 template <typename Compose>
 std::vector<uint8_t> ShownBy(std::initializer_list<int32_t*> slots, Compose compose, int32_t least = 24) {
-    std::vector<uint32_t> with(640 * 480);
-    ScreenClear();
-    compose();
-    for (int32_t i = 0; i < 640 * 480; ++i) with[i] = HeadlessReadPixel(i % 640, i / 640);
     std::vector<int32_t> kept;
-    for (int32_t* slot : slots) {
-        kept.push_back(*slot);
-        *slot = -1;
-    }
-    ScreenClear();
-    compose();
-    size_t k = 0;
-    for (int32_t* slot : slots) *slot = kept[k++];
-    std::vector<uint8_t> shown(640 * 480, 0);
-    for (int32_t i = 0; i < 640 * 480; ++i) {
-        const uint32_t a = with[i], b = HeadlessReadPixel(i % 640, i / 640);
-        for (int32_t shift : {0, 8, 16}) {
-            if (std::abs(int32_t((a >> shift) & 0xFF) - int32_t((b >> shift) & 0xFF)) > least) shown[i] = 1;
-        }
-    }
-    return shown;
+    for (int32_t* slot : slots) kept.push_back(*slot);
+    auto without = [&] {
+        for (int32_t* slot : slots) *slot = -1;
+        compose();
+        size_t k = 0;
+        for (int32_t* slot : slots) *slot = kept[k++];
+    };
+    return Differing(compose, without, least);
 }
 
 // How many shown pixels lie in the boxes (each grown by `margin`); the first one found is put in
@@ -264,35 +279,8 @@ inline CaptionShade ShadeIn(ScreenBox area) {
 // text line), each drawn again alone. Clears the back buffer and the records.
 template <typename Compose>
 std::vector<CaptionShade> CaptionShades(Compose compose) {
-    ScreenClear();
-    compose();
-    const std::vector<HeadlessDrawCall> draws = HeadlessDrawCalls();
-    const std::vector<HeadlessTextCall> texts = HeadlessTextCalls();
     std::vector<CaptionShade> shades;
-    // Each leaves its caption alone on the screen.
-    for (const HeadlessDrawCall& call : draws) {
-        if (call.file == "picture/alphabet.png" || call.file == "picture/number.png") shades.push_back(ShadeIn(InkOfDraw(call)));
-    }
-    for (const HeadlessTextCall& call : texts) shades.push_back(ShadeIn(InkOfText(call)));
+    ForEachCaptionAlone(compose, [&](const ScreenBox& box) { shades.push_back(ShadeIn(box)); });
     return shades;
 }
 
-// The pixels that differ by more than `least` in some channel between the frames that two
-// compositions draw.
-template <typename ComposeA, typename ComposeB>
-std::vector<uint8_t> Differing(ComposeA composeA, ComposeB composeB, int32_t least) {
-    std::vector<uint32_t> first(640 * 480);
-    ScreenClear();
-    composeA();
-    for (int32_t i = 0; i < 640 * 480; ++i) first[i] = HeadlessReadPixel(i % 640, i / 640);
-    ScreenClear();
-    composeB();
-    std::vector<uint8_t> differ(640 * 480, 0);
-    for (int32_t i = 0; i < 640 * 480; ++i) {
-        const uint32_t a = first[i], b = HeadlessReadPixel(i % 640, i / 640);
-        for (int32_t shift : {0, 8, 16}) {
-            if (std::abs(int32_t((a >> shift) & 0xFF) - int32_t((b >> shift) & 0xFF)) > least) differ[i] = 1;
-        }
-    }
-    return differ;
-}
