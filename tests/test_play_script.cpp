@@ -30,7 +30,7 @@ mkdir "$FAKE_ROOT/building" 2>/dev/null || touch "$FAKE_ROOT/two-builds-at-once"
 sleep "${FAKE_BUILD_SECONDS:-0}"
 rmdir "$FAKE_ROOT/building" 2>/dev/null
 echo "[0/2] Re-checking globbed directories..."
-echo "[1/1] cd $PWD/build && /usr/bin/cmake -E make_directory $PWD/build/game/demo && /usr/bin/cmake -E copy_if_different $PWD/demo/stage1.dat $PWD/demo/stage2.dat $PWD/build/game/demo/"
+echo "ninja: no work to do."
 )";
 
 // Stands in for the game: notes the folder it was started in, plays until the hold file goes,

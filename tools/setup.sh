@@ -35,8 +35,7 @@ if [[ ! -f $build_dir/build.ninja ]]; then
 fi
 targets=()
 if (($#)); then targets=(--target "$@"); fi
-# Two steps run on every build and say nothing when nothing changed: the check of the source
-# folders for new files and the copy of the replays (a long line of every replay's name). Their
-# lines are left out, so that a start with nothing to rebuild is quiet.
+# The check of the source folders for new files runs on every build; its line, and ninja's word
+# that there was nothing to do, are left out, so that a start with nothing to rebuild is quiet.
 cmake --build "$build_dir" "${targets[@]}" |
-  sed -u -e '/Re-checking globbed directories/d' -e '/copy_if_different/d' -e '/^ninja: no work to do/d'
+  sed -u -e '/Re-checking globbed directories/d' -e '/^ninja: no work to do/d'
