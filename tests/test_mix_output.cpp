@@ -39,9 +39,7 @@ bool RecordBurst(const std::string& file, uint32_t seconds) {
     pid_t child = fork();
     if (child == 0) {
         alarm(seconds);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        HarnessUseDiskAudio(file);
         if (!freopen("/dev/null", "w", stderr)) _exit(3);
         if (SystemInit() != 0 || !Platform.audioOpen) _exit(4);
         std::vector<int32_t> handles;
@@ -76,14 +74,13 @@ TEST(MixedOutput, HoldsABurstOfTheLoudestBlastsUnderTheCeiling) {
     const std::string file = (std::filesystem::temp_directory_path() /
                               ("trenova-mix-output-" + std::to_string(getpid()) + ".raw")).string();
     ASSERT_TRUE(RecordBurst(file, 60)) << "the child could not open the disk audio device or play the blasts";
-    std::vector<uint8_t> bytes = HarnessReadFile(file);
+    const std::vector<int16_t> samples = HarnessReadSamples(file);
     std::remove(file.c_str());
-    // 16-bit stereo at the mixer's rate, four bytes a frame.
-    std::vector<float> stereo(bytes.size() / 4 * 2);
+    std::vector<float> stereo(samples.size() / 2 * 2);
     int32_t fullScale = 0;
     double peak = 0.0;
     for (size_t i = 0; i < stereo.size(); i += 1) {
-        const int16_t s = int16_t(uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8));
+        const int16_t s = samples[i];
         fullScale += s >= 32767 || s <= -32767;
         stereo[i] = float(s / 32768.0);
         peak = std::max(peak, std::fabs(double(stereo[i])));

@@ -168,12 +168,11 @@ int64_t FileBytes(const std::string& file) {
 // The longest run of frames, in ms, in which no sample of 16-bit stereo `output` from byte `from`
 // to byte `to` rises above a whisper.
 int32_t LongestSilence(const std::string& output, int64_t from, int64_t to, int32_t rate) {
-    std::vector<uint8_t> bytes = HarnessReadFile(output);
-    to = std::min<int64_t>(to, int64_t(bytes.size()));
+    const std::vector<int16_t> samples = HarnessReadSamples(output);
+    to = std::min<int64_t>(to / 4, int64_t(samples.size() / 2));
     int64_t run = 0, longest = 0;
-    for (int64_t at = from & ~int64_t(3); at + 4 <= to; at += 4) {
-        const int16_t left = int16_t(bytes[size_t(at)] | bytes[size_t(at) + 1] << 8);
-        const int16_t right = int16_t(bytes[size_t(at) + 2] | bytes[size_t(at) + 3] << 8);
+    for (int64_t frame = from / 4; frame < to; ++frame) {
+        const int16_t left = samples[size_t(2 * frame)], right = samples[size_t(2 * frame + 1)];
         run = (std::abs(left) > 64 || std::abs(right) > 64) ? 0 : run + 1;
         longest = std::max(longest, run);
     }
@@ -186,9 +185,7 @@ int32_t LongestSilence(const std::string& output, int64_t from, int64_t to, int3
 // at least as fast as a sound card would (the limiter's share is slow in a sanitizer build), while
 // a mixer held up by the synthesizer falls well behind.
 void UseDiskAudio(const std::string& output) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    HarnessUseDiskAudio(output);
     setenv("SDL_DISKAUDIODELAY", "18", 1);
 }
 
@@ -563,12 +560,10 @@ std::vector<int16_t> PlayAndStop(const char* name, const std::string& song, int3
         _exit(0);
     }
     if (!HarnessChildEndsWell(child, std::chrono::steady_clock::now() + std::chrono::seconds(20))) return {};
-    const std::vector<uint8_t> at = HarnessReadFile(stopped), bytes = HarnessReadFile(output);
+    const std::vector<uint8_t> at = HarnessReadFile(stopped);
     if (at.size() != 4) return {};
     *stopAt = int64_t(at[0]) | int64_t(at[1]) << 8 | int64_t(at[2]) << 16 | int64_t(at[3]) << 24;
-    std::vector<int16_t> samples(bytes.size() / 2);
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
-    return samples;
+    return HarnessReadSamples(output);
 }
 
 // The loudest sample of stereo `samples` from frame `from` up to frame `to`, and their mean level.

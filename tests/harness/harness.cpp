@@ -67,6 +67,19 @@ std::string HarnessReadText(const fs::path& file) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+void HarnessUseDiskAudio(const std::string& output) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+}
+
+std::vector<int16_t> HarnessReadSamples(const fs::path& file) {
+    const std::vector<uint8_t> bytes = HarnessReadFile(file);
+    std::vector<int16_t> samples(bytes.size() / 2);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t(uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8));
+    return samples;
+}
+
 bool HarnessChildEndsWell(int child, std::chrono::steady_clock::time_point deadline) {
     while (std::chrono::steady_clock::now() < deadline) {
         int status = 0;

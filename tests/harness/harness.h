@@ -21,6 +21,13 @@ std::vector<uint8_t> HarnessReadFile(const std::filesystem::path& file);
 // The same as text, such as what a child process wrote on stderr.
 std::string HarnessReadText(const std::filesystem::path& file);
 
+// For a child process about to start the real platform: SDL's dummy video driver, and its disk
+// audio driver, which writes the device's output (16-bit stereo at the mixer's rate) to `output`
+// as a sound card would play it.
+void HarnessUseDiskAudio(const std::string& output);
+// The 16-bit samples of such an output, interleaved as written; none when it cannot be read.
+std::vector<int16_t> HarnessReadSamples(const std::filesystem::path& file);
+
 // Whether the child process `child` exits with status 0 before `deadline`; one still running then
 // is killed, so that a child frozen for good fails its test instead of hanging it.
 bool HarnessChildEndsWell(int child, std::chrono::steady_clock::time_point deadline);
