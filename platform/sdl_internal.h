@@ -61,6 +61,10 @@ void TextEndFrame();
 void SoundStartMix();
 void SoundDropAll();
 void MusicDropAll();
+// For the tests: the song thread stays off its work for `ms` once, as a busy machine can keep it;
+// and every block it renders costs it `nsPerBlock` more processor time, as a slow one would.
+void MusicHoldSongThread(int32_t ms);
+void MusicBurdenSongThread(int64_t nsPerBlock);
 void InputStart();
 void InputStop();
 void InputHandleEvent(const SDL_Event& event);
@@ -94,13 +98,15 @@ void ReportPlatformProblem(const char* what, const char* detail);
 // the game goes on without it, and the player should know why something is missing.
 void ReportFileProblem(const std::string& file, const char* why);
 
-// Whether FluidSynth can play a Standard MIDI File as a looping song without hanging: a file its
-// reader reads (no SMPTE time, every chunk within the file, every track ending), with notes,
-// tempos it can count and a pass long enough for it to keep pace (sdl_midi_check.cpp).
+struct SongScore;
+// Whether the song player can play a Standard MIDI File as a looping song at the pace of its sound:
+// a file a strict reader reads (no SMPTE time, every chunk within the file, every track ending),
+// with notes, tempos it can count, a pass long enough, never too many events at once and no
+// SoundFont NRPN (sdl_midi_check.cpp). With `score`, it holds the song's events to play.
+bool MidiSongRead(const uint8_t* bytes, size_t size, SongScore* score);
 bool MidiSongPlayable(const uint8_t* bytes, size_t size);
-// Reads `path`, a regular file only, and checks it; with `bytes`, they hold what was read and
-// checked, for the song to be played from.
-bool MidiSongFilePlayable(const char* path, std::vector<uint8_t>* bytes = nullptr);
+// Reads `path`, a regular file only, and checks it; with `score`, it holds the song as checked.
+bool MidiSongFilePlayable(const char* path, SongScore* score = nullptr);
 
 // The stretches of every row; empty for a picture wider than a stretch's end can say.
 PixelRuns FindPixelRuns(const SDL_Surface* argb);

@@ -1,46 +1,40 @@
-// A song is checked before the synthesizer ever sees it, and the synthesizer gets the very bytes
-// that were checked. FluidSynth parses the song afresh at every pass of a looping song, and when it
-// cannot read it, it tries again at once, for ever. The song thread renders apart from the mixer, so
-// such a song would cost only its music, but it would keep a processor busy for nothing. So the
-// check reads a song as FluidSynth's reader does and refuses whatever that reader refuses (SMPTE
-// time, a header of another size, a system message other than a system exclusive, a tempo, time or
-// key signature or end of track of the wrong length, any chunk but a track before the last track),
-// and then refuses what the reader takes but the player cannot play at the pace of the sound: 128
-// tracks or more, a tempo of 0 (its clock divides by it), a pass too short to be heard (each pass
-// parses the song again and resets the synthesizer), more events than a pass can parse within an
-// audio buffer, or more events at once than the synthesizer can work through within one. What
-// gets past it and still outruns the synthesizer is let go by the song player itself.
+// A song is checked before the synthesizer ever sees it, and the song player plays the very events
+// that were checked, with the game's own sequencer. The check reads a song as a strict Standard
+// MIDI File reader does and refuses what it cannot read (SMPTE time, a header of another size, a
+// system message other than a system exclusive, a tempo, time or key signature or end of track of
+// the wrong length, any chunk but a track before the last track), and then refuses what no song of
+// the game asks and what would ask more of the synthesizer than the sound it makes: 128 tracks or
+// more, a tempo of 0, a pass too short to be heard, too many events in a pass, too many events at
+// once, and SoundFont NRPNs, which reach into the soundfont's sample generators (a sample's loop
+// shrunk to nothing, a filter tuned until it rings out to infinity). What gets past it and still
+// outruns the synthesizer is let go by the song player itself.
 #include <algorithm>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/sdl_internal.h"
+#include "platform/song_score.h"
 
 namespace {
 
 // No song of the game comes near this; a bigger file is not one of ours.
 constexpr size_t LargestSongBytes = 1 << 20;
-// FluidSynth's player takes no song of 128 tracks or more: it tries to read it for ever.
+// No song of the game has more than a handful of tracks.
 constexpr uint32_t MostTracks = 127;
-// Its clock counts ticks in an int; a song stays well inside it.
+// A song's ticks stay well inside an int.
 constexpr uint64_t LongestSongTicks = uint64_t(1) << 30;
 // Microseconds per quarter note until a tempo says otherwise.
 constexpr uint64_t DefaultTempo = 500000;
-// The shortest pass of a song that loops; every pass costs a parsing of the song and a reset.
+// The shortest pass of a song that loops; every pass resets the synthesizer's controllers.
 constexpr uint64_t ShortestPassMicroseconds = 250000;
-// Every event is parsed anew at each pass, inside the audio callback: 32,768 of them take a few
-// milliseconds, ten times as many take longer than the buffer lasts. The game's songs hold at most
-// 9,900.
+// The game's songs hold at most 9,900 events.
 constexpr size_t MostEventsPerPass = 32768;
-// Events that come together are worked through in one block of sound. Notes
-// struck together queue their voices' events in the synthesizer's ring buffer, which holds about a
-// hundred notes' worth before it refuses them, with a warning each time; every other channel event
-// costs up to some 40 microseconds, with a warning for every voice it touches once the ring buffer
-// is full; a system exclusive such as a General MIDI reset, some 100 microseconds. Thousands of any
-// of them keep the synthesizer busier than the sound lasts; the busiest song within these bounds
-// keeps it under 3 ms for 23 ms of sound. Tempos and texts count among the events: the player works
-// through each of them too. Full chords and a set-up of every channel fit (the game's songs reach 45
-// events and 13 notes in a stretch, and no exclusive).
+// Events that come together are worked through in one block of sound: every channel event costs
+// up to some 40 microseconds, a system exclusive such as a General MIDI reset some 100. Thousands of
+// them would keep the synthesizer busier than the sound lasts; the busiest song within these bounds
+// keeps it under 3 ms for 23 ms of sound. Tempos and texts count among the events. Full chords and a
+// set-up of every channel fit (the game's songs reach 45 events and 13 notes in a stretch, and no
+// exclusive).
 constexpr uint64_t CrowdMicroseconds = 10000;
 constexpr size_t MostNotesAtOnce = 64;
 constexpr size_t MostEventsAtOnce = 128;  // channel events, exclusives, tempos and texts, notes among them
@@ -97,9 +91,20 @@ constexpr CrowdBound CrowdBounds[] = {
     {EventExclusive, MostExclusivesAtOnce},
 };
 
+// NRPN parameter number 120 (controller 99) opens the SoundFont generators to the song.
+constexpr uint8_t NrpnNumberHigh = 99;
+constexpr uint8_t SoundFontNrpn = 120;
+
 struct SongEvent {
     uint64_t tick;
     uint8_t kinds;
+    // What the synthesizer is handed: a channel message's status and data, or a system exclusive
+    // (status 0xF0) and where its bytes lie in the file; status 0 for a tempo or a text.
+    uint8_t status = 0;
+    uint8_t data1 = 0;
+    uint8_t data2 = 0;
+    uint32_t exclusiveAt = 0;
+    uint32_t exclusiveSize = 0;
 };
 
 // What the walk of the tracks gathers.
@@ -124,7 +129,8 @@ int32_t MetaLength(uint8_t type) {
 }
 
 // Walks one track chunk's events; false when an event is malformed or the track never ends.
-bool WalkTrack(Reader track, SongShape* shape) {
+// `file` is where the song's bytes begin.
+bool WalkTrack(const uint8_t* file, Reader track, SongShape* shape) {
     uint64_t tick = 0;
     uint8_t running = 0;
     while (track.Has(1)) {
@@ -163,7 +169,9 @@ bool WalkTrack(Reader track, SongShape* shape) {
         } else if (status == 0xF0) {
             uint32_t size = 0;
             if (!track.Vlq(&size) || !track.Has(size)) return false;
-            shape->messages.push_back({tick, EventMessage | EventExclusive});
+            // The synthesizer takes an exclusive's bytes without its closing F7.
+            const uint32_t bytes = size > 0 && track.at[size - 1] == 0xF7 ? size - 1 : size;
+            shape->messages.push_back({tick, uint8_t(EventMessage | EventExclusive), 0xF0, 0, 0, uint32_t(track.at - file), bytes});
             track.at += size;
             running = 0;
         } else if (status >= 0xF1) {
@@ -175,8 +183,10 @@ bool WalkTrack(Reader track, SongShape* shape) {
             for (size_t i = 0; i < dataBytes; i++)
                 if (track.at[i] & 0x80u) return false;
             const bool struck = kind == 0x90 && track.at[1] > 0;
+            if (kind == 0xB0 && track.at[0] == NrpnNumberHigh && track.at[1] == SoundFontNrpn) return false;
             shape->hasNotes = shape->hasNotes || struck;
-            shape->messages.push_back({tick, uint8_t(EventMessage | (struck ? EventNote : 0))});
+            shape->messages.push_back({tick, uint8_t(EventMessage | (struck ? EventNote : 0)), status, track.at[0],
+                                       uint8_t(dataBytes == 2 ? track.at[1] : 0)});
             track.at += dataBytes;
             running = status;
         }
@@ -205,12 +215,8 @@ struct TempoClock {
 };
 
 // Whether no more than each bound's number of events of its kind come within any stretch of
-// CrowdMicroseconds; `messages` in the order of their ticks.
-bool NeverCrowded(const std::vector<SongEvent>& messages, const std::vector<TempoChange>& tempos, uint32_t division) {
-    TempoClock clock{tempos};
-    std::vector<uint64_t> times;
-    times.reserve(messages.size());
-    for (const SongEvent& event : messages) times.push_back(clock.At(event.tick));
+// CrowdMicroseconds; `messages` in the order of their `times`.
+bool NeverCrowded(const std::vector<SongEvent>& messages, const std::vector<uint64_t>& times, uint32_t division) {
     const uint64_t stretch = CrowdMicroseconds * division;
     for (const CrowdBound& bound : CrowdBounds) {
         // The events of the kind from `first` to `last`, all within one stretch.
@@ -229,7 +235,7 @@ bool NeverCrowded(const std::vector<SongEvent>& messages, const std::vector<Temp
 
 }  // namespace
 
-bool MidiSongPlayable(const uint8_t* bytes, size_t size) {
+bool MidiSongRead(const uint8_t* bytes, size_t size, SongScore* score) {
     if (!bytes || size < 14 || size > LargestSongBytes) return false;
     Reader file{bytes, bytes + size};
     if (SDL_memcmp(file.at, "MThd", 4) != 0) return false;
@@ -249,24 +255,47 @@ bool MidiSongPlayable(const uint8_t* bytes, size_t size) {
         file.at += 4;
         uint32_t chunkSize = file.Big32();
         if (!file.Has(chunkSize)) return false;
-        if (!WalkTrack(Reader{file.at, file.at + chunkSize}, &shape)) return false;
+        if (!WalkTrack(bytes, Reader{file.at, file.at + chunkSize}, &shape)) return false;
         file.at += chunkSize;
     }
     if (!shape.hasNotes || shape.length == 0) return false;
     std::stable_sort(shape.tempos.begin(), shape.tempos.end(),
                      [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
-    TempoClock clock{shape.tempos};
-    if (clock.At(shape.length) < ShortestPassMicroseconds * division) return false;
-    // The tracks play together: their events are taken in the order of their ticks. A song of one
-    // track is in order already.
+    if (TempoClock{shape.tempos}.At(shape.length) < ShortestPassMicroseconds * division) return false;
+    // The tracks play together: their events are taken in the order of their ticks, and those of
+    // one tick in the order of the tracks. A song of one track is in order already.
     auto earlier = [](const SongEvent& a, const SongEvent& b) { return a.tick < b.tick; };
     if (!std::is_sorted(shape.messages.begin(), shape.messages.end(), earlier))
-        std::sort(shape.messages.begin(), shape.messages.end(), earlier);
-    return NeverCrowded(shape.messages, shape.tempos, division);
+        std::stable_sort(shape.messages.begin(), shape.messages.end(), earlier);
+    TempoClock clock{shape.tempos};
+    std::vector<uint64_t> times;
+    times.reserve(shape.messages.size());
+    for (const SongEvent& event : shape.messages) times.push_back(clock.At(event.tick));
+    if (!NeverCrowded(shape.messages, times, division)) return false;
+    if (score) {
+        score->division = division;
+        score->length = TempoClock{shape.tempos}.At(shape.length);
+        score->events.clear();
+        score->exclusives.clear();
+        for (size_t i = 0; i < shape.messages.size(); ++i) {
+            const SongEvent& event = shape.messages[i];
+            if (!event.status) continue;
+            SongScoreEvent played{times[i], event.status, event.data1, event.data2, 0, 0};
+            if (event.status == 0xF0) {
+                played.exclusiveAt = uint32_t(score->exclusives.size());
+                played.exclusiveSize = event.exclusiveSize;
+                score->exclusives.insert(score->exclusives.end(), bytes + event.exclusiveAt,
+                                         bytes + event.exclusiveAt + event.exclusiveSize);
+            }
+            score->events.push_back(played);
+        }
+    }
+    return true;
 }
 
-bool MidiSongFilePlayable(const char* path, std::vector<uint8_t>* bytes) {
+bool MidiSongPlayable(const uint8_t* bytes, size_t size) { return MidiSongRead(bytes, size, nullptr); }
+
+bool MidiSongFilePlayable(const char* path, SongScore* score) {
     std::vector<uint8_t> read;
-    std::vector<uint8_t>& into = bytes ? *bytes : read;
-    return FileRead(path, LargestSongBytes + 1, into) == FileReadResult::Read && MidiSongPlayable(into.data(), into.size());
+    return FileRead(path, LargestSongBytes + 1, read) == FileReadResult::Read && MidiSongRead(read.data(), read.size(), score);
 }

@@ -1,31 +1,42 @@
 // The MIDI song player: Standard MIDI Files played through FluidSynth with a General MIDI soundfont,
-// one song at a time.
+// one song at a time, by the game's own sequencer (song_synth.h).
 //
 // The synthesizer never runs inside the mixer's callback. A thread of the player's own renders the
-// song some 190 ms ahead into a ring of blocks, and the mixer's callback only copies from that ring,
+// song some 420 ms ahead into a ring of blocks, and the mixer's callback only copies from that ring,
 // so every sound call of the game waits at most for a copy, whatever a song asks of the
-// synthesizer. A song that costs the synthesizer more processor time than it lasts can never be
-// played in time: once it is a quarter of a second behind, the song thread lets it go, it is named
-// once, and the music stays silent until the next song is asked for, while the effects play on.
-// Meanwhile, or while the synthesizer is caught in one call for seconds, the ring runs dry and the
-// callback plays silence. Starts, stops and fades are heard at once, through the ring
-// (song_stream.h).
+// synthesizer, and a busy machine can keep the thread waiting for a quarter of a second without a
+// gap in the song. A song that costs the synthesizer more processor time than it lasts, or whose
+// events fall a quarter of a second behind, can never be played in time: the song thread lets it
+// go, names it once, and the music stays silent until the next song is asked for, while the effects
+// play on. So does a song that drives the synthesizer out of bounds (its output no longer a number),
+// and the synthesizer is then made afresh for the next. Every song starts on a clean synthesizer.
+// Starts, stops and fades are heard at once, through the ring (song_stream.h).
 //
-// A song is read once, when it is registered, and played from the very bytes that were checked, so
-// a file changed on disk later never reaches the synthesizer. The synthesizer's own complaints name
-// the song that provoked them once, as every damaged file is named.
+// A song is read once, when it is registered, and played from the very events that were checked,
+// so a file changed on disk later never reaches the synthesizer. The synthesizer's own complaints
+// name the song that provoked them once, as every damaged file is named.
+//
+// The song thread touches nothing of SDL's: SDL is shut down at quitting while a thread caught in
+// a long call of the synthesizer may still run.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
+#include <thread>
 
 #include "platform/music.h"
 #include "platform/sdl_internal.h"
@@ -39,14 +50,14 @@ namespace {
 // time, not the clock's: a busy machine that leaves the thread waiting is not the song's fault.
 constexpr int64_t LongestLagNs = 250'000'000;
 // Quitting waits this long for a song thread caught inside the synthesizer, then ends without it.
-constexpr int32_t LongestQuitWaitMs = 200;
+constexpr auto LongestQuitWait = std::chrono::milliseconds(200);
 
-using SongBytes = std::shared_ptr<const std::vector<uint8_t>>;
+using SongEvents = std::shared_ptr<const SongScore>;
 
 struct Command {
     enum Kind { Play, Stop, Quit } kind;
     uint32_t session;  // every play and every immediate stop opens a session of its own
-    SongBytes bytes;
+    SongEvents score;
     std::string file;
 };
 
@@ -55,28 +66,27 @@ struct Command {
 // what it touches.
 struct SongStream {
     SongRing ring;
+    SongSynth* synth = nullptr;  // the song thread's from its start
     // The song thread's commands; the callback never takes this lock.
-    SDL_mutex* lock = nullptr;
-    SDL_cond* wake = nullptr;
+    std::mutex lock;
+    std::condition_variable wake;
     std::deque<Command> commands;
-    std::atomic<bool> finished{false};   // the song thread has returned
+    bool finished = false;               // the song thread is done with the synthesizer
+    std::condition_variable ended;
     std::atomic<bool> abandoned{false};  // the game quit without it: it must say nothing more
-
-    ~SongStream() {
-        if (wake) SDL_DestroyCond(wake);
-        if (lock) SDL_DestroyMutex(lock);
-    }
+    std::atomic<int32_t> holdMs{0};      // the tests keep the thread off its work this long
+    std::atomic<int64_t> burdenNs{0};    // and make each block cost this much more
 };
 
 struct Song {
     std::string file;
-    SongBytes bytes;  // as checked; null for a song that stays silent
+    SongEvents score;  // as checked; null for a song that stays silent
 };
 
 // Main thread only.
 std::map<int32_t, Song> Songs;
 std::shared_ptr<SongStream> Stream;
-SDL_Thread* SongThread = nullptr;
+std::thread SongThread;
 uint32_t LastSession = 0;
 bool DeviceOpen = false;
 
@@ -88,7 +98,7 @@ std::atomic<bool> SynthesizerHeard{true};
 
 void SetSongInSynthesizer(const std::string& file) {
     std::lock_guard<std::mutex> guard(ComplaintLock);
-    SDL_strlcpy(SongInSynthesizer, file.c_str(), sizeof SongInSynthesizer);
+    std::snprintf(SongInSynthesizer, sizeof SongInSynthesizer, "%s", file.c_str());
 }
 
 // FluidSynth speaks from the song thread. A warning or worse names the song once, with the first
@@ -104,8 +114,8 @@ void HearSynthesizer(int, const char* message, void*) {
         namedWithoutSong = true;
         return;
     }
-    if (SDL_strcmp(SongInSynthesizer, lastNamed) == 0) return;
-    SDL_strlcpy(lastNamed, SongInSynthesizer, sizeof lastNamed);
+    if (std::strcmp(SongInSynthesizer, lastNamed) == 0) return;
+    std::snprintf(lastNamed, sizeof lastNamed, "%s", SongInSynthesizer);
     ReportFileProblem(SongInSynthesizer, (std::string("troubles the synthesizer: ") + (message ? message : "")).c_str());
 }
 
@@ -125,67 +135,108 @@ void MixSong(void* data, Uint8* bytes, int length) {
     SongRingMix(ring, reinterpret_cast<int16_t*>(bytes), length / int32_t(sizeof(int16_t) * size_t(ring.channels)));
 }
 
-int RunSongThread(void* data) {
-    std::unique_ptr<std::shared_ptr<SongStream>> held(static_cast<std::shared_ptr<SongStream>*>(data));
-    SongStream& stream = **held;
+// SDL raises its audio thread to the highest priority the system grants; the song thread feeds
+// that thread and takes the same, as far as it is allowed (the nice value RLIMIT_NICE permits,
+// any for a privileged player), and keeps the one it has otherwise.
+void RaiseSongThreadPriority() {
+    const id_t thread = id_t(syscall(SYS_gettid));
+    for (int nice = -20; nice < 0; ++nice)
+        if (setpriority(PRIO_PROCESS, thread, nice) == 0) return;
+}
+
+int64_t ThreadProcessorNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+void RunSongThread(std::shared_ptr<SongStream> held) {
+    SongStream& stream = *held;
     SongRing& ring = stream.ring;
-    SongSynth* synth = SongSynthOpen(ring.rate);
-    if (!synth) ReportPlatformProblem("the soundfont would not load, songs stay silent", SongSoundFonts[0]);
-    uint32_t session = 0;      // the session rendered, 0 for none
+    SongSynth* synth = stream.synth;
+    RaiseSongThreadPriority();
+    bool loaded = SongSynthLoad(synth);
+    if (!loaded && !stream.abandoned)
+        ReportPlatformProblem("the soundfont would not load, songs stay silent", SongSoundFonts[0]);
+    uint32_t session = 0;       // the session rendered, 0 for none
     uint32_t sessionFirst = 0;  // the ring index of its first block
     int64_t lagNs = 0;          // how far its rendering has fallen behind its sound
     const int64_t blockNs = int64_t(SongBlockFrames) * 1'000'000'000 / ring.rate;
     std::string file;
-    bool quit = false;
-    while (!quit) {
+    // The song is let go, named for `why`.
+    auto letGo = [&](const char* why) {
+        if (!stream.abandoned) ReportFileProblem(file, why);
+        SongSynthStop(synth);
+        session = 0;
+    };
+    for (;;) {
         std::deque<Command> commands;
-        SDL_LockMutex(stream.lock);
-        commands.swap(stream.commands);
-        SDL_UnlockMutex(stream.lock);
+        {
+            std::lock_guard<std::mutex> guard(stream.lock);
+            commands.swap(stream.commands);
+        }
+        bool quit = false;
         for (const Command& command : commands) quit = quit || command.kind == Command::Quit;
         if (quit) break;
         // Each command replaces what came before it, so of several that came together only the
         // last is heard.
-        if (!commands.empty() && synth) {
+        if (!commands.empty() && loaded) {
             const Command& last = commands.back();
             session = 0;
             SongSynthStop(synth);
             if (last.kind == Command::Play) {
                 file = last.file;
                 SetSongInSynthesizer(file);
-                if (SongSynthStart(synth, *last.bytes)) {
-                    session = last.session;
-                    sessionFirst = ring.written.load(std::memory_order_relaxed);
-                    lagNs = 0;
-                } else {
-                    ReportFileProblem(file, "could not be loaded as a song");
-                }
+                SongSynthStart(synth, last.score);
+                session = last.session;
+                sessionFirst = ring.written.load(std::memory_order_relaxed);
+                lagNs = 0;
             }
         }
-        if (session && (ring.fadedOut == session || lagNs > LongestLagNs)) {
-            if (lagNs > LongestLagNs && !stream.abandoned)
-                ReportFileProblem(file, "asks more of the synthesizer than it can play in time, its music stops");
+        if (session && ring.fadedOut == session) {
             SongSynthStop(synth);
             session = 0;
         }
+        if (const int32_t hold = stream.holdMs.exchange(0)) std::this_thread::sleep_for(std::chrono::milliseconds(hold));
         if (session && SongRingHasRoom(ring, sessionFirst)) {
-            lagNs = std::max<int64_t>(0, lagNs + SongRingRender(ring, synth, session) - blockNs);
+            SongRendered rendered = SongRendered::Sound;
+            int64_t took = SongRingRender(ring, synth, session, &rendered);
+            if (const int64_t burden = stream.burdenNs.load()) {
+                for (const int64_t from = ThreadProcessorNs(); ThreadProcessorNs() - from < burden;) {
+                }
+                took += burden;
+            }
+            lagNs = std::max<int64_t>(0, lagNs + took - blockNs);
+            // A song that cannot be played is named as soon as the block that shows it is done,
+            // before any song asked for meanwhile.
+            if (rendered == SongRendered::OutOfBounds) {
+                letGo("drives the synthesizer out of bounds, its music stops");
+                // Whatever state of the synthesizer's the song left behind goes with it.
+                loaded = SongSynthLoad(synth);
+                if (!loaded && !stream.abandoned)
+                    ReportPlatformProblem("the soundfont would not load again, songs stay silent", SongSoundFonts[0]);
+            } else if (rendered == SongRendered::Behind || lagNs > LongestLagNs) {
+                letGo("asks more of the synthesizer than it can play in time, its music stops");
+            }
             continue;
         }
-        SDL_LockMutex(stream.lock);
-        if (stream.commands.empty()) SDL_CondWaitTimeout(stream.wake, stream.lock, 10);
-        SDL_UnlockMutex(stream.lock);
+        std::unique_lock<std::mutex> waiting(stream.lock);
+        if (stream.commands.empty()) stream.wake.wait_for(waiting, std::chrono::milliseconds(10));
     }
     SongSynthClose(synth);
-    stream.finished = true;
-    return 0;
+    {
+        std::lock_guard<std::mutex> guard(stream.lock);
+        stream.finished = true;
+    }
+    stream.ended.notify_all();
 }
 
 void Send(Command command) {
-    SDL_LockMutex(Stream->lock);
-    Stream->commands.push_back(std::move(command));
-    SDL_CondSignal(Stream->wake);
-    SDL_UnlockMutex(Stream->lock);
+    {
+        std::lock_guard<std::mutex> guard(Stream->lock);
+        Stream->commands.push_back(std::move(command));
+    }
+    Stream->wake.notify_one();
 }
 
 }  // namespace
@@ -208,16 +259,18 @@ int32_t GGS4OpenDevice(int32_t, void*) {
     auto stream = std::make_shared<SongStream>();
     stream->ring.rate = rate;
     stream->ring.channels = channels;
-    stream->lock = SDL_CreateMutex();
-    stream->wake = SDL_CreateCond();
-    if (stream->lock && stream->wake) {
-        // The thread loads the soundfont itself, so that the game's start does not wait for it.
-        auto* held = new std::shared_ptr<SongStream>(stream);
-        SongThread = SDL_CreateThread(RunSongThread, "songs", held);
-        if (!SongThread) delete held;
+    // FluidSynth's settings are made here, on the main thread, as they ask SDL about its sound
+    // devices; the thread loads the soundfont itself, so that the game's start does not wait for it.
+    stream->synth = SongSynthCreate(rate);
+    if (!stream->synth) {
+        ReportPlatformProblem("no song player, songs stay silent", "FluidSynth would not start");
+        return -1;
     }
-    if (!SongThread) {
-        ReportPlatformProblem("no song player, songs stay silent", SDL_GetError());
+    try {
+        SongThread = std::thread(RunSongThread, stream);
+    } catch (const std::system_error& error) {
+        SongSynthClose(stream->synth);
+        ReportPlatformProblem("no song player, songs stay silent", error.what());
         return -1;
     }
     Stream = stream;
@@ -231,13 +284,13 @@ int32_t GGS4AddListFromFileA(const char* file, int32_t, int32_t id) {
     Record("add", id, 0, name);
     Song& song = Songs[id];
     song.file = name;
-    song.bytes = nullptr;
+    song.score = nullptr;
     if (!DeviceOpen) return 0;
-    // A song the synthesizer could not play to an end is kept as missing: silent, like a song
-    // whose file is not there.
-    std::vector<uint8_t> read;
-    if (MidiSongFilePlayable(name.c_str(), &read))
-        song.bytes = std::make_shared<const std::vector<uint8_t>>(std::move(read));
+    // A song the synthesizer could not play through is kept as missing: silent, like a song whose
+    // file is not there.
+    auto score = std::make_shared<SongScore>();
+    if (MidiSongFilePlayable(name.c_str(), score.get()))
+        song.score = std::move(score);
     else
         ReportFileProblem(name, "is not a song the synthesizer can play through, it stays silent");
     return 0;
@@ -249,10 +302,10 @@ int32_t GGS4Play(int32_t, int32_t id, int32_t, int32_t fadeInMs, int32_t) {
     Record("play", id, fadeInMs, song ? song->file : std::string());
     if (!Stream) return 0;
     const uint32_t session = ++LastSession;
-    const bool heard = song && song->bytes;
+    const bool heard = song && song->score;
     SongRingPlay(Stream->ring, session, heard, fadeInMs);
     if (heard)
-        Send(Command{Command::Play, session, song->bytes, song->file});
+        Send(Command{Command::Play, session, song->score, song->file});
     else
         Send(Command{Command::Stop, session, nullptr, std::string()});
     return 0;
@@ -280,25 +333,37 @@ int32_t GGS4CloseDevice() {
 void MusicDropAll() {
     if (Stream) {
         Mix_HookMusic(nullptr, nullptr);
-        SDL_LockMutex(Stream->lock);
-        Stream->commands.clear();
-        Stream->commands.push_back(Command{Command::Quit, 0, nullptr, std::string()});
-        SDL_CondSignal(Stream->wake);
-        SDL_UnlockMutex(Stream->lock);
+        {
+            std::lock_guard<std::mutex> guard(Stream->lock);
+            Stream->commands.clear();
+            Stream->commands.push_back(Command{Command::Quit, 0, nullptr, std::string()});
+        }
+        Stream->wake.notify_one();
         // A thread caught inside the synthesizer by some song could keep the game from ending for
-        // seconds: the game waits a moment, then goes on without it.
-        for (int32_t waited = 0; !Stream->finished && waited < LongestQuitWaitMs; ++waited) SDL_Delay(1);
-        if (Stream->finished) {
-            SDL_WaitThread(SongThread, nullptr);
+        // seconds: the game waits a moment by the clock, then goes on without it.
+        bool finished;
+        {
+            std::unique_lock<std::mutex> waiting(Stream->lock);
+            finished = Stream->ended.wait_for(waiting, LongestQuitWait, [] { return Stream->finished; });
+        }
+        if (finished) {
+            SongThread.join();
         } else {
             Stream->abandoned = true;
             SynthesizerHeard = false;
-            SDL_DetachThread(SongThread);
+            SongThread.detach();
         }
-        SongThread = nullptr;
         Stream.reset();
     }
     SetSongInSynthesizer(std::string());
     Songs.clear();
     DeviceOpen = false;
+}
+
+void MusicHoldSongThread(int32_t ms) {
+    if (Stream) Stream->holdMs = ms;
+}
+
+void MusicBurdenSongThread(int64_t nsPerBlock) {
+    if (Stream) Stream->burdenNs = nsPerBlock;
 }

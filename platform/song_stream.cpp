@@ -102,10 +102,10 @@ void SongRingMix(SongRing& ring, int16_t* out, int32_t frames) {
     }
 }
 
-int64_t SongRingRender(SongRing& ring, SongSynth* synth, uint32_t session) {
+int64_t SongRingRender(SongRing& ring, SongSynth* synth, uint32_t session, SongRendered* rendered) {
     float left[SongBlockFrames], right[SongBlockFrames];
     const int64_t start = ThreadProcessorNs();
-    SongSynthRender(synth, left, right, SongBlockFrames);
+    *rendered = SongSynthRender(synth, left, right, SongBlockFrames);
     const int64_t took = ThreadProcessorNs() - start;
     const uint32_t at = ring.written.load(std::memory_order_relaxed);
     SongBlock& block = ring.blocks[at % SongRingBlocks];

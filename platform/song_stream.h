@@ -10,11 +10,12 @@
 #include "platform/song_synth.h"
 
 // The song thread renders in blocks of this many frames (5.8 ms at 44100 Hz) and keeps
-// SongBlocksAhead of them (186 ms) ahead of the mixer; the ring holds more, so that a new song has
-// room to start at once while the last one's blocks wait to be passed over.
+// SongBlocksAhead of them (418 ms) ahead of the mixer, so that the song plays on while a busy
+// machine keeps the thread off the processor for a quarter of a second; the ring holds more, so
+// that a new song has room to start at once while the last one's blocks wait to be passed over.
 constexpr int32_t SongBlockFrames = 256;
-constexpr uint32_t SongBlocksAhead = 32;
-constexpr uint32_t SongRingBlocks = 48;
+constexpr uint32_t SongBlocksAhead = 72;
+constexpr uint32_t SongRingBlocks = 104;
 // A song cut off without a fade ramps down over this long.
 constexpr int32_t SongCutRampMs = 5;
 
@@ -71,6 +72,6 @@ void SongRingMix(SongRing& ring, int16_t* out, int32_t frames);
 // The song thread. Whether the ring has room for another block of the session whose first block
 // went in at `sessionFirst`.
 bool SongRingHasRoom(const SongRing& ring, uint32_t sessionFirst);
-// Renders one block of the synthesizer's song for `session` into the ring; returns the processor
-// time the synthesizer took, in nanoseconds.
-int64_t SongRingRender(SongRing& ring, SongSynth* synth, uint32_t session);
+// Renders one block of the synthesizer's song for `session` into the ring, and says in `rendered`
+// how it went; returns the processor time the synthesizer took, in nanoseconds.
+int64_t SongRingRender(SongRing& ring, SongSynth* synth, uint32_t session, SongRendered* rendered);

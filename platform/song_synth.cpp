@@ -2,7 +2,12 @@
 
 #include <fluidsynth.h>
 #include <malloc.h>
+#include <omp.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "platform/mix_levels.h"
 
@@ -11,17 +16,145 @@ const char* const SongSoundFonts[2] = {
     "/usr/share/sounds/sf2/default-GM.sf2",
 };
 
-struct SongSynth {
-    fluid_settings_t* settings = nullptr;
-    fluid_synth_t* synth = nullptr;
-    fluid_player_t* player = nullptr;  // the song playing; null in silence
-};
-
 namespace {
+
+// The synthesizer renders in blocks of this many frames and takes new events only between them.
+constexpr int32_t PieceFrames = 64;
+// A song whose events fall this far behind their time is no longer the song.
+constexpr int32_t LongestEventLagMs = 250;
+// A sample this far beyond full scale (+18 dB) is no song's: a filter or an effect has run away.
+constexpr float RunawayLevel = 8.0f;
+// What an event puts into the synthesizer's event queue, as measured on FluidSynth 2.3: a note
+// struck starts a voice or two at some 16 entries each, and may steal one; a note released ends
+// the voices of its key; a controller reaches every voice of its channel, a reset of all
+// controllers at some 9 entries a voice; a system exclusive such as a General MIDI reset reaches
+// every voice. The costs are set above what was measured.
+constexpr int32_t NoteOnCost = 48;
+constexpr int32_t PerVoiceCost = 10;
+constexpr int32_t EventCost = 16;
 
 bool RegularFile(const char* path) {
     struct stat about {};
     return stat(path, &about) == 0 && S_ISREG(about.st_mode);
+}
+
+}  // namespace
+
+struct SongSynth {
+    int32_t rate = 44100;
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+    // Half the synthesizer's event queue (FluidSynth makes it 64 entries a voice): what one piece
+    // of sound may hand it.
+    int32_t queueRoom = 0;
+    std::vector<fluid_voice_t*> voiceList;
+    int32_t voicesOn[16] = {};  // voices sounding by channel, while a piece's events are handed over
+
+    std::shared_ptr<const SongScore> song;  // null in silence
+    uint64_t passFrames = 0;  // one pass of the song
+    uint64_t played = 0;      // frames of the pass played
+    size_t next = 0;          // the song's next event
+};
+
+namespace {
+
+uint64_t FrameOf(const SongSynth& s, uint64_t time) {
+    return uint64_t((unsigned __int128)time * uint32_t(s.rate) / (uint64_t(1'000'000) * s.song->division));
+}
+
+void CountVoices(SongSynth& s) {
+    std::fill(std::begin(s.voicesOn), std::end(s.voicesOn), 0);
+    fluid_synth_get_voicelist(s.synth, s.voiceList.data(), int(s.voiceList.size()), -1);
+    for (fluid_voice_t* voice : s.voiceList) {
+        if (!voice) break;
+        s.voicesOn[fluid_voice_get_channel(voice) & 15]++;
+    }
+}
+
+int32_t VoicesOn(const SongSynth& s) {
+    int32_t all = 0;
+    for (int32_t count : s.voicesOn) all += count;
+    return all;
+}
+
+// What `event` may put into the event queue, and the voices it starts counted.
+int32_t CostOf(SongSynth& s, const SongScoreEvent& event) {
+    const uint8_t kind = event.status & 0xF0, channel = event.status & 0x0F;
+    if (kind == 0x90 && event.data2 > 0) {
+        s.voicesOn[channel] += 2;
+        return NoteOnCost;
+    }
+    if (kind == 0xF0) return EventCost + PerVoiceCost * VoicesOn(s);
+    return EventCost + PerVoiceCost * s.voicesOn[channel];
+}
+
+void Hand(SongSynth& s, const SongScoreEvent& event) {
+    fluid_synth_t* synth = s.synth;
+    const int channel = event.status & 0x0F;
+    switch (event.status & 0xF0) {
+        case 0x80: fluid_synth_noteoff(synth, channel, event.data1); break;
+        case 0x90:
+            if (event.data2 > 0)
+                fluid_synth_noteon(synth, channel, event.data1, event.data2);
+            else
+                fluid_synth_noteoff(synth, channel, event.data1);
+            break;
+        case 0xA0: fluid_synth_key_pressure(synth, channel, event.data1, event.data2); break;
+        case 0xB0: fluid_synth_cc(synth, channel, event.data1, event.data2); break;
+        case 0xC0: fluid_synth_program_change(synth, channel, event.data1); break;
+        case 0xD0: fluid_synth_channel_pressure(synth, channel, event.data1); break;
+        case 0xE0: fluid_synth_pitch_bend(synth, channel, event.data1 | event.data2 << 7); break;
+        case 0xF0:
+            fluid_synth_sysex(synth, reinterpret_cast<const char*>(s.song->exclusives.data() + event.exclusiveAt),
+                              int(event.exclusiveSize), nullptr, nullptr, nullptr, 0);
+            break;
+    }
+}
+
+// Hands over the events due, as far as the queue takes them; false when the song has fallen too
+// far behind. An event sounds from the first piece that starts a whole piece after its time: the
+// songs were made and balanced on FluidSynth's own player, which takes its events so, and they keep
+// its timing to the piece.
+bool Feed(SongSynth& s) {
+    const std::vector<SongScoreEvent>& events = s.song->events;
+    int32_t room = s.queueRoom;
+    bool counted = false;
+    for (; s.next < events.size(); ++s.next) {
+        const SongScoreEvent& event = events[s.next];
+        if (FrameOf(s, event.time) + PieceFrames > s.played) break;
+        if (!counted) {
+            CountVoices(s);
+            counted = true;
+        }
+        const int32_t cost = CostOf(s, event);
+        // One event always goes, so that the song moves on.
+        if (cost > room && room < s.queueRoom) break;
+        room -= cost;
+        Hand(s, event);
+    }
+    const uint64_t lagFrames = uint64_t(LongestEventLagMs) * uint32_t(s.rate) / 1000;
+    return s.next == events.size() || FrameOf(s, events[s.next].time) + lagFrames >= s.played;
+}
+
+void Advance(SongSynth& s, int32_t frames) {
+    s.played += uint64_t(frames);
+    if (s.next < s.song->events.size() || s.played < s.passFrames) return;
+    // The song loops. Each pass starts with the controllers and programs the song sets at its
+    // start, as on a synthesizer just reset, while the notes still sounding ring on into it.
+    s.played -= s.passFrames;
+    s.next = 0;
+    fluid_synth_system_reset(s.synth);
+}
+
+bool InBounds(const float* samples, int32_t count) {
+    for (int32_t i = 0; i < count; ++i)
+        if (!(std::fabs(samples[i]) <= RunawayLevel)) return false;  // NaN fails too
+    return true;
+}
+
+void DropSynth(SongSynth* s) {
+    if (s->synth) delete_fluid_synth(s->synth);
+    s->synth = nullptr;
 }
 
 }  // namespace
@@ -32,60 +165,96 @@ bool SongSoundFontPresent() {
     return false;
 }
 
-SongSynth* SongSynthOpen(int32_t rate) {
-    SongSynth* song = new SongSynth;
-    song->settings = new_fluid_settings();
-    if (song->settings) {
-        fluid_settings_setnum(song->settings, "synth.sample-rate", double(rate));
-        song->synth = new_fluid_synth(song->settings);
-    }
+SongSynth* SongSynthCreate(int32_t rate) {
+    fluid_settings_t* settings = new_fluid_settings();
+    if (!settings) return nullptr;
+    fluid_settings_setnum(settings, "synth.sample-rate", double(rate));
+    SongSynth* s = new SongSynth;
+    s->rate = rate;
+    s->settings = settings;
+    return s;
+}
+
+bool SongSynthLoad(SongSynth* s) {
+    DropSynth(s);
+    s->song.reset();
+    s->synth = new_fluid_synth(s->settings);
+    if (!s->synth) return false;
+    // FluidSynth reads the soundfont's samples in parallel on every processor, and the threads it
+    // starts for that would idle for the rest of the game; one processor reads it in a moment.
+    omp_set_num_threads(1);
     bool loaded = false;
     for (const char* path : SongSoundFonts)
-        if (!loaded && song->synth && RegularFile(path)) loaded = fluid_synth_sfload(song->synth, path, 1) != FLUID_FAILED;
+        if (!loaded && RegularFile(path)) loaded = fluid_synth_sfload(s->synth, path, 1) != FLUID_FAILED;
     if (!loaded) {
-        SongSynthClose(song);
-        return nullptr;
+        DropSynth(s);
+        return false;
     }
     // FluidSynth's gain of 1.2 is a song at full volume; the game mixes its songs at SongMixVolume of 128.
-    fluid_synth_set_gain(song->synth, float(1.2 * SongMixVolume / 128.0));
+    fluid_synth_set_gain(s->synth, float(1.2 * SongMixVolume / 128.0));
+    const int32_t voices = std::max(1, fluid_synth_get_polyphony(s->synth));
+    s->queueRoom = voices * 64 / 2;
+    s->voiceList.assign(size_t(voices), nullptr);
 #ifdef __GLIBC__
     // Reading the soundfont leaves some megabytes of freed buffers that the process would hold on to.
     malloc_trim(0);
 #endif
-    return song;
-}
-
-void SongSynthClose(SongSynth* song) {
-    if (!song) return;
-    if (song->player) delete_fluid_player(song->player);
-    if (song->synth) delete_fluid_synth(song->synth);
-    if (song->settings) delete_fluid_settings(song->settings);
-    delete song;
-}
-
-bool SongSynthStart(SongSynth* song, const std::vector<uint8_t>& bytes) {
-    SongSynthStop(song);
-    fluid_player_t* player = new_fluid_player(song->synth);
-    if (!player) return false;
-    if (bytes.empty() || fluid_player_add_mem(player, bytes.data(), bytes.size()) != FLUID_OK ||
-        fluid_player_set_loop(player, -1) != FLUID_OK || fluid_player_play(player) != FLUID_OK) {
-        delete_fluid_player(player);
-        return false;
-    }
-    song->player = player;
     return true;
 }
 
-void SongSynthStop(SongSynth* song) {
-    if (song->player) {
-        delete_fluid_player(song->player);
-        song->player = nullptr;
+SongSynth* SongSynthOpen(int32_t rate) {
+    SongSynth* s = SongSynthCreate(rate);
+    if (s && !SongSynthLoad(s)) {
+        SongSynthClose(s);
+        return nullptr;
     }
-    // The last song's voices, reverb tail, programs and controllers go with it, so the next song
-    // starts as it would on a fresh synthesizer.
-    fluid_synth_system_reset(song->synth);
+    return s;
 }
 
-void SongSynthRender(SongSynth* song, float* left, float* right, int32_t frames) {
-    fluid_synth_write_float(song->synth, frames, left, 0, 1, right, 0, 1);
+void SongSynthClose(SongSynth* s) {
+    if (!s) return;
+    DropSynth(s);
+    delete_fluid_settings(s->settings);
+    delete s;
 }
+
+void SongSynthStart(SongSynth* s, std::shared_ptr<const SongScore> song) {
+    SongSynthStop(s);
+    if (!s->synth || !song) return;
+    s->song = std::move(song);
+    s->passFrames = std::max<uint64_t>(1, FrameOf(*s, s->song->length));
+}
+
+void SongSynthStop(SongSynth* s) {
+    s->song.reset();
+    s->played = 0;
+    s->next = 0;
+    if (!s->synth) return;
+    // A reset puts back every controller, program and effect but lets the voices ring on; ending
+    // them afterwards silences them at once, their reverb and chorus with them.
+    fluid_synth_system_reset(s->synth);
+    fluid_synth_all_sounds_off(s->synth, -1);
+}
+
+SongRendered SongSynthRender(SongSynth* s, float* left, float* right, int32_t frames) {
+    if (!s->synth) {
+        std::fill(left, left + frames, 0.0f);
+        std::fill(right, right + frames, 0.0f);
+        return SongRendered::Sound;
+    }
+    bool behind = false;
+    for (int32_t done = 0; done < frames; done += PieceFrames) {
+        const int32_t piece = std::min(PieceFrames, frames - done);
+        if (s->song && !Feed(*s)) behind = true;
+        fluid_synth_write_float(s->synth, piece, left + done, 0, 1, right + done, 0, 1);
+        if (s->song) Advance(*s, piece);
+    }
+    if (!InBounds(left, frames) || !InBounds(right, frames)) {
+        std::fill(left, left + frames, 0.0f);
+        std::fill(right, right + frames, 0.0f);
+        return SongRendered::OutOfBounds;
+    }
+    return behind ? SongRendered::Behind : SongRendered::Sound;
+}
+
+int32_t SongSynthVoices(const SongSynth* s) { return s->synth ? fluid_synth_get_active_voice_count(s->synth) : 0; }

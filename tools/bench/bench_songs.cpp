@@ -30,8 +30,10 @@ SongSynth* Synth() {
 // cannot be.
 bool StartSong(int32_t id) {
     const std::string file = (std::filesystem::path(TRENOVA_GAME_DIR) / SongFiles[id - 1]).string();
-    std::vector<uint8_t> bytes;
-    return Synth() && MidiSongFilePlayable(file.c_str(), &bytes) && SongSynthStart(Synth(), bytes);
+    auto score = std::make_shared<SongScore>();
+    if (!Synth() || !MidiSongFilePlayable(file.c_str(), score.get())) return false;
+    SongSynthStart(Synth(), score);
+    return true;
 }
 
 // The song thread's work for one buffer of song `id`: four blocks rendered into the ring, which
@@ -46,7 +48,8 @@ void BM_SongThreadBuffer(benchmark::State& state) {
     SongRingPlay(*ring, 1, true, 0);
     std::vector<int16_t> out(BufferFrames * 2);
     for (auto _ : state) {
-        for (int32_t block = 0; block < BufferFrames / SongBlockFrames; ++block) SongRingRender(*ring, Synth(), 1);
+        SongRendered rendered;
+        for (int32_t block = 0; block < BufferFrames / SongBlockFrames; ++block) SongRingRender(*ring, Synth(), 1, &rendered);
         state.PauseTiming();
         SongRingMix(*ring, out.data(), BufferFrames);
         state.ResumeTiming();
@@ -70,7 +73,8 @@ void BM_MixerCallbackWithSong(benchmark::State& state) {
     std::vector<int16_t> out(BufferFrames * 2);
     for (auto _ : state) {
         state.PauseTiming();
-        while (SongRingHasRoom(*ring, 0)) SongRingRender(*ring, Synth(), 1);
+        SongRendered rendered;
+        while (SongRingHasRoom(*ring, 0)) SongRingRender(*ring, Synth(), 1, &rendered);
         std::fill(out.begin(), out.end(), int16_t(0));
         state.ResumeTiming();
         SongRingMix(*ring, out.data(), BufferFrames);
