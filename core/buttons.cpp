@@ -120,14 +120,18 @@ void SeparateSharedButtons(KeyConfigRecord& config) {
     }
 }
 
-// Whether a direction holds the key (or pad bit) of another field from `first` to `last`. `none`
+// Whether `direction` holds the key (or pad bit) of another field from `first` to `last`. `none`
 // is a value no press gives (the pad's "no button" bit), which several fields may hold without
 // sharing anything.
+bool Meets(const int32_t* fields, int32_t direction, int32_t first, int32_t last, int32_t none) {
+    for (int32_t other = first; other <= last; other++) {
+        if (other != direction && fields[other] == fields[direction] && fields[other] != none) return true;
+    }
+    return false;
+}
 bool DirectionMeets(const int32_t* fields, int32_t first, int32_t last, int32_t none) {
     for (int32_t direction = ButtonUp; direction <= ButtonLeft; direction++) {
-        for (int32_t other = first; other <= last; other++) {
-            if (other != direction && fields[other] == fields[direction] && fields[other] != none) return true;
-        }
+        if (Meets(fields, direction, first, last, none)) return true;
     }
     return false;
 }
@@ -136,6 +140,9 @@ bool DirectionsShare(const int32_t* fields, int32_t none) { return DirectionMeet
 // A button on a direction's key: every step would also shoot or choose.
 bool ButtonOnADirection(const int32_t* fields, int32_t none) {
     return DirectionMeets(fields, ButtonDecide, ButtonEscape, none);
+}
+bool MeetsAButton(const int32_t* fields, int32_t direction, int32_t none) {
+    return Meets(fields, direction, ButtonDecide, ButtonEscape, none);
 }
 
 void RestoreDirections(int32_t* fields, const int32_t* defaults) {
@@ -150,14 +157,18 @@ void RestoreButtons(int32_t* fields, const int32_t* defaults, int32_t lastButton
 
 // The options screen never writes the directions, so a hand-set W, A, S, D is the player's own and
 // stays. Two directions on one key take the directions' defaults. A button on a direction's key
-// comes from the key mode (it assigns any key held, the one that steered there too), so the
-// buttons take theirs; only should a default button meet a direction as well do the directions
-// take theirs, which no default button meets.
+// is the buttons' fault (a config.dat from a build whose key mode took the steering key held), so
+// the buttons take theirs. A direction that still meets a button, now at its default, was set on
+// that key by hand: that direction alone takes its default (no default button is on a direction's
+// default) and the good ones stay; should it then meet another direction, all four take theirs.
 void KeepDirectionsApart(int32_t* fields, const int32_t* defaults, int32_t lastButton, int32_t none) {
     if (DirectionsShare(fields, none)) RestoreDirections(fields, defaults);
     if (!ButtonOnADirection(fields, none)) return;
     RestoreButtons(fields, defaults, lastButton);
-    if (ButtonOnADirection(fields, none)) RestoreDirections(fields, defaults);
+    for (int32_t direction = ButtonUp; direction <= ButtonLeft; direction++) {
+        if (MeetsAButton(fields, direction, none)) fields[direction] = defaults[direction];
+    }
+    if (DirectionsShare(fields, none)) RestoreDirections(fields, defaults);
 }
 
 void KeepDirectionsApart(KeyConfigRecord& config) {

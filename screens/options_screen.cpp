@@ -193,12 +193,21 @@ void MenuFrame() {
     }
 }
 
-// The lowest scan code that is down, or -1.
+bool SteersADirection(int32_t code) {
+    for (int32_t direction = ButtonUp; direction <= ButtonLeft; direction++) {
+        if (KeyConfig.keys[direction] == code) return true;
+    }
+    return false;
+}
+
+// The lowest scan code that is down, or -1. A direction's key is never among them, as the pad's
+// direction bits never are: it moves through the rows and leaves the mode, and a button on it
+// would fire at every step (set by hand, W, A, S and D have names a button could take).
 int32_t LowestKeyDown() {
     uint8_t keys[256] = {};
     InputAllKeys(keys);
     for (int32_t code = 0; code < 256; code++) {
-        if (keys[code] != 0) return code;
+        if (keys[code] != 0 && !SteersADirection(code)) return code;
     }
     return -1;
 }

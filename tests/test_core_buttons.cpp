@@ -235,8 +235,8 @@ TEST_F(CoreInput, ADamagedConfigLeavesEveryButtonWorkingAndEscQuits) {
 // gives, and swaps two buttons rather than put them on one key: a config.dat holding any of that
 // is damaged, and those buttons take their defaults. The directions are never written there: the
 // player's own are kept. Two on one key (or pad bit) all take their defaults; a button on a
-// direction's key sends the buttons back to theirs, and the directions follow only when a default
-// button stands on one of them too.
+// direction's key sends the buttons back to theirs; a direction on a default button's key goes back
+// to its own default alone, and all four do only when it then meets another direction.
 TEST_F(CoreInput, ValuesTheOptionsScreenNeverWritesTakeTheirDefaults) {
     struct Case {
         const char* what;
@@ -268,10 +268,18 @@ TEST_F(CoreInput, ValuesTheOptionsScreenNeverWritesTakeTheirDefaults) {
         {"W, A, S, D", {{ButtonUp, 17}, {ButtonRight, 32}, {ButtonDown, 31}, {ButtonLeft, 30}},
          {{ButtonUp, 17}, {ButtonRight, 32}, {ButtonDown, 31}, {ButtonLeft, 30}}},
         {"Up on Down's arrow", {{ButtonUp, 208}}, {}},
-        {"W, A, S, D with Up on SHOT's X", {{ButtonUp, 45}, {ButtonRight, 32}, {ButtonDown, 31}, {ButtonLeft, 30}}, {}},
-        {"W, A, S, D with Left on BOMB's C", {{ButtonUp, 17}, {ButtonRight, 32}, {ButtonDown, 31}, {ButtonLeft, 46}}, {}},
+        {"W, A, S, D with Up on SHOT's X", {{ButtonUp, 45}, {ButtonRight, 32}, {ButtonDown, 31}, {ButtonLeft, 30}},
+         {{ButtonRight, 32}, {ButtonDown, 31}, {ButtonLeft, 30}}},
+        {"W, A, S, D with Left on BOMB's C", {{ButtonUp, 17}, {ButtonRight, 32}, {ButtonDown, 31}, {ButtonLeft, 46}},
+         {{ButtonUp, 17}, {ButtonRight, 32}, {ButtonDown, 31}}},
+        {"Up on DECIDE's Z and Down on C, beside Right on D", {{ButtonUp, 44}, {ButtonRight, 32}, {ButtonDown, 46}},
+         {{ButtonRight, 32}}},
+        // Up goes back to the up arrow, where Down already is: all four go back.
+        {"Up on DECIDE's Z, Down on the up arrow, Left on A", {{ButtonUp, 44}, {ButtonDown, 200}, {ButtonLeft, 30}}, {}},
+        // SHOT on A sends the buttons back; Up then meets LASER's Z and goes back alone.
+        {"Up on Z, Left on A, SHOT on A", {{ButtonUp, 44}, {ButtonLeft, 30}, {ButtonShot, 30}}, {{ButtonLeft, 30}}},
         {"Up on CANCEL's Q, a menu key alone", {{ButtonCancel, 16}, {ButtonUp, 16}}, {{ButtonUp, 16}}},
-        // What leaving KEY CONFIG with A as Left writes: A on SHOT.
+        // What a key mode that took the A leaving it would have written: A on SHOT.
         {"W, A, S, D with SHOT on A", {{ButtonUp, 17}, {ButtonRight, 32}, {ButtonDown, 31}, {ButtonLeft, 30}, {ButtonShot, 30}},
          {{ButtonUp, 17}, {ButtonRight, 32}, {ButtonDown, 31}, {ButtonLeft, 30}}},
         // Every button goes back, Q on DECIDE with them; the directions stay.
@@ -290,6 +298,9 @@ TEST_F(CoreInput, ValuesTheOptionsScreenNeverWritesTakeTheirDefaults) {
          {{ButtonShot, 200}, {ButtonUp, 17}, {ButtonRight, 32}, {ButtonDown, 31}, {ButtonLeft, 30}}},
         {"pad Up on the stick's right", {{Pad + ButtonUp, 2}}, {}},
         {"pad Down on DECIDE's button", {{Pad + ButtonDown, 4}}, {}},
+        {"pad Down on DECIDE's button beside Up and Right on buttons of their own",
+         {{Pad + ButtonUp, 20}, {Pad + ButtonRight, 21}, {Pad + ButtonDown, 4}}, {{Pad + ButtonUp, 20}, {Pad + ButtonRight, 21}}},
+        {"pad Down on DECIDE's button, Left on the stick's down", {{Pad + ButtonDown, 4}, {Pad + ButtonLeft, 0}, {Pad + ButtonUp, 20}}, {}},
         {"pad Left on ESCAPE's button", {{Pad + ButtonEscape, 12}, {Pad + ButtonLeft, 12}}, {{Pad + ButtonLeft, 12}}},
         {"pad Up on SHOT's button 17", {{Pad + ButtonUp, 20}, {Pad + ButtonShot, 20}, {Pad + ButtonPause, 21}},
          {{Pad + ButtonUp, 20}}},

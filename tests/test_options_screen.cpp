@@ -34,6 +34,11 @@ constexpr int32_t KeyW = 17;
 constexpr int32_t KeyTab = 15;
 constexpr int32_t KeyZ = 44;
 constexpr int32_t KeyX = 45;
+constexpr int32_t KeyC = 46;
+// W, A, S, D steering, as a player sets them by hand in config.dat.
+constexpr int32_t KeyA = 30;
+constexpr int32_t KeyS = 31;
+constexpr int32_t KeyD = 32;
 
 std::vector<uint8_t> Int32Bytes(const std::vector<int32_t>& values) {
     std::vector<uint8_t> bytes(values.size() * 4);
@@ -44,6 +49,13 @@ std::vector<uint8_t> Int32Bytes(const std::vector<int32_t>& values) {
 int32_t FileInt32(const std::vector<uint8_t>& bytes, int32_t offset) {
     if (static_cast<int32_t>(bytes.size()) < offset + 4) return -999;
     return GetInt32(bytes.data() + offset);
+}
+
+// Every whole field of a file, in order.
+std::vector<int32_t> FileInt32s(const std::vector<uint8_t>& bytes) {
+    std::vector<int32_t> values;
+    for (size_t offset = 0; offset + 4 <= bytes.size(); offset += 4) values.push_back(GetInt32(bytes.data() + offset));
+    return values;
 }
 
 // Pixels of white text that are neither dark nor fully lit: only anti-aliased text has them.
@@ -166,8 +178,8 @@ TEST_F(Options, OfTheMenuActionsInOneFrameTheLaterWins) {
 }
 
 // DEFAULT puts the buttons back and leaves the directions and ESCAPE's key as they were, unless a
-// default button then lands on a hand-set direction's key (or pad bit): those directions take
-// their defaults too, as they do when config.dat is read.
+// default button then lands on a hand-set direction's key (or pad bit): that direction alone takes
+// its default too, as it does when config.dat is read.
 TEST_F(Options, DefaultsRestoreTheButtonsAndLeaveTheDirectionsAndTheEscapeKey) {
     struct Case {
         const char* what;
@@ -180,11 +192,12 @@ TEST_F(Options, DefaultsRestoreTheButtonsAndLeaveTheDirectionsAndTheEscapeKey) {
          {{ButtonShot, KeyQ}, {ButtonDecide, KeyTab}, {ButtonUp, KeyW}, {ButtonEscape, 16}},
          {{ButtonEscape, 12}, {ButtonPause, 20}, {ButtonUp, 21}},
          {KeyW, 205, 208, 203, 44, 45, 45, 44, 46, 42, 16, 21, 2, 0, 1, 4, 5, 5, 7, 4, 9, 31}},
-        // Up on Z, which LASER and DECIDE had left; pad Down on LASER's default button 4.
+        // Up on Z, which LASER and DECIDE had left; pad Down on LASER's default button 4. Left on
+        // W and pad Up on button 18 meet no button and stay.
         {"default buttons landing on the directions",
          {{ButtonUp, KeyZ}, {ButtonLeft, KeyW}, {ButtonLaser, KeyQ}, {ButtonDecide, KeyTab}},
-         {{ButtonDown, 7}, {ButtonLaser, 12}},
-         {200, 205, 208, 203, 44, 45, 45, 44, 46, 42, 1, 3, 2, 0, 1, 4, 5, 5, 7, 4, 9, 31}},
+         {{ButtonDown, 7}, {ButtonLaser, 12}, {ButtonUp, 21}},
+         {200, 205, 208, KeyW, 44, 45, 45, 44, 46, 42, 1, 21, 2, 0, 1, 4, 5, 5, 7, 4, 9, 31}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -283,6 +296,39 @@ TEST_F(Options, AKeyWithoutAGlyphBlocksTheAssignmentEvenWithAnotherKeyHeld) {
     HarnessReleaseKey(KeyTab);
     Frame();
     EXPECT_EQ(OptionsState.workKeys[0], KeyQ);
+}
+
+// With W, A, S, D set by hand as the directions, the key mode takes none of them, alone or beside
+// another key: it takes the lowest key down that steers nothing, as the pad mode takes no direction
+// bit.
+TEST_F(Options, TheKeyModeNeverGivesADirectionsKeyToAButton) {
+    const int32_t directions[4] = {KeyW, KeyD, KeyS, KeyA};
+    std::copy(std::begin(directions), std::end(directions), KeyConfig.keys + ButtonUp);
+    PassWipeIn();
+    Frame({ButtonRight});
+    ASSERT_EQ(OptionsState.mode, OptionsKeyConfig);
+    const OptionsStateRecord entered = OptionsState;
+    struct Case {
+        const char* what;
+        std::vector<int32_t> held;
+        int32_t workKeys[KeyRowCount];  // SHOT, LASER, BOMB, PAUSE, DECIDE, CANCEL
+    };
+    const Case cases[] = {
+        {"W", {KeyW}, {KeyX, KeyZ, KeyC, 42, KeyZ, KeyX}},
+        {"A", {KeyA}, {KeyX, KeyZ, KeyC, 42, KeyZ, KeyX}},
+        {"S", {KeyS}, {KeyX, KeyZ, KeyC, 42, KeyZ, KeyX}},
+        {"D", {KeyD}, {KeyX, KeyZ, KeyC, 42, KeyZ, KeyX}},
+        {"D with LASER's Z", {KeyD, KeyZ}, {KeyZ, KeyX, KeyC, 42, KeyZ, KeyX}},
+        {"A and S with BOMB's C", {KeyA, KeyS, KeyC}, {KeyC, KeyZ, KeyX, 42, KeyZ, KeyX}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OptionsState = entered;
+        for (int32_t key : c.held) HarnessHoldKey(key);
+        Frame();
+        HarnessReleaseAllKeys();
+        for (int32_t row = 0; row < KeyRowCount; row++) EXPECT_EQ(OptionsState.workKeys[row], c.workKeys[row]) << "row " << row;
+    }
 }
 
 TEST_F(Options, LeavingTheKeyModeWritesConfigDatAndTheRowsWrap) {
@@ -512,39 +558,47 @@ TEST_F(OptionsInTheGame, AKeyChosenOnTheScreenIsTheKeyOfTheNextStart) {
     EXPECT_EQ(KeyConfig.keys[ButtonShot], KeyQ);
 }
 
-// A player who steers with W, A, S, D (set by hand in config.dat) keeps them through the key mode,
-// a restart and DEFAULT. D (Right) enters KEY CONFIG and A (Left) leaves it, and the key mode gives
-// the held A to SHOT on the way out; the next start finds SHOT on Left's key and puts the buttons
-// back (Q on DECIDE too), keeping the directions; DEFAULT then writes them into config.dat again,
-// and the menus still move with S and W.
+// A player who steers with W, A, S, D (set by hand in config.dat) keeps them and every button
+// through the key mode, a restart and DEFAULT. D (Right) enters KEY CONFIG, S and W step through all
+// of its rows and A (Left) leaves it: the key mode gives none of them to a button, so config.dat is
+// written back as it was (Q on DECIDE too) and the next start reads it unchanged; DEFAULT then puts
+// the buttons back and keeps the directions, and the menus still move with S and W.
 TEST_F(OptionsInTheGame, HandSetDirectionKeysSurviveTheKeyModeARestartAndDefault) {
-    constexpr int32_t KeyA = 30, KeyS = 31, KeyD = 32;
-    const int32_t directions[4] = {KeyW, KeyD, KeyS, KeyA};
-    HarnessWriteFile("config.dat", Int32Bytes({KeyW, KeyD, KeyS, KeyA, KeyQ, 45, 45, 44, 46, 42, 1,
-                                               3, 2, 0, 1, 4, 5, 5, 7, 4, 9, 31}));
+    const std::vector<int32_t> handSet = {KeyW, KeyD, KeyS, KeyA, KeyQ, 45, 45, 44, 46, 42, 1,
+                                          3,    2,    0,    1,    4,    5,  5,  7,  4,  9,  31};
+    HarnessWriteFile("config.dat", Int32Bytes(handSet));
     ASSERT_NO_FATAL_FAILURE(OpenOptions(KeyS, KeyQ));
     Tap(KeyD, 2);
     ASSERT_EQ(OptionsState.mode, OptionsKeyConfig);
+    int32_t row = 0;
+    for (int32_t step : {+1, -1}) {
+        for (int32_t i = 0; i < KeyRowCount; i++) {
+            Tap(step > 0 ? KeyS : KeyW, 2);
+            row = (row + step + KeyRowCount) % KeyRowCount;
+            ASSERT_EQ(OptionsState.keyRow, row);
+        }
+    }
     Tap(KeyA, 2);
     ASSERT_EQ(OptionsState.mode, OptionsMenu);
-    EXPECT_EQ(FileInt32(HarnessReadFile("config.dat"), 4 * ButtonShot), KeyA);
+    EXPECT_EQ(FileInt32s(HarnessReadFile("config.dat")), handSet);
 
     GameShutdown();
-    ASSERT_NO_FATAL_FAILURE(OpenOptions(KeyS, KeyZ));
-    for (int32_t b = ButtonUp; b <= ButtonLeft; b++) EXPECT_EQ(KeyConfig.keys[b], directions[b]) << "direction " << b;
-    EXPECT_EQ(KeyConfig.keys[ButtonShot], KeyX);
-    EXPECT_EQ(KeyConfig.keys[ButtonDecide], KeyZ);
+    KeyConfig = KeyConfigRecord{};
+    ASSERT_NO_FATAL_FAILURE(OpenOptions(KeyS, KeyQ));
+    for (int32_t b = 0; b < InputButtonCount; b++) {
+        EXPECT_EQ(KeyConfig.keys[b], handSet[b]) << "key of button " << b;
+        EXPECT_EQ(KeyConfig.padBits[b], handSet[InputButtonCount + b]) << "pad bit of button " << b;
+    }
 
     // No pad: S steps over PAD CONFIG onto DEFAULT.
     Tap(KeyS, 2);
     ASSERT_EQ(OptionsState.cursor, ItemDefaults);
-    Tap(KeyZ, 2);
-    const std::vector<uint8_t> file = HarnessReadFile("config.dat");
-    for (int32_t b = ButtonUp; b <= ButtonLeft; b++) {
-        EXPECT_EQ(FileInt32(file, 4 * b), directions[b]) << "direction " << b;
-        EXPECT_EQ(KeyConfig.keys[b], directions[b]) << "direction " << b;
-    }
-    EXPECT_EQ(FileInt32(file, 4 * ButtonShot), KeyX);
+    Tap(KeyQ, 2);
+    std::vector<int32_t> defaulted = handSet;
+    const int32_t defaultKeys[] = {KeyZ, KeyX, KeyX, KeyZ, KeyC, 42};  // DECIDE to PAUSE
+    std::copy(std::begin(defaultKeys), std::end(defaultKeys), defaulted.begin() + ButtonDecide);
+    EXPECT_EQ(FileInt32s(HarnessReadFile("config.dat")), defaulted);
+    for (int32_t b = ButtonUp; b <= ButtonLeft; b++) EXPECT_EQ(KeyConfig.keys[b], handSet[b]) << "direction " << b;
     Tap(KeyS, 2);
     EXPECT_EQ(OptionsState.cursor, ItemScreenMode);
     Tap(KeyW, 2);
