@@ -103,6 +103,18 @@ static void LeaveOutWaylandWithoutItsDesktop() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
+// Why no desktop opened, said with the X display it was looked for on: a mistyped DISPLAY or an X
+// server that has gone away is what the player can put right. A driver named in SDL_VIDEODRIVER
+// other than X11's looked for no X display, and then the line keeps to SDL's word.
+static void ReportNoDisplay(const char* why) {
+    const char* drivers = SDL_getenv("SDL_VIDEODRIVER");
+    const char* display = SDL_getenv("DISPLAY");
+    std::string detail = why;
+    if (display && (!drivers || SDL_strcasestr(drivers, "x11")))
+        detail += std::string(": cannot open the X display at DISPLAY=") + display;
+    ReportPlatformProblem("no display, the game cannot start", detail.c_str());
+}
+
 // The desktop, the window, its renderer and the back buffer; false, said in one line on stderr,
 // when the game cannot be shown.
 static bool StartDesktop() {
@@ -112,7 +124,7 @@ static bool StartDesktop() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     LeaveOutWaylandWithoutItsDesktop();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        ReportPlatformProblem("no display, the game cannot start", SDL_GetError());
+        ReportNoDisplay(SDL_GetError());
         return false;
     }
     // Without a desktop SDL falls back to drawing off screen, where nobody could see or close the
@@ -120,7 +132,7 @@ static bool StartDesktop() {
     const char* driver = SDL_GetCurrentVideoDriver();
     bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
     if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
-        ReportPlatformProblem("no display, the game cannot start", "no desktop to open the window on");
+        ReportNoDisplay("no desktop to open the window on");
         SDL_Quit();
         return false;
     }

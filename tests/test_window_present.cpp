@@ -618,14 +618,21 @@ TEST(GameStart, WithoutADisplayTheGameSaysSoInOneLineAndExitsWithAFailure) {
     ASSERT_FALSE(folder.empty());
     const std::string dead = DeadDisplay();
     ASSERT_FALSE(dead.empty());
+    // The line names the X display it could not open, whole (the value is the last thing said);
+    // where no X display was looked for, it names none.
     struct Case {
         std::vector<std::pair<const char*, const char*>> environment;
+        std::string names;
         const char* what;
     };
+    const std::string deadNamed = "DISPLAY=" + dead + ")\n";
     const Case cases[] = {
-        {{{"DISPLAY", nullptr}}, "DISPLAY unset"},
-        {{{"DISPLAY", dead.c_str()}}, "no X server at DISPLAY"},
-        {{{"SDL_VIDEODRIVER", "nosuch"}}, "SDL_VIDEODRIVER naming a driver SDL does not have"},
+        {{{"DISPLAY", nullptr}}, "", "DISPLAY unset"},
+        {{{"DISPLAY", dead.c_str()}}, deadNamed, "no X server at DISPLAY"},
+        {{{"DISPLAY", "foo:bar"}}, "DISPLAY=foo:bar)\n", "a DISPLAY that is no display's name"},
+        {{{"DISPLAY", dead.c_str()}, {"SDL_VIDEODRIVER", "x11"}}, deadNamed, "X11 asked for by name, no X server"},
+        {{{"DISPLAY", dead.c_str()}, {"SDL_VIDEODRIVER", "nosuch"}}, "",
+         "SDL_VIDEODRIVER naming a driver SDL does not have"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -639,6 +646,10 @@ TEST(GameStart, WithoutADisplayTheGameSaysSoInOneLineAndExitsWithAFailure) {
         const std::string text = HarnessReadText(said);
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
         EXPECT_EQ(text.rfind("trenova: no display, the game cannot start (", 0), 0u) << text;
+        if (c.names.empty())
+            EXPECT_EQ(text.find("DISPLAY"), std::string::npos) << text;
+        else
+            EXPECT_NE(text.find(c.names), std::string::npos) << text;
     }
 }
 
