@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -24,10 +25,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // Stands in for cmake: a build with nothing to do, saying what one says, taking a while when asked
-// to. Two at once in one build folder leave a note.
+// to, or building until the hold file goes. Two at once in one build folder leave a note.
 constexpr const char* FakeCmake = R"(#!/bin/bash
 mkdir "$FAKE_ROOT/building" 2>/dev/null || touch "$FAKE_ROOT/two-builds-at-once"
 sleep "${FAKE_BUILD_SECONDS:-0}"
+while [[ -n ${FAKE_BUILD_HOLD:-} && -e $FAKE_BUILD_HOLD ]]; do sleep 0.02; done
 rmdir "$FAKE_ROOT/building" 2>/dev/null
 echo "[0/2] Re-checking globbed directories..."
 echo "ninja: no work to do."
@@ -128,11 +130,24 @@ protected:
     // The folders the stand-in game was started in, one a start.
     std::vector<std::string> Games() { return Lines(HarnessReadText(root / "games")); }
 
-    bool WaitForGames(size_t count) {
+    // Whether `done` came true within 30 s.
+    bool WaitFor(const std::function<bool()>& done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (Games().size() < count && std::chrono::steady_clock::now() < deadline)
+        while (!done() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return Games().size() >= count;
+        return done();
+    }
+
+    bool WaitForGames(size_t count) {
+        return WaitFor([&] { return Games().size() >= count; });
+    }
+
+    // Starts play.sh with a build that runs until the hold file goes, and waits until it builds.
+    pid_t LaunchBuilding(const std::string& name, const fs::path& hold) {
+        WriteText(hold, "");
+        const pid_t building = Launch(name, {{"FAKE_BUILD_HOLD", hold.string()}});
+        EXPECT_TRUE(WaitFor([&] { return fs::exists(root / "building"); })) << "the build never began";
+        return building;
     }
 
     fs::perms ModeOf(const fs::path& folder) { return fs::status(folder).permissions() & fs::perms::all; }
@@ -192,6 +207,53 @@ TEST_F(PlayScript, ASecondStartOnOneDataFolderIsRefusedInOneLineUntilTheGameEnds
     EXPECT_EQ(after.code, 0) << after.err;
     EXPECT_EQ(Games().size(), 3u);
     fs::remove(hold);
+}
+
+// A start that comes while another start on the same data folder builds is refused too, but its
+// line says that a build is running, not that a game plays.
+TEST_F(PlayScript, ASecondStartDuringABuildOnOneDataFolderSaysABuildIsRunning) {
+    const fs::path data = home / ".local/share/trenova";
+    const fs::path hold = root / "hold";
+    const pid_t building = LaunchBuilding("first", hold);
+
+    PlayRun second = Play();
+    EXPECT_EQ(second.code, 1);
+    ASSERT_EQ(Lines(second.err).size(), 1u) << second.err;
+    EXPECT_NE(second.err.find(data.string()), std::string::npos) << second.err;
+    EXPECT_NE(second.err.find("another start is building"), std::string::npos) << second.err;
+    EXPECT_EQ(second.err.find("already playing"), std::string::npos) << second.err;
+
+    // The first start plays once its build is done.
+    fs::remove(hold);
+    EXPECT_EQ(Finish(building, "first").code, 0);
+    EXPECT_EQ(Games(), std::vector<std::string>{data.string()});
+}
+
+// A start killed while it builds leaves its build running on; that build must not keep the data
+// folder, so the next start waits for the build, as any start does, and then plays.
+TEST_F(PlayScript, AStartKilledDuringItsBuildLeavesTheDataFolderFree) {
+    const fs::path data = home / ".local/share/trenova";
+    const fs::path hold = root / "hold";
+    const pid_t killed = LaunchBuilding("killed", hold);
+    kill(killed, SIGKILL);
+    Finish(killed, "killed");
+
+    // The next start comes while the left build still runs: it waits for that build, or it has
+    // already ended, refused.
+    const pid_t next = Launch("next", {});
+    bool ended = false;
+    int status = 0;
+    EXPECT_TRUE(WaitFor([&] {
+        ended = ended || waitpid(next, &status, WNOHANG) == next;
+        return ended || HarnessReadText(root / "next.err").find("waiting for the build") != std::string::npos;
+    }));
+    fs::remove(hold);
+    if (!ended) waitpid(next, &status, 0);
+    const std::string said = HarnessReadText(root / "next.err");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+    EXPECT_EQ(said.find("already playing"), std::string::npos) << said;
+    EXPECT_EQ(Games(), std::vector<std::string>{data.string()});
+    EXPECT_FALSE(fs::exists(root / "two-builds-at-once"));
 }
 
 TEST_F(PlayScript, XdgDataHomeCountsOnlyAsAnAbsolutePath) {

@@ -26,12 +26,21 @@ fi
 
 # One game per data folder: each game writes its whole record, so a second one would undo what
 # the first kept. The lock belongs to an open file that the game inherits through exec, so it is
-# held as long as the game runs and goes with it however the game ends.
+# held as long as the game runs and goes with it however the game ends. Until the game starts, the
+# start that holds it also holds build.lock, so that a second start can tell a build for a game to
+# come from a game playing; a second start only looks, with a shared lock, so that two looking at
+# once never see each other.
 exec {data_lock}>>"$data_dir/play.lock"
+exec {starting}>>"$data_dir/build.lock"
 if ! flock -n "$data_lock"; then
-  echo "play.sh: another game is already playing from $data_dir; one game per data folder" >&2
+  if flock -s -n "$starting"; then
+    echo "play.sh: another game is already playing from $data_dir; one game per data folder" >&2
+  else
+    echo "play.sh: another start is building the game to play from $data_dir; one game per data folder" >&2
+  fi
   exit 1
 fi
+flock "$starting"
 
 # Records an earlier version left in the build's game folder come along once, when the data
 # folder is made: a record the player deletes later stays deleted.
@@ -41,7 +50,10 @@ if $made; then
   done
 fi
 
-bash tools/setup.sh trenova
+# Neither lock goes to the build: killed while it builds, this script would leave the build
+# running on with them, and every start after it would be refused while no game plays. The build
+# folder's own lock keeps two builds apart.
+bash tools/setup.sh trenova {data_lock}>&- {starting}>&-
 game_dir=$(cd "$game_dir" && pwd)
 for folder in "$game_dir"/*/; do
   name=$(basename "$folder")
@@ -55,4 +67,4 @@ for folder in "$game_dir"/*/; do
   fi
 done
 cd "$data_dir"
-exec "$game_dir/trenova"
+exec "$game_dir/trenova" {starting}>&-
