@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl_internal.h"
+#include "platform/song_score.h"
 #include "tests/audio_test_files.h"
 #include "tools/assetgen/audio_wav.h"
 #include "tools/assetgen/midi_writer.h"
@@ -334,15 +336,36 @@ TEST_F(MixerTest, LoadsEverySoundEffect) {
     }
 }
 
-TEST_F(MixerTest, LoadsEverySongAsMidi) {
+// What the song player plays of each song is what the file holds: every note struck, in the order
+// of its time, at the time its tempos give it, and a pass as long as the song.
+TEST(Songs, ReadIntoTheEventsTheSongPlayerPlays) {
     for (const std::string& file : ManifestFiles(AssetKind::Song)) {
-        std::string path = GamePath(file);
-        Mix_Music* music = Mix_LoadMUS(path.c_str());
-        EXPECT_NE(music, nullptr) << file << ": " << Mix_GetError();
-        if (music != nullptr) {
-            EXPECT_EQ(Mix_GetMusicType(music), MUS_MID) << file;
-            Mix_FreeMusic(music);
-        }
+        SCOPED_TRACE(file);
+        const Midi midi = ReadMidi(ReadBytes(file));
+        ASSERT_TRUE(midi.valid);
+        SongScore score;
+        ASSERT_TRUE(MidiSongFilePlayable(GamePath(file).c_str(), &score));
+        // Microseconds times the division at each tick, the tempos taken as they come.
+        auto timeOf = [&](uint32_t tick) {
+            uint64_t time = 0, tempo = 500000;
+            uint32_t from = 0;
+            for (const auto& [at, microseconds] : midi.tempos) {
+                if (at >= tick) break;
+                time += uint64_t(at - from) * tempo;
+                from = at;
+                tempo = microseconds;
+            }
+            return time + uint64_t(tick - from) * tempo;
+        };
+        EXPECT_EQ(score.division, midi.division);
+        EXPECT_EQ(score.length, timeOf(midi.endTick));
+        std::multiset<uint64_t> struck, expected;
+        for (const SongScoreEvent& event : score.events)
+            if ((event.status & 0xF0) == 0x90 && event.data2 > 0) struck.insert(event.time);
+        for (const MidiNote& note : midi.notes) expected.insert(timeOf(note.on));
+        EXPECT_EQ(struck, expected);
+        EXPECT_TRUE(std::is_sorted(score.events.begin(), score.events.end(),
+                                   [](const SongScoreEvent& a, const SongScoreEvent& b) { return a.time < b.time; }));
     }
 }
 

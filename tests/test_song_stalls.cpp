@@ -386,6 +386,12 @@ std::vector<uint8_t> Repeat(uint32_t count, const std::vector<uint8_t>& bytes) {
     return all;
 }
 
+// A SoundFont NRPN on channel 0: generator `generator` moved by `amount` of its units.
+std::vector<uint8_t> Nrpn(uint32_t delta, uint8_t generator, int32_t amount) {
+    const int32_t value = 8192 + amount;
+    return Join({Vlq(delta), {0xB0, 99, 120, 0, 0xB0, 98, generator, 0, 0xB0, 6, uint8_t(value >> 7 & 0x7F), 0, 0xB0, 38, uint8_t(value & 0x7F)}});
+}
+
 // `count` notes struck at tick 0 (running status), released `ticks` later.
 std::vector<uint8_t> Crowd(uint32_t count, uint32_t ticks) {
     std::vector<uint8_t> events = {0, 0x90, 36, 100};
@@ -491,6 +497,13 @@ std::vector<OddSong> OddSongs() {
         {"that song with one event more in each stretch", busiest(57), false},
         {"8 exclusives at once", OneTrack(Join({Repeat(8, {0, 0xF0, 5, 0x7E, 0x7F, 9, 1, 0xF7}), beat})), true},
         {"9 exclusives at once", OneTrack(Join({Repeat(9, {0, 0xF0, 5, 0x7E, 0x7F, 9, 1, 0xF7}), beat})), false},
+        // SoundFont NRPNs reach the soundfont's generators, which no song of the game touches.
+        {"a SoundFont NRPN raising a filter's resonance to its top while the cutoff sweeps",
+         OneTrack(Join({Nrpn(0, 9, 960), Nrpn(0, 8, -4000), beat, Nrpn(0, 8, 6000), beat})), false},
+        {"SoundFont NRPNs tuning a note past 120 semitones and shrinking its loop to 2 samples",
+         OneTrack(Join({{0, 0xC0, 19}, Nrpn(0, 51, 120), Nrpn(0, 3, -8000), Nrpn(0, 2, 8000), beat})), false},
+        {"a SoundFont NRPN stretching every release to its longest", OneTrack(Join({Nrpn(0, 38, 8191), beat})), false},
+        {"a general NRPN, which the soundfont never sees", OneTrack(Join({{0, 0xB0, 99, 1, 0, 0xB0, 98, 8, 0, 0xB0, 6, 64}, beat})), true},
         // Texts a tick apart, a note and the end of the track.
         {"32,768 events in a pass", OneTrack(Join({Repeat(32765, {1, 0xFF, 0x01, 0}), beat})), true},
         {"32,769 events in a pass", OneTrack(Join({Repeat(32766, {1, 0xFF, 0x01, 0}), beat})), false},
@@ -498,7 +511,7 @@ std::vector<OddSong> OddSongs() {
 }
 
 // Floods that a song can hold within its megabyte: each would keep the synthesizer busier than the
-// sound lasts, inside the mixer's lock, and make it write a line to stderr for every event.
+// sound lasts and make it write a line to stderr for every event.
 std::vector<OddSong> Floods() {
     const std::vector<uint8_t> beat = Note(96);
     const std::vector<uint8_t> reset = {0, 0xB0, 0x79, 0};  // reset all controllers
@@ -537,9 +550,23 @@ TEST(SongCheck, EveryOddSongItLetsThroughPlaysWithoutStalling) { CheckAndPlay(Od
 // call waits on the synthesizer, and the song is named once.
 TEST(SongCheck, FloodsOfEventsAreRefusedAndNeverStallTheGame) { CheckAndPlay(Floods(), true); }
 
-// In a child on the disk audio driver (UseDiskAudio), plays `song` for a second, stops it with
-// `fadeOutMs` and lets the device play on for `afterMs`; returns the device's output and, through
-// `stopAt`, the frame of the output at which the stop was asked for; empty when the child failed.
+// In a child on the disk audio driver (UseDiskAudio): waits until the device's output has sounded
+// above a murmur since frame `from`, for at most `withinMs`; false when it never did.
+bool WaitUntilSounding(const std::string& output, int64_t from, int32_t withinMs) {
+    for (int32_t waited = 0; waited < withinMs; waited += 20) {
+        const std::vector<int16_t> samples = HarnessReadSamples(output);
+        for (size_t i = size_t(std::max<int64_t>(0, from)) * 2; i < samples.size(); ++i)
+            if (std::abs(int32_t(samples[i])) > 1000) return true;
+        SDL_Delay(20);
+    }
+    return false;
+}
+
+// In a child on the disk audio driver (UseDiskAudio), plays `song` until it has sounded for half a
+// second (the soundfont loads meanwhile, slower on a busy machine or in a sanitizer build), stops it
+// with `fadeOutMs` and lets the device play on for `afterMs`; returns the device's output and,
+// through `stopAt`, the frame of the output at which the stop was asked for; empty when the child
+// failed or the song never sounded.
 std::vector<int16_t> PlayAndStop(const char* name, const std::string& song, int32_t fadeOutMs, int32_t afterMs,
                                  int64_t* stopAt) {
     const std::string output = std::string(name) + ".raw", stopped = std::string(name) + ".stop";
@@ -550,7 +577,8 @@ std::vector<int16_t> PlayAndStop(const char* name, const std::string& song, int3
         if (SystemInit() != 0 || GGS4OpenDevice(0, nullptr) != 0) _exit(3);
         GGS4AddListFromFileA(song.c_str(), 0, 1);
         GGS4Play(0, 1, 0, 0, 0);
-        SDL_Delay(1000);
+        if (!WaitUntilSounding(output, 0, 5000)) _exit(4);
+        SDL_Delay(500);
         const int64_t at = FileBytes(output) / 4;
         GGS4Stop(fadeOutMs);
         SDL_Delay(uint32_t(afterMs));
@@ -575,6 +603,8 @@ int32_t PeakOf(const std::vector<int16_t>& samples, int64_t from, int64_t to) {
 }
 
 double MeanLevelOf(const std::vector<int16_t>& samples, int64_t from, int64_t to) {
+    from = std::clamp<int64_t>(from, 0, int64_t(samples.size() / 2));
+    to = std::clamp<int64_t>(to, from, int64_t(samples.size() / 2));
     double sum = 0;
     for (int64_t i = from * 2; i < to * 2; ++i) sum += std::abs(double(samples[size_t(i)]));
     return sum / double(std::max<int64_t>(1, 2 * (to - from)));
@@ -739,6 +769,168 @@ TEST(SongCheck, SongsThatOutrunTheSynthesizerCostTheGameAtMostItsMusic) {
     std::vector<std::vector<std::string>> said = PlayEachWithoutStalling(songs, 3000, 1);
     for (size_t i = 0; i < said.size(); ++i) {
         for (const std::string& line : said[i]) EXPECT_NE(line.find(songs[i].second), std::string::npos) << line;
+    }
+}
+
+// What a child that ran a script on the real song player left behind.
+struct ChildRun {
+    bool ended = false;                // it ran its script to the end, in time
+    std::vector<int16_t> output;       // the sound device's output
+    std::vector<std::string> said;     // its lines on stderr
+    std::vector<int64_t> marks;        // what its script noted down, in order
+};
+
+// In a child on the disk audio driver (UseDiskAudio), opens the real platform and the song player,
+// runs `script` with the device's output file and a list to note numbers down in, then quits as
+// Esc does.
+ChildRun RunChild(const std::string& name, const std::function<void(const std::string&, std::vector<int64_t>&)>& script) {
+    const std::string output = name + ".raw", said = name + ".said", marks = name + ".marks";
+    std::remove(marks.c_str());
+    const pid_t child = fork();
+    if (child == 0) {
+        UseDiskAudio(output);
+        if (!freopen(said.c_str(), "w", stderr) || setvbuf(stderr, nullptr, _IONBF, 0) != 0) _exit(3);
+        if (SystemInit() != 0 || GGS4OpenDevice(0, nullptr) != 0) _exit(3);
+        // SDL's disk driver says where it writes, once, at its start; that is no word of the game's.
+        if (!freopen(said.c_str(), "w", stderr) || setvbuf(stderr, nullptr, _IONBF, 0) != 0) _exit(3);
+        std::vector<int64_t> noted;
+        script(output, noted);
+        std::string text;
+        for (int64_t value : noted) text += std::to_string(value) + "\n";
+        HarnessWriteFile(marks, std::vector<uint8_t>(text.begin(), text.end()));
+        _exit(0);
+    }
+    ChildRun run;
+    run.ended = HarnessChildEndsWell(child, std::chrono::steady_clock::now() + std::chrono::seconds(30));
+    run.output = HarnessReadSamples(output);
+    run.said = LinesOf(said);
+    for (const std::string& line : LinesOf(marks)) run.marks.push_back(std::stoll(line));
+    return run;
+}
+
+// The milliseconds from a quit as Esc asks for it to its end.
+int64_t QuitMs() {
+    const auto quitting = std::chrono::steady_clock::now();
+    SystemEnd();
+    GGS4CloseDevice();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - quitting).count();
+}
+
+// An organ chord held for minutes: a song whose level stands still.
+std::string WriteHeldChord(const std::string& folder) {
+    const std::string organ = (fs::path(folder) / "held chord.mid").string();
+    HarnessWriteFile(organ, OneTrack(Join({{0, 0xC0, 19, 0, 0x90, 55, 100, 0, 0x90, 64, 100}, Note(96 * 400)})));
+    return organ;
+}
+
+// A busy machine can keep the song thread off the processor for a while: the song rendered ahead
+// plays on meanwhile, and the song goes on without a gap once the thread is back.
+TEST(SongCheck, ASongThreadHeldOffForAQuarterSecondLeavesNoGap) {
+    std::string folder = HarnessEnterTempFolder();
+    const std::string organ = WriteHeldChord(folder);
+    ChildRun run = RunChild("held", [&](const std::string& output, std::vector<int64_t>& marks) {
+        GGS4AddListFromFileA(organ.c_str(), 0, 1);
+        GGS4Play(0, 1, 0, 0, 0);
+        if (!WaitUntilSounding(output, 0, 5000)) _exit(4);
+        // Long enough for the thread to have filled all it keeps ahead.
+        SDL_Delay(1000);
+        marks.push_back(FileBytes(output) / 4);
+        MusicHoldSongThread(250);
+        SDL_Delay(1500);
+        marks.push_back(FileBytes(output) / 4);
+        QuitMs();
+    });
+    ASSERT_TRUE(run.ended);
+    ASSERT_EQ(run.marks.size(), 2u);
+    EXPECT_TRUE(run.said.empty()) << run.said[0];
+    // The chord never falls silent for a moment between the hold and a second and a half after it.
+    int64_t silent = 0, longest = 0;
+    for (int64_t frame = run.marks[0]; frame < std::min<int64_t>(run.marks[1], int64_t(run.output.size() / 2)); ++frame) {
+        silent = std::abs(int32_t(run.output[size_t(2 * frame)])) <= 16 ? silent + 1 : 0;
+        longest = std::max(longest, silent);
+    }
+    EXPECT_LT(longest, 44) << "frames of silence in a row";
+    EXPECT_GT(run.marks[1] - run.marks[0], 44100) << "the device played on";
+}
+
+// A song that falls behind its sound, because the synthesizer takes longer than it lasts on this
+// machine or because its events come faster than the synthesizer can take them, is let go: it is
+// named once, and the music stays silent until the next song, while the effects play on.
+TEST(SongCheck, ASongThatFallsBehindIsLetGoAndNamedOnce) {
+    std::string folder = HarnessEnterTempFolder();
+    const std::string organ = (fs::path(folder) / "organ resets.mid").string();
+    HarnessWriteFile(organ, Outrunners()[2].bytes);
+    const struct Case {
+        const char* what;
+        std::string song;
+        int64_t burdenNs;  // added to every block the song thread renders (5.8 ms of sound)
+    } cases[] = {
+        {"a song of the game on a synthesizer slower than its sound", GamePath("music/event20_v20.mid"), 8'000'000},
+        {"resets of 256 organ voices faster than the synthesizer takes them", organ, 0},
+    };
+    const std::string effect = GamePath("sound/kachi05.wav");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChildRun run = RunChild("behind", [&](const std::string& output, std::vector<int64_t>& marks) {
+            GGS4AddListFromFileA(c.song.c_str(), 0, 1);
+            const int32_t sound = SoundLoad(effect.c_str(), 3, -1);
+            MusicBurdenSongThread(c.burdenNs);
+            GGS4Play(0, 1, 0, 0, 0);
+            SDL_Delay(3000);
+            marks.push_back(FileBytes(output) / 4);
+            // The effects still sound.
+            SoundPlay(sound, 1, 1);
+            SDL_Delay(300);
+            marks.push_back(FileBytes(output) / 4);
+            QuitMs();
+        });
+        ASSERT_TRUE(run.ended);
+        ASSERT_EQ(run.marks.size(), 2u);
+        ASSERT_EQ(run.said.size(), 1u);
+        EXPECT_NE(run.said[0].find(c.song), std::string::npos) << run.said[0];
+        EXPECT_NE(run.said[0].find("than it can play in time"), std::string::npos) << run.said[0];
+        EXPECT_LE(PeakOf(run.output, run.marks[0] - 44100, run.marks[0]), 16) << "the song still plays";
+        EXPECT_GT(PeakOf(run.output, run.marks[0], run.marks[1]), 1000) << "the effect";
+    }
+}
+
+// Quitting, as Esc does, waits for the song thread no longer than its bound by the clock: caught
+// in a long call, or just started, the thread is left behind and the game ends.
+TEST(SongCheck, QuittingWaitsNoLongerThanItsBoundForTheSongThread) {
+    std::string folder = HarnessEnterTempFolder();
+    const std::string organ = WriteHeldChord(folder);
+    const struct Case {
+        const char* what;
+        int32_t playAfterMs;  // from the opening of the song player; -1 for no play
+        int32_t holdMs;       // the song thread is kept from its work so long once it plays
+        int32_t quitAfterMs;  // from the play
+        int64_t quitFromMs, quitByMs;
+    } cases[] = {
+        {"the song thread caught in a call of 5 s", 0, 5000, 300, 150, 450},
+        {"a quit while the soundfont loads", -1, 0, 0, 0, 450},
+        {"a quit 100 ms after the first play", 0, 0, 100, 0, 450},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChildRun run = RunChild("quit", [&](const std::string&, std::vector<int64_t>& marks) {
+            GGS4AddListFromFileA(organ.c_str(), 0, 1);
+            if (c.playAfterMs >= 0) {
+                SDL_Delay(uint32_t(c.playAfterMs));
+                GGS4Play(0, 1, 0, 0, 0);
+                if (c.holdMs) {
+                    // Once the song sounds, the thread is working on it.
+                    SDL_Delay(1000);
+                    MusicHoldSongThread(c.holdMs);
+                }
+                SDL_Delay(uint32_t(c.quitAfterMs));
+            }
+            marks.push_back(QuitMs());
+        });
+        ASSERT_TRUE(run.ended);
+        ASSERT_EQ(run.marks.size(), 1u);
+        EXPECT_GE(run.marks[0], c.quitFromMs) << "ms to quit";
+        EXPECT_LE(run.marks[0], c.quitByMs) << "ms to quit";
+        EXPECT_TRUE(run.said.empty()) << run.said[0];
     }
 }
 
