@@ -21,6 +21,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -154,6 +155,7 @@ void RunSongThread(std::shared_ptr<SongStream> held) {
     SongStream& stream = *held;
     SongRing& ring = stream.ring;
     SongSynth* synth = stream.synth;
+    pthread_setname_np(pthread_self(), "songs");
     RaiseSongThreadPriority();
     bool loaded = SongSynthLoad(synth);
     if (!loaded && !stream.abandoned)
@@ -220,8 +222,13 @@ void RunSongThread(std::shared_ptr<SongStream> held) {
             }
             continue;
         }
+        // With a song, the thread looks again once the mixer has made room; in silence it sleeps
+        // until it is told what to play.
         std::unique_lock<std::mutex> waiting(stream.lock);
-        if (stream.commands.empty()) stream.wake.wait_for(waiting, std::chrono::milliseconds(10));
+        if (session)
+            stream.wake.wait_for(waiting, std::chrono::milliseconds(10), [&] { return !stream.commands.empty(); });
+        else
+            stream.wake.wait(waiting, [&] { return !stream.commands.empty(); });
     }
     SongSynthClose(synth);
     {
