@@ -144,6 +144,13 @@ bool ButtonOnADirection(const int32_t* fields, int32_t none) {
 bool MeetsAButton(const int32_t* fields, int32_t direction, int32_t none) {
     return Meets(fields, direction, ButtonDecide, ButtonEscape, none);
 }
+// Whether `direction` holds the key (or pad bit) that a button holds by default and holds still.
+bool MeetsADefaultButton(const int32_t* fields, const int32_t* defaults, int32_t direction, int32_t none) {
+    for (int32_t b = ButtonDecide; b <= ButtonEscape; b++) {
+        if (fields[b] == fields[direction] && fields[b] == defaults[b] && fields[b] != none) return true;
+    }
+    return false;
+}
 
 void RestoreDirections(int32_t* fields, const int32_t* defaults) {
     std::copy(defaults + ButtonUp, defaults + ButtonLeft + 1, fields + ButtonUp);
@@ -156,12 +163,18 @@ void RestoreButtons(int32_t* fields, const int32_t* defaults, int32_t lastButton
 }
 
 // The options screen never writes the directions, so a hand-set W, A, S, D is the player's own and
-// stays. Two directions on one key take the directions' defaults. A button on a direction's key
-// is the buttons' fault (a config.dat from a build whose key mode took the steering key held), so
-// the buttons take theirs. A direction that still meets a button, now at its default, was set on
-// that key by hand: that direction alone takes its default (no default button is on a direction's
-// default) and the good ones stay; should it then meet another direction, all four take theirs.
+// stays. Two directions on one key take the directions' defaults. A direction on the key that a
+// button holds by default was set there by hand: that direction alone takes its default, and the
+// good ones and the player's buttons stay. A button on a direction's key otherwise is the buttons'
+// fault (a config.dat from a build whose key mode took the steering key held), so the buttons take
+// theirs. A direction that still meets a button, now at its default, then takes its own default
+// too (no default button is on a direction's default); should a direction sent back meet another
+// direction, all four take theirs.
 void KeepDirectionsApart(int32_t* fields, const int32_t* defaults, int32_t lastButton, int32_t none) {
+    if (DirectionsShare(fields, none)) RestoreDirections(fields, defaults);
+    for (int32_t direction = ButtonUp; direction <= ButtonLeft; direction++) {
+        if (MeetsADefaultButton(fields, defaults, direction, none)) fields[direction] = defaults[direction];
+    }
     if (DirectionsShare(fields, none)) RestoreDirections(fields, defaults);
     if (!ButtonOnADirection(fields, none)) return;
     RestoreButtons(fields, defaults, lastButton);

@@ -278,6 +278,10 @@ TEST_F(CoreInput, ValuesTheOptionsScreenNeverWritesTakeTheirDefaults) {
         {"Up on DECIDE's Z, Down on the up arrow, Left on A", {{ButtonUp, 44}, {ButtonDown, 200}, {ButtonLeft, 30}}, {}},
         // SHOT on A sends the buttons back; Up then meets LASER's Z and goes back alone.
         {"Up on Z, Left on A, SHOT on A", {{ButtonUp, 44}, {ButtonLeft, 30}, {ButtonShot, 30}}, {{ButtonLeft, 30}}},
+        // The direction was set on a default button's key by hand: it alone goes back, and the
+        // player's own BOMB key stays.
+        {"Up on DECIDE's Z beside BOMB on Q", {{ButtonUp, 44}, {ButtonBomb, 16}}, {{ButtonBomb, 16}}},
+        {"pad Up on DECIDE's button beside pad BOMB on button 9", {{Pad + ButtonUp, 4}, {Pad + ButtonBomb, 12}}, {{Pad + ButtonBomb, 12}}},
         {"Up on CANCEL's Q, a menu key alone", {{ButtonCancel, 16}, {ButtonUp, 16}}, {{ButtonUp, 16}}},
         // What a key mode that took the A leaving it would have written: A on SHOT.
         {"W, A, S, D with SHOT on A", {{ButtonUp, 17}, {ButtonRight, 32}, {ButtonDown, 31}, {ButtonLeft, 30}, {ButtonShot, 30}},
