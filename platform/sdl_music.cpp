@@ -50,6 +50,8 @@ namespace {
 // (what a block costs under its length pays some of it back) can never be played in time. Processor
 // time, not the clock's: a busy machine that leaves the thread waiting is not the song's fault.
 constexpr int64_t LongestLagNs = 250'000'000;
+// The song thread renders at most this many blocks (46 ms) before it looks for new commands.
+constexpr int64_t BlocksAtOnce = 8;
 // Quitting waits this long for a song thread caught inside the synthesizer, then ends without it.
 constexpr auto LongestQuitWait = std::chrono::milliseconds(200);
 
@@ -171,11 +173,11 @@ void RunSongThread(std::shared_ptr<SongStream> held) {
         SongSynthStop(synth);
         session = 0;
     };
+    std::deque<Command> commands;
     for (;;) {
-        std::deque<Command> commands;
         {
             std::lock_guard<std::mutex> guard(stream.lock);
-            commands.swap(stream.commands);
+            if (!stream.commands.empty()) commands.swap(stream.commands);
         }
         bool quit = false;
         for (const Command& command : commands) quit = quit || command.kind == Command::Quit;
@@ -195,21 +197,27 @@ void RunSongThread(std::shared_ptr<SongStream> held) {
                 lagNs = 0;
             }
         }
+        commands.clear();
         if (session && ring.fadedOut == session) {
             SongSynthStop(synth);
             session = 0;
         }
         if (const int32_t hold = stream.holdMs.exchange(0)) std::this_thread::sleep_for(std::chrono::milliseconds(hold));
         if (session && SongRingHasRoom(ring, sessionFirst)) {
+            // A few blocks at a time, timed together, so that the clock is read seldom and new
+            // commands are looked at often.
+            const int64_t from = ThreadProcessorNs();
             SongRendered rendered = SongRendered::Sound;
-            int64_t took = SongRingRender(ring, synth, session, &rendered);
-            if (const int64_t burden = stream.burdenNs.load()) {
-                for (const int64_t from = ThreadProcessorNs(); ThreadProcessorNs() - from < burden;) {
+            int64_t blocks = 0;
+            for (; rendered == SongRendered::Sound && blocks < BlocksAtOnce && SongRingHasRoom(ring, sessionFirst); ++blocks) {
+                rendered = SongRingRender(ring, synth, session);
+                if (const int64_t burden = stream.burdenNs.load()) {
+                    for (const int64_t start = ThreadProcessorNs(); ThreadProcessorNs() - start < burden;) {
+                    }
                 }
-                took += burden;
             }
-            lagNs = std::max<int64_t>(0, lagNs + took - blockNs);
-            // A song that cannot be played is named as soon as the block that shows it is done,
+            lagNs = std::max<int64_t>(0, lagNs + ThreadProcessorNs() - from - blocks * blockNs);
+            // A song that cannot be played is named as soon as the blocks that show it are done,
             // before any song asked for meanwhile.
             if (rendered == SongRendered::OutOfBounds) {
                 letGo("drives the synthesizer out of bounds, its music stops");
@@ -226,7 +234,7 @@ void RunSongThread(std::shared_ptr<SongStream> held) {
         // until it is told what to play.
         std::unique_lock<std::mutex> waiting(stream.lock);
         if (session)
-            stream.wake.wait_for(waiting, std::chrono::milliseconds(10), [&] { return !stream.commands.empty(); });
+            stream.wake.wait_for(waiting, std::chrono::milliseconds(20), [&] { return !stream.commands.empty(); });
         else
             stream.wake.wait(waiting, [&] { return !stream.commands.empty(); });
     }

@@ -1,7 +1,5 @@
 #include "platform/song_stream.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -75,11 +73,6 @@ void PassOver(SongRing& ring, uint32_t session) {
     ring.read.store(read, std::memory_order_release);
 }
 
-int64_t ThreadProcessorNs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 }  // namespace
 
@@ -102,11 +95,9 @@ void SongRingMix(SongRing& ring, int16_t* out, int32_t frames) {
     }
 }
 
-int64_t SongRingRender(SongRing& ring, SongSynth* synth, uint32_t session, SongRendered* rendered) {
+SongRendered SongRingRender(SongRing& ring, SongSynth* synth, uint32_t session) {
     float left[SongBlockFrames], right[SongBlockFrames];
-    const int64_t start = ThreadProcessorNs();
-    *rendered = SongSynthRender(synth, left, right, SongBlockFrames);
-    const int64_t took = ThreadProcessorNs() - start;
+    const SongRendered rendered = SongSynthRender(synth, left, right, SongBlockFrames);
     const uint32_t at = ring.written.load(std::memory_order_relaxed);
     SongBlock& block = ring.blocks[at % SongRingBlocks];
     block.session = session;
@@ -115,7 +106,7 @@ int64_t SongRingRender(SongRing& ring, SongSynth* synth, uint32_t session, SongR
         block.stereo[2 * i + 1] = AddSample(0, right[i]);
     }
     ring.written.store(at + 1, std::memory_order_release);
-    return took;
+    return rendered;
 }
 
 

@@ -72,6 +72,5 @@ void SongRingMix(SongRing& ring, int16_t* out, int32_t frames);
 // The song thread. Whether the ring has room for another block of the session whose first block
 // went in at `sessionFirst`.
 bool SongRingHasRoom(const SongRing& ring, uint32_t sessionFirst);
-// Renders one block of the synthesizer's song for `session` into the ring, and says in `rendered`
-// how it went; returns the processor time the synthesizer took, in nanoseconds.
-int64_t SongRingRender(SongRing& ring, SongSynth* synth, uint32_t session, SongRendered* rendered);
+// Renders one block of the synthesizer's song for `session` into the ring; says how it went.
+SongRendered SongRingRender(SongRing& ring, SongSynth* synth, uint32_t session);

@@ -26,9 +26,10 @@ constexpr int32_t LongestEventLagMs = 250;
 constexpr float RunawayLevel = 8.0f;
 // What an event puts into the synthesizer's event queue, as measured on FluidSynth 2.3: a note
 // struck starts a voice or two at some 16 entries each, and may steal one; a note released ends
-// the voices of its key; a controller reaches every voice of its channel, a reset of all
-// controllers at some 9 entries a voice; a system exclusive such as a General MIDI reset reaches
-// every voice. The costs are set above what was measured.
+// the voices of its key, which no other note-off then finds sounding; a controller reaches every
+// voice of its channel, a reset of all controllers at some 9 entries a voice; a system exclusive
+// such as a General MIDI reset reaches every voice. The costs are set above what was measured, and
+// a piece hands over at most half the queue.
 constexpr int32_t NoteOnCost = 48;
 constexpr int32_t PerVoiceCost = 10;
 constexpr int32_t EventCost = 16;
@@ -77,13 +78,20 @@ int32_t VoicesOn(const SongSynth& s) {
     return all;
 }
 
-// What `event` may put into the event queue, and the voices it starts counted.
+// What `event` may put into the event queue. Only a controller, a bend, a pressure or an exclusive
+// reaches every voice of its channel (or of all); those need the voices counted.
+bool ReachesVoices(const SongScoreEvent& event) {
+    const uint8_t kind = event.status & 0xF0;
+    return kind == 0xA0 || kind == 0xB0 || kind == 0xD0 || kind == 0xE0 || kind == 0xF0;
+}
+
 int32_t CostOf(SongSynth& s, const SongScoreEvent& event) {
     const uint8_t kind = event.status & 0xF0, channel = event.status & 0x0F;
     if (kind == 0x90 && event.data2 > 0) {
         s.voicesOn[channel] += 2;
         return NoteOnCost;
     }
+    if (!ReachesVoices(event)) return EventCost;
     if (kind == 0xF0) return EventCost + PerVoiceCost * VoicesOn(s);
     return EventCost + PerVoiceCost * s.voicesOn[channel];
 }
@@ -122,7 +130,7 @@ bool Feed(SongSynth& s) {
     for (; s.next < events.size(); ++s.next) {
         const SongScoreEvent& event = events[s.next];
         if (FrameOf(s, event.time) + PieceFrames > s.played) break;
-        if (!counted) {
+        if (!counted && ReachesVoices(event)) {
             CountVoices(s);
             counted = true;
         }
@@ -144,6 +152,15 @@ void Advance(SongSynth& s, int32_t frames) {
     s.played -= s.passFrames;
     s.next = 0;
     fluid_synth_system_reset(s.synth);
+}
+
+// The frames, in whole pieces, that can be rendered at one go before the next event is handed
+// over (at the first piece that starts a whole piece after its time) or the song loops.
+int32_t FramesUntilNextEvent(const SongSynth& s, int32_t most) {
+    const std::vector<SongScoreEvent>& events = s.song->events;
+    const uint64_t due = s.next < events.size() ? FrameOf(s, events[s.next].time) + PieceFrames : s.passFrames;
+    const uint64_t until = due > s.played ? (due - s.played + PieceFrames - 1) / PieceFrames * PieceFrames : PieceFrames;
+    return int32_t(std::min<uint64_t>(uint64_t(most), std::max<uint64_t>(until, PieceFrames)));
 }
 
 bool InBounds(const float* samples, int32_t count) {
@@ -243,11 +260,17 @@ SongRendered SongSynthRender(SongSynth* s, float* left, float* right, int32_t fr
         return SongRendered::Sound;
     }
     bool behind = false;
-    for (int32_t done = 0; done < frames; done += PieceFrames) {
-        const int32_t piece = std::min(PieceFrames, frames - done);
-        if (s->song && !Feed(*s)) behind = true;
-        fluid_synth_write_float(s->synth, piece, left + done, 0, 1, right + done, 0, 1);
-        if (s->song) Advance(*s, piece);
+    // The synthesizer renders from one event to the next in one call: events only ever start a
+    // piece, so the sound is the same as rendering piece by piece, at a fraction of the calls.
+    for (int32_t done = 0; done < frames;) {
+        int32_t stretch = frames - done;
+        if (s->song) {
+            if (!Feed(*s)) behind = true;
+            stretch = FramesUntilNextEvent(*s, stretch);
+        }
+        fluid_synth_write_float(s->synth, stretch, left + done, 0, 1, right + done, 0, 1);
+        if (s->song) Advance(*s, stretch);
+        done += stretch;
     }
     if (!InBounds(left, frames) || !InBounds(right, frames)) {
         std::fill(left, left + frames, 0.0f);

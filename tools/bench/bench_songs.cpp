@@ -48,8 +48,7 @@ void BM_SongThreadBuffer(benchmark::State& state) {
     SongRingPlay(*ring, 1, true, 0);
     std::vector<int16_t> out(BufferFrames * 2);
     for (auto _ : state) {
-        SongRendered rendered;
-        for (int32_t block = 0; block < BufferFrames / SongBlockFrames; ++block) SongRingRender(*ring, Synth(), 1, &rendered);
+        for (int32_t block = 0; block < BufferFrames / SongBlockFrames; ++block) SongRingRender(*ring, Synth(), 1);
         state.PauseTiming();
         SongRingMix(*ring, out.data(), BufferFrames);
         state.ResumeTiming();
@@ -73,8 +72,7 @@ void BM_MixerCallbackWithSong(benchmark::State& state) {
     std::vector<int16_t> out(BufferFrames * 2);
     for (auto _ : state) {
         state.PauseTiming();
-        SongRendered rendered;
-        while (SongRingHasRoom(*ring, 0)) SongRingRender(*ring, Synth(), 1, &rendered);
+        while (SongRingHasRoom(*ring, 0)) SongRingRender(*ring, Synth(), 1);
         std::fill(out.begin(), out.end(), int16_t(0));
         state.ResumeTiming();
         SongRingMix(*ring, out.data(), BufferFrames);
