@@ -33,6 +33,22 @@ const QuarterTaps& Taps() {
 
 float& Input(MixLimiter& limiter, int32_t frame, int32_t channel) { return limiter.input[frame & RingMask][channel]; }
 
+// No point between two samples rises above the sum of a point's taps' sizes times the largest of the
+// samples it is drawn from.
+float LargestTapSum() {
+    float largest = 0.0f;
+    for (int32_t p = 0; p < 3; p += 1) {
+        float sum = 0.0f;
+        for (int32_t i = 0; i < 2 * LimiterReach; i += 1) sum += std::fabs(Taps().at[p][i]);
+        largest = std::max(largest, sum);
+    }
+    return largest;
+}
+
+bool Loud(MixLimiter& limiter, int32_t frame) {
+    return std::fabs(Input(limiter, frame, 0)) >= limiter.loudLevel || std::fabs(Input(limiter, frame, 1)) >= limiter.loudLevel;
+}
+
 // The highest |value| of the wave from frame k to frame k + 1, both included, over both channels.
 float StretchPeak(MixLimiter& limiter, int32_t k) {
     const QuarterTaps& taps = Taps();
@@ -67,6 +83,10 @@ void MixLimiterReset(MixLimiter& limiter, double makeUpDb, double ceilingDb, dou
         limiter.envelope[i] = 1.0f;
     }
     limiter.envelopeSum = LimiterHoldFrames;
+    // A little under the bound, so that the rounding of the sums never lets a peak through unseen.
+    limiter.loudLevel = limiter.ceiling / (LargestTapSum() * 1.001f);
+    limiter.loudFrames = 0;
+    limiter.turnedDownFrames = 0;
 }
 
 // Frame n comes in; the peak between frames k - 1 and k + 1 (k = n - LimiterReach) is known now, so frame k's
@@ -78,14 +98,23 @@ void MixLimiterReset(MixLimiter& limiter, double makeUpDb, double ceilingDb, dou
 void MixLimiterRun(MixLimiter& limiter, int16_t* stereo, int32_t frames) {
     for (int32_t f = 0; f < frames; f += 1) {
         const int32_t n = limiter.at;
+        // The frame that leaves the stretch's reach goes out of the count before frame n takes its place.
+        limiter.loudFrames -= Loud(limiter, n - 2 * LimiterReach);
         for (int32_t c = 0; c < 2; c += 1) Input(limiter, n, c) = limiter.makeUp * float(stereo[2 * f + c]) / 32768.0f;
+        limiter.loudFrames += Loud(limiter, n);
         const int32_t k = n - LimiterReach;
-        const float stretch = StretchPeak(limiter, k);
+        // With no loud frame within reach, no point of the stretch comes near the ceiling: its peak
+        // matters only as less than the ceiling, and 0 is.
+        const float stretch = limiter.loudFrames > 0 ? StretchPeak(limiter, k) : 0.0f;
         const float peak = std::max(limiter.stretchPeak, stretch);
         limiter.stretchPeak = stretch;
+        limiter.turnedDownFrames -= limiter.needed[(k - LimiterHoldFrames) & RingMask] < 1.0f;
         limiter.needed[k & RingMask] = peak > limiter.ceiling ? limiter.ceiling / peak : 1.0f;
+        limiter.turnedDownFrames += limiter.needed[k & RingMask] < 1.0f;
         float held = 1.0f;
-        for (int32_t i = 0; i < LimiterHoldFrames; i += 1) held = std::min(held, limiter.needed[(k - i) & RingMask]);
+        if (limiter.turnedDownFrames > 0) {
+            for (int32_t i = 0; i < LimiterHoldFrames; i += 1) held = std::min(held, limiter.needed[(k - i) & RingMask]);
+        }
         const float last = limiter.envelope[(k - 1) & RingMask];
         const float envelope = std::min(held, last + (1.0f - last) * limiter.release);
         limiter.envelopeSum += double(envelope) - double(limiter.envelope[(k - LimiterHoldFrames) & RingMask]);

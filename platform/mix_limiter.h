@@ -26,6 +26,13 @@ struct MixLimiter {
     float needed[LimiterRing];     // the gain each frame needs, once its neighbours are in
     float envelope[LimiterRing];   // the held and released gain
     double envelopeSum = 0.0;      // of the last LimiterHoldFrames envelope values
+    // Most of the time nothing comes near the ceiling, and these counts let the limiter see it without
+    // looking at every sample: frames loud enough that the wave around them could reach the ceiling
+    // among the last 2 LimiterReach taken in, and frames that need their gain turned down among the
+    // last LimiterHoldFrames needs.
+    float loudLevel = 1.0f;
+    int32_t loudFrames = 0;
+    int32_t turnedDownFrames = 0;
 };
 
 // A limiter with no history: makeUpDb raises everything by that much, ceilingDb is the true peak it keeps

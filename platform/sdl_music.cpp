@@ -2,7 +2,7 @@
 // one song at a time, by the game's own sequencer (song_synth.h).
 //
 // The synthesizer never runs inside the mixer's callback. A thread of the player's own renders the
-// song some 420 ms ahead into a ring of blocks, and the mixer's callback only copies from that ring,
+// song some 400 to 560 ms ahead into a ring of blocks, and the mixer's callback only copies from that ring,
 // so every sound call of the game waits at most for a copy, whatever a song asks of the
 // synthesizer, and a busy machine can keep the thread waiting for a quarter of a second without a
 // gap in the song. A song that costs the synthesizer more processor time than it lasts, or whose
@@ -50,8 +50,11 @@ namespace {
 // (what a block costs under its length pays some of it back) can never be played in time. Processor
 // time, not the clock's: a busy machine that leaves the thread waiting is not the song's fault.
 constexpr int64_t LongestLagNs = 250'000'000;
-// The song thread renders at most this many blocks (46 ms) before it looks for new commands.
-constexpr int64_t BlocksAtOnce = 8;
+// The song thread renders this many blocks (186 ms) at a time, once the mixer has taken them, and
+// sleeps in between: each time it wakes, the synthesizer's voices and samples have to be fetched
+// into the processor's caches again, so it wakes seldom.
+constexpr int64_t BlocksAtOnce = 32;
+constexpr auto RefillEvery = std::chrono::milliseconds(160);
 // Quitting waits this long for a song thread caught inside the synthesizer, then ends without it.
 constexpr auto LongestQuitWait = std::chrono::milliseconds(200);
 
@@ -204,8 +207,7 @@ void RunSongThread(std::shared_ptr<SongStream> held) {
         }
         if (const int32_t hold = stream.holdMs.exchange(0)) std::this_thread::sleep_for(std::chrono::milliseconds(hold));
         if (session && SongRingHasRoom(ring, sessionFirst)) {
-            // A few blocks at a time, timed together, so that the clock is read seldom and new
-            // commands are looked at often.
+            // The blocks of a batch are timed together; commands are looked at between batches.
             const int64_t from = ThreadProcessorNs();
             SongRendered rendered = SongRendered::Sound;
             int64_t blocks = 0;
@@ -230,11 +232,11 @@ void RunSongThread(std::shared_ptr<SongStream> held) {
             }
             continue;
         }
-        // With a song, the thread looks again once the mixer has made room; in silence it sleeps
-        // until it is told what to play.
+        // With a song, the thread looks again once the mixer has taken a batch's worth; in silence
+        // it sleeps until it is told what to play.
         std::unique_lock<std::mutex> waiting(stream.lock);
         if (session)
-            stream.wake.wait_for(waiting, std::chrono::milliseconds(20), [&] { return !stream.commands.empty(); });
+            stream.wake.wait_for(waiting, RefillEvery, [&] { return !stream.commands.empty(); });
         else
             stream.wake.wait(waiting, [&] { return !stream.commands.empty(); });
     }

@@ -16,10 +16,13 @@ void CutHeardSong(SongRing& ring) {
     heard.session = 0;
 }
 
+// `mixed` plus `sample` (full scale at 1.0), rounded to the nearest step and held within 16 bits.
 int16_t AddSample(int16_t mixed, float sample) {
-    const float sum = float(mixed) + std::nearbyint(sample * 32768.0f);
-    return int16_t(std::clamp(sum, -32768.0f, 32767.0f));
+    const float sum = std::clamp(float(mixed) + sample * 32768.0f, -32768.0f, 32767.0f);
+    return int16_t(sum < 0 ? sum - 0.5f : sum + 0.5f);
 }
+
+int16_t AddSample(int16_t mixed, int32_t sample) { return int16_t(std::clamp(int32_t(mixed) + sample, -32768, 32767)); }
 
 // Plays the frames of `session` from the ring into `out`, faded, until `frames` are played, the
 // ring holds no more of it, or a fade that ends the song reaches silence; blocks of older sessions
@@ -36,6 +39,24 @@ int32_t PlayFromRing(SongRing& ring, uint32_t session, int16_t* out, int32_t fra
             continue;
         }
         if (block.session != session) break;
+        // At full level and with no fade the song's samples are added as they are.
+        if (fade.gain >= 1.0f && fade.step == 0.0f) {
+            const int32_t run = std::min(frames - played, SongBlockFrames - ring.readOffset);
+            const int16_t* frame = block.stereo + 2 * ring.readOffset;
+            int16_t* to = out + size_t(played) * size_t(ring.channels);
+            for (int32_t i = 0; i < run; ++i, frame += 2) {
+                if (ring.channels == 1) {
+                    *to = AddSample(*to, (int32_t(frame[0]) + frame[1]) / 2);
+                    to += 1;
+                } else {
+                    to[0] = AddSample(to[0], int32_t(frame[0]));
+                    to[1] = AddSample(to[1], int32_t(frame[1]));
+                    to += ring.channels;
+                }
+            }
+            played += run;
+            ring.readOffset += run;
+        }
         while (played < frames && ring.readOffset < SongBlockFrames) {
             const int16_t* frame = block.stereo + 2 * ring.readOffset;
             const float left = frame[0] / 32768.0f * fade.gain, right = frame[1] / 32768.0f * fade.gain;

@@ -9,13 +9,14 @@
 
 #include "platform/song_synth.h"
 
-// The song thread renders in blocks of this many frames (5.8 ms at 44100 Hz) and keeps
-// SongBlocksAhead of them (418 ms) ahead of the mixer, so that the song plays on while a busy
-// machine keeps the thread off the processor for a quarter of a second; the ring holds more, so
-// that a new song has room to start at once while the last one's blocks wait to be passed over.
+// The song thread renders in blocks of this many frames (5.8 ms at 44100 Hz) and keeps up to
+// SongBlocksAhead of them (557 ms) ahead of the mixer, never fewer than some 370 ms, so that the song
+// plays on while a busy machine keeps the thread off the processor for a quarter of a second; the
+// ring holds more, so that a new song has room to start at once while the last one's blocks wait to
+// be passed over.
 constexpr int32_t SongBlockFrames = 256;
-constexpr uint32_t SongBlocksAhead = 72;
-constexpr uint32_t SongRingBlocks = 104;
+constexpr uint32_t SongBlocksAhead = 96;
+constexpr uint32_t SongRingBlocks = 136;
 // A song cut off without a fade ramps down over this long.
 constexpr int32_t SongCutRampMs = 5;
 

@@ -200,6 +200,9 @@ TEST(MixLimiter, HoldsLoudBurstsUnderItsCeiling) {
         // A quarter of the rate, sampled half way up its slopes: every sample at 0.99, the wave's crests 3 dB
         // higher, between the samples.
         {"tone turning between samples", Tone(size_t(0.3 * Rate), Rate / 4.0, 0.99 * std::sqrt(2.0), Pi / 4.0)},
+        // Every sample under the ceiling (0.81 of full scale), only the crests between them over it: the
+        // limiter must not take quiet samples for a quiet wave.
+        {"tone over the ceiling only between samples", Tone(size_t(0.3 * Rate), Rate / 4.0, 1.15, Pi / 4.0)},
         {"square wave at full scale", square},
         {"single click", Then(std::vector<double>{1.0}, Silence(0.01))},
     };
