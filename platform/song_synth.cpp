@@ -19,7 +19,7 @@ const char* const SongSoundFonts[2] = {
 namespace {
 
 // The synthesizer renders in blocks of this many frames and takes new events only between them.
-constexpr int32_t PieceFrames = 64;
+constexpr int32_t SynthBlockFrames = 64;
 // A song whose events fall this far behind their time is no longer the song.
 constexpr int32_t LongestEventLagMs = 250;
 // A sample this far beyond full scale (+18 dB) is no song's: a filter or an effect has run away.
@@ -29,7 +29,7 @@ constexpr float RunawayLevel = 8.0f;
 // the voices of its key, which no other note-off then finds sounding; a controller reaches every
 // voice of its channel, a reset of all controllers at some 9 entries a voice; a system exclusive
 // such as a General MIDI reset reaches every voice. The costs are set above what was measured, and
-// a piece hands over at most half the queue.
+// a block hands over at most half the queue.
 constexpr int32_t NoteOnCost = 48;
 constexpr int32_t PerVoiceCost = 10;
 constexpr int32_t EventCost = 16;
@@ -45,11 +45,11 @@ struct SongSynth {
     int32_t rate = 44100;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
-    // Half the synthesizer's event queue (FluidSynth makes it 64 entries a voice): what one piece
+    // Half the synthesizer's event queue (FluidSynth makes it 64 entries a voice): what one block
     // of sound may hand it.
     int32_t queueRoom = 0;
     std::vector<fluid_voice_t*> voiceList;
-    int32_t voicesOn[16] = {};  // voices sounding by channel, while a piece's events are handed over
+    int32_t voicesOn[16] = {};  // voices sounding by channel, while a block's events are handed over
 
     std::shared_ptr<const SongScore> song;  // null in silence
     uint64_t passFrames = 0;  // one pass of the song
@@ -120,16 +120,16 @@ void Hand(SongSynth& s, const SongScoreEvent& event) {
 }
 
 // Hands over the events due, as far as the queue takes them; false when the song has fallen too
-// far behind. An event sounds from the first piece that starts a whole piece after its time: the
+// far behind. An event sounds from the first block that starts a whole block after its time: the
 // songs were made and balanced on FluidSynth's own player, which takes its events so, and they keep
-// its timing to the piece.
+// its timing to the block.
 bool Feed(SongSynth& s) {
     const std::vector<SongScoreEvent>& events = s.song->events;
     int32_t room = s.queueRoom;
     bool counted = false;
     for (; s.next < events.size(); ++s.next) {
         const SongScoreEvent& event = events[s.next];
-        if (FrameOf(s, event.time) + PieceFrames > s.played) break;
+        if (FrameOf(s, event.time) + SynthBlockFrames > s.played) break;
         if (!counted && ReachesVoices(event)) {
             CountVoices(s);
             counted = true;
@@ -154,13 +154,13 @@ void Advance(SongSynth& s, int32_t frames) {
     fluid_synth_system_reset(s.synth);
 }
 
-// The frames, in whole pieces, that can be rendered at one go before the next event is handed
-// over (at the first piece that starts a whole piece after its time) or the song loops.
+// The frames, in whole blocks, that can be rendered at one go before the next event is handed
+// over (at the first block that starts a whole block after its time) or the song loops.
 int32_t FramesUntilNextEvent(const SongSynth& s, int32_t most) {
     const std::vector<SongScoreEvent>& events = s.song->events;
-    const uint64_t due = s.next < events.size() ? FrameOf(s, events[s.next].time) + PieceFrames : s.passFrames;
-    const uint64_t until = due > s.played ? (due - s.played + PieceFrames - 1) / PieceFrames * PieceFrames : PieceFrames;
-    return int32_t(std::min<uint64_t>(uint64_t(most), std::max<uint64_t>(until, PieceFrames)));
+    const uint64_t due = s.next < events.size() ? FrameOf(s, events[s.next].time) + SynthBlockFrames : s.passFrames;
+    const uint64_t until = due > s.played ? (due - s.played + SynthBlockFrames - 1) / SynthBlockFrames * SynthBlockFrames : SynthBlockFrames;
+    return int32_t(std::min<uint64_t>(uint64_t(most), std::max<uint64_t>(until, SynthBlockFrames)));
 }
 
 bool InBounds(const float* samples, int32_t count) {
@@ -261,7 +261,7 @@ SongRendered SongSynthRender(SongSynth* s, float* left, float* right, int32_t fr
     }
     bool behind = false;
     // The synthesizer renders from one event to the next in one call: events only ever start a
-    // piece, so the sound is the same as rendering piece by piece, at a fraction of the calls.
+    // block, so the sound is the same as rendering block by block, at a fraction of the calls.
     for (int32_t done = 0; done < frames;) {
         int32_t stretch = frames - done;
         if (s->song) {

@@ -3,8 +3,8 @@
 // sequencer. It renders only when asked, on whatever thread asks, so the music player can keep it
 // off the mixer's path and the benchmarks can time it alone.
 //
-// The sequencer hands the synthesizer, before each 64-frame piece of sound (the synthesizer's own
-// block), only the events due in it, and never more in one piece than the synthesizer's event
+// The sequencer hands the synthesizer, before each 64-frame block of sound (the synthesizer's
+// own), only the events due in it, and never more in one block than the synthesizer's event
 // queue takes: so a song's cost follows its sound, whatever its tempos, and a flood of events is
 // slowed rather than lost (a lost note-off would leave a note sounding for ever).
 #pragma once

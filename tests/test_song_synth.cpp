@@ -247,9 +247,9 @@ TEST_F(SongSynthTest, ASongLoopsAtItsLengthWithItsControllersSetAfresh) {
     for (size_t at = 0; at < 5; ++at) {
         SCOPED_TRACE("pass " + std::to_string(at));
         const size_t start = at * pass;
-        // The note sounds a few pieces after the pass's start (it is handed over a piece after its
+        // The note sounds a few blocks after the pass's start (it is handed over a block after its
         // time, and the piano's attack takes some frames), and as far after it in every pass, to
-        // within the piece the pass's start falls in: the passes never drift.
+        // within the block the pass's start falls in: the passes never drift.
         size_t onset = start > 1000 ? start - 1000 : 0;
         while (onset < start + 1000 && std::fabs(played.left[onset]) < 0.02f) ++onset;
         ASSERT_GE(onset, start);
