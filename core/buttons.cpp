@@ -120,18 +120,14 @@ void SeparateSharedButtons(KeyConfigRecord& config) {
     }
 }
 
-// Whether `direction` holds the key (or pad bit) of another field from `first` to `last`. `none`
+// Whether a direction holds the key (or pad bit) of another field from `first` to `last`. `none`
 // is a value no press gives (the pad's "no button" bit), which several fields may hold without
 // sharing anything.
-bool Meets(const int32_t* fields, int32_t direction, int32_t first, int32_t last, int32_t none) {
-    for (int32_t other = first; other <= last; other++) {
-        if (other != direction && fields[other] == fields[direction] && fields[other] != none) return true;
-    }
-    return false;
-}
 bool DirectionMeets(const int32_t* fields, int32_t first, int32_t last, int32_t none) {
     for (int32_t direction = ButtonUp; direction <= ButtonLeft; direction++) {
-        if (Meets(fields, direction, first, last, none)) return true;
+        for (int32_t other = first; other <= last; other++) {
+            if (other != direction && fields[other] == fields[direction] && fields[other] != none) return true;
+        }
     }
     return false;
 }
@@ -141,15 +137,17 @@ bool DirectionsShare(const int32_t* fields, int32_t none) { return DirectionMeet
 bool ButtonOnADirection(const int32_t* fields, int32_t none) {
     return DirectionMeets(fields, ButtonDecide, ButtonEscape, none);
 }
-bool MeetsAButton(const int32_t* fields, int32_t direction, int32_t none) {
-    return Meets(fields, direction, ButtonDecide, ButtonEscape, none);
-}
-// Whether `direction` holds the key (or pad bit) that a button holds by default and holds still.
-bool MeetsADefaultButton(const int32_t* fields, const int32_t* defaults, int32_t direction, int32_t none) {
-    for (int32_t b = ButtonDecide; b <= ButtonEscape; b++) {
-        if (fields[b] == fields[direction] && fields[b] == defaults[b] && fields[b] != none) return true;
+// Every direction on the key (or pad bit) of a button takes its own default; with `atDefault`, only
+// a direction on the key a button holds by default and holds still.
+void SendBackDirectionsOnButtons(int32_t* fields, const int32_t* defaults, int32_t none, bool atDefault) {
+    for (int32_t direction = ButtonUp; direction <= ButtonLeft; direction++) {
+        for (int32_t b = ButtonDecide; b <= ButtonEscape; b++) {
+            if (fields[b] == fields[direction] && fields[b] != none && (!atDefault || fields[b] == defaults[b])) {
+                fields[direction] = defaults[direction];
+                break;
+            }
+        }
     }
-    return false;
 }
 
 void RestoreDirections(int32_t* fields, const int32_t* defaults) {
@@ -172,15 +170,11 @@ void RestoreButtons(int32_t* fields, const int32_t* defaults, int32_t lastButton
 // direction, all four take theirs.
 void KeepDirectionsApart(int32_t* fields, const int32_t* defaults, int32_t lastButton, int32_t none) {
     if (DirectionsShare(fields, none)) RestoreDirections(fields, defaults);
-    for (int32_t direction = ButtonUp; direction <= ButtonLeft; direction++) {
-        if (MeetsADefaultButton(fields, defaults, direction, none)) fields[direction] = defaults[direction];
-    }
+    SendBackDirectionsOnButtons(fields, defaults, none, true);
     if (DirectionsShare(fields, none)) RestoreDirections(fields, defaults);
     if (!ButtonOnADirection(fields, none)) return;
     RestoreButtons(fields, defaults, lastButton);
-    for (int32_t direction = ButtonUp; direction <= ButtonLeft; direction++) {
-        if (MeetsAButton(fields, direction, none)) fields[direction] = defaults[direction];
-    }
+    SendBackDirectionsOnButtons(fields, defaults, none, false);
     if (DirectionsShare(fields, none)) RestoreDirections(fields, defaults);
 }
 

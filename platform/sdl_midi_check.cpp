@@ -261,7 +261,8 @@ bool MidiSongRead(const uint8_t* bytes, size_t size, SongScore* score) {
     if (!shape.hasNotes || shape.length == 0) return false;
     std::stable_sort(shape.tempos.begin(), shape.tempos.end(),
                      [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
-    if (TempoClock{shape.tempos}.At(shape.length) < ShortestPassMicroseconds * division) return false;
+    const uint64_t passTime = TempoClock{shape.tempos}.At(shape.length);
+    if (passTime < ShortestPassMicroseconds * division) return false;
     // The tracks play together: their events are taken in the order of their ticks, and those of
     // one tick in the order of the tracks. A song of one track is in order already.
     auto earlier = [](const SongEvent& a, const SongEvent& b) { return a.tick < b.tick; };
@@ -274,7 +275,7 @@ bool MidiSongRead(const uint8_t* bytes, size_t size, SongScore* score) {
     if (!NeverCrowded(shape.messages, times, division)) return false;
     if (score) {
         score->division = division;
-        score->length = TempoClock{shape.tempos}.At(shape.length);
+        score->length = passTime;
         score->events.clear();
         score->exclusives.clear();
         for (size_t i = 0; i < shape.messages.size(); ++i) {

@@ -190,7 +190,6 @@ void RunSongThread(std::shared_ptr<SongStream> held) {
         if (!commands.empty() && loaded) {
             const Command& last = commands.back();
             session = 0;
-            SongSynthStop(synth);
             if (last.kind == Command::Play) {
                 file = last.file;
                 SetSongInSynthesizer(file);
@@ -198,6 +197,8 @@ void RunSongThread(std::shared_ptr<SongStream> held) {
                 session = last.session;
                 sessionFirst = ring.written.load(std::memory_order_relaxed);
                 lagNs = 0;
+            } else {
+                SongSynthStop(synth);
             }
         }
         commands.clear();

@@ -24,6 +24,17 @@ int16_t AddSample(int16_t mixed, float sample) {
 
 int16_t AddSample(int16_t mixed, int32_t sample) { return int16_t(std::clamp(int32_t(mixed) + sample, -32768, 32767)); }
 
+// Adds one stereo frame to the mixer's frame at `to` (mono takes the mean of the two).
+template <typename Sample>
+void AddFrame(int16_t* to, int32_t channels, Sample left, Sample right) {
+    if (channels == 1) {
+        to[0] = AddSample(to[0], (left + right) / 2);
+    } else {
+        to[0] = AddSample(to[0], left);
+        to[1] = AddSample(to[1], right);
+    }
+}
+
 // Plays the frames of `session` from the ring into `out`, faded, until `frames` are played, the
 // ring holds no more of it, or a fade that ends the song reaches silence; blocks of older sessions
 // are passed over. Returns the frames played.
@@ -43,30 +54,15 @@ int32_t PlayFromRing(SongRing& ring, uint32_t session, int16_t* out, int32_t fra
         if (fade.gain >= 1.0f && fade.step == 0.0f) {
             const int32_t run = std::min(frames - played, SongBlockFrames - ring.readOffset);
             const int16_t* frame = block.stereo + 2 * ring.readOffset;
-            int16_t* to = out + size_t(played) * size_t(ring.channels);
-            for (int32_t i = 0; i < run; ++i, frame += 2) {
-                if (ring.channels == 1) {
-                    *to = AddSample(*to, (int32_t(frame[0]) + frame[1]) / 2);
-                    to += 1;
-                } else {
-                    to[0] = AddSample(to[0], int32_t(frame[0]));
-                    to[1] = AddSample(to[1], int32_t(frame[1]));
-                    to += ring.channels;
-                }
-            }
+            for (int32_t i = 0; i < run; ++i, frame += 2)
+                AddFrame(out + size_t(played + i) * size_t(ring.channels), ring.channels, int32_t(frame[0]), int32_t(frame[1]));
             played += run;
             ring.readOffset += run;
         }
         while (played < frames && ring.readOffset < SongBlockFrames) {
             const int16_t* frame = block.stereo + 2 * ring.readOffset;
-            const float left = frame[0] / 32768.0f * fade.gain, right = frame[1] / 32768.0f * fade.gain;
-            int16_t* to = out + size_t(played) * size_t(ring.channels);
-            if (ring.channels == 1) {
-                to[0] = AddSample(to[0], (left + right) / 2);
-            } else {
-                to[0] = AddSample(to[0], left);
-                to[1] = AddSample(to[1], right);
-            }
+            AddFrame(out + size_t(played) * size_t(ring.channels), ring.channels, frame[0] / 32768.0f * fade.gain,
+                     frame[1] / 32768.0f * fade.gain);
             ++played;
             ++ring.readOffset;
             fade.gain = std::clamp(fade.gain + fade.step, 0.0f, 1.0f);

@@ -52,6 +52,7 @@ struct SongSynth {
     int32_t voicesOn[16] = {};  // voices sounding by channel, while a block's events are handed over
 
     std::shared_ptr<const SongScore> song;  // null in silence
+    std::vector<uint64_t> eventFrames;      // each of its events' frame in the pass, at this rate
     uint64_t passFrames = 0;  // one pass of the song
     uint64_t played = 0;      // frames of the pass played
     size_t next = 0;          // the song's next event
@@ -59,8 +60,9 @@ struct SongSynth {
 
 namespace {
 
-uint64_t FrameOf(const SongSynth& s, uint64_t time) {
-    return uint64_t((unsigned __int128)time * uint32_t(s.rate) / (uint64_t(1'000'000) * s.song->division));
+// The frame at `rate` of a time of `song`'s.
+uint64_t FrameOf(int32_t rate, const SongScore& song, uint64_t time) {
+    return uint64_t((unsigned __int128)time * uint32_t(rate) / (uint64_t(1'000'000) * song.division));
 }
 
 void CountVoices(SongSynth& s) {
@@ -129,7 +131,7 @@ bool Feed(SongSynth& s) {
     bool counted = false;
     for (; s.next < events.size(); ++s.next) {
         const SongScoreEvent& event = events[s.next];
-        if (FrameOf(s, event.time) + SynthBlockFrames > s.played) break;
+        if (s.eventFrames[s.next] + SynthBlockFrames > s.played) break;
         if (!counted && ReachesVoices(event)) {
             CountVoices(s);
             counted = true;
@@ -141,7 +143,7 @@ bool Feed(SongSynth& s) {
         Hand(s, event);
     }
     const uint64_t lagFrames = uint64_t(LongestEventLagMs) * uint32_t(s.rate) / 1000;
-    return s.next == events.size() || FrameOf(s, events[s.next].time) + lagFrames >= s.played;
+    return s.next == events.size() || s.eventFrames[s.next] + lagFrames >= s.played;
 }
 
 void Advance(SongSynth& s, int32_t frames) {
@@ -157,10 +159,14 @@ void Advance(SongSynth& s, int32_t frames) {
 // The frames, in whole blocks, that can be rendered at one go before the next event is handed
 // over (at the first block that starts a whole block after its time) or the song loops.
 int32_t FramesUntilNextEvent(const SongSynth& s, int32_t most) {
-    const std::vector<SongScoreEvent>& events = s.song->events;
-    const uint64_t due = s.next < events.size() ? FrameOf(s, events[s.next].time) + SynthBlockFrames : s.passFrames;
+    const uint64_t due = s.next < s.eventFrames.size() ? s.eventFrames[s.next] + SynthBlockFrames : s.passFrames;
     const uint64_t until = due > s.played ? (due - s.played + SynthBlockFrames - 1) / SynthBlockFrames * SynthBlockFrames : SynthBlockFrames;
     return int32_t(std::min<uint64_t>(uint64_t(most), std::max<uint64_t>(until, SynthBlockFrames)));
+}
+
+void Silence(float* left, float* right, int32_t frames) {
+    std::fill(left, left + frames, 0.0f);
+    std::fill(right, right + frames, 0.0f);
 }
 
 bool InBounds(const float* samples, int32_t count) {
@@ -238,8 +244,10 @@ void SongSynthClose(SongSynth* s) {
 void SongSynthStart(SongSynth* s, std::shared_ptr<const SongScore> song) {
     SongSynthStop(s);
     if (!s->synth || !song) return;
+    s->eventFrames.clear();
+    for (const SongScoreEvent& event : song->events) s->eventFrames.push_back(FrameOf(s->rate, *song, event.time));
+    s->passFrames = std::max<uint64_t>(1, FrameOf(s->rate, *song, song->length));
     s->song = std::move(song);
-    s->passFrames = std::max<uint64_t>(1, FrameOf(*s, s->song->length));
 }
 
 void SongSynthStop(SongSynth* s) {
@@ -255,8 +263,7 @@ void SongSynthStop(SongSynth* s) {
 
 SongRendered SongSynthRender(SongSynth* s, float* left, float* right, int32_t frames) {
     if (!s->synth) {
-        std::fill(left, left + frames, 0.0f);
-        std::fill(right, right + frames, 0.0f);
+        Silence(left, right, frames);
         return SongRendered::Sound;
     }
     bool behind = false;
@@ -273,8 +280,7 @@ SongRendered SongSynthRender(SongSynth* s, float* left, float* right, int32_t fr
         done += stretch;
     }
     if (!InBounds(left, frames) || !InBounds(right, frames)) {
-        std::fill(left, left + frames, 0.0f);
-        std::fill(right, right + frames, 0.0f);
+        Silence(left, right, frames);
         return SongRendered::OutOfBounds;
     }
     return behind ? SongRendered::Behind : SongRendered::Sound;
