@@ -95,8 +95,11 @@ extern std::vector<HeadlessImageLoad> HeadlessImageLog;
 // player, then the cause.
 void ReportPlatformProblem(const char* what, const char* detail);
 // One line on stderr naming a picture, sound or song that failed to load, the first time only:
-// the game goes on without it, and the player should know why something is missing.
-void ReportFileProblem(const std::string& file, const char* why);
+// the game goes on without it, and the player should know why something is missing. A song can
+// fail in several ways as it plays (the synthesizer's complaints, running out of bounds, falling
+// behind): each `kind` of trouble is named once for each file, so that the music never stops
+// without a word of why.
+void ReportFileProblem(const std::string& file, const char* why, const char* kind = "");
 
 struct SongScore;
 // Whether the song player can play a Standard MIDI File as a looping song at the pace of its sound:

@@ -1,5 +1,5 @@
 // The MIDI song player: Standard MIDI Files played through FluidSynth with a General MIDI soundfont,
-// one song at a time, by the game's own sequencer (song_synth.h).
+// one song at a time, by the game's own sequencer (song_synth.h, song_sequencer.h).
 //
 // The synthesizer never runs inside the mixer's callback. A thread of the player's own renders the
 // song some 400 to 560 ms ahead into a ring of blocks, and the mixer's callback only copies from that ring,
@@ -7,10 +7,11 @@
 // synthesizer, and a busy machine can keep the thread waiting for a quarter of a second without a
 // gap in the song. A song that costs the synthesizer more processor time than it lasts, or whose
 // events fall a quarter of a second behind, can never be played in time: the song thread lets it
-// go, names it once, and the music stays silent until the next song is asked for, while the effects
-// play on. So does a song that drives the synthesizer out of bounds (its output no longer a number),
-// and the synthesizer is then made afresh for the next. Every song starts on a clean synthesizer.
-// Starts, stops and fades are heard at once, through the ring (song_stream.h).
+// go, names it once for that, and the music fades out as a stop does and stays silent until the
+// next song is asked for, while the effects play on. So does a song that drives the synthesizer out
+// of bounds (its output no longer a number), and the synthesizer is then made afresh for the next.
+// Every song starts on a clean synthesizer. Starts, stops and fades are heard at once, through the
+// ring (song_ring.h).
 //
 // A song is read once, when it is registered, and played from the very events that were checked,
 // so a file changed on disk later never reaches the synthesizer. The synthesizer's own complaints
@@ -41,7 +42,7 @@
 
 #include "platform/music.h"
 #include "platform/sdl_internal.h"
-#include "platform/song_stream.h"
+#include "platform/song_ring.h"
 #include "platform/song_synth.h"
 
 namespace {
@@ -58,19 +59,17 @@ constexpr auto RefillEvery = std::chrono::milliseconds(160);
 // Quitting waits this long for a song thread caught inside the synthesizer, then ends without it.
 constexpr auto LongestQuitWait = std::chrono::milliseconds(200);
 
-using SongEvents = std::shared_ptr<const SongScore>;
-
 struct Command {
     enum Kind { Play, Stop, Quit } kind;
     uint32_t session;  // every play and every immediate stop opens a session of its own
-    SongEvents score;
+    SharedSongScore score;
     std::string file;
 };
 
-// Shared by the main thread, the song thread and the mixer's callback. It lives on the heap and
-// the song thread holds it too, so that a thread the game could not wait for at quitting keeps
-// what it touches.
-struct SongStream {
+// The song player: shared by the main thread, the song thread and the mixer's callback. It lives on
+// the heap and the song thread holds it too, so that a thread the game could not wait for at
+// quitting keeps what it touches.
+struct SongPlayer {
     SongRing ring;
     SongSynth* synth = nullptr;  // the song thread's from its start
     // The song thread's commands; the callback never takes this lock.
@@ -86,12 +85,12 @@ struct SongStream {
 
 struct Song {
     std::string file;
-    SongEvents score;  // as checked; null for a song that stays silent
+    SharedSongScore score;  // as checked; null for a song that stays silent
 };
 
 // Main thread only.
 std::map<int32_t, Song> Songs;
-std::shared_ptr<SongStream> Stream;
+std::shared_ptr<SongPlayer> Player;
 std::thread SongThread;
 uint32_t LastSession = 0;
 bool DeviceOpen = false;
@@ -122,7 +121,8 @@ void HearSynthesizer(int, const char* message, void*) {
     }
     if (std::strcmp(SongInSynthesizer, lastNamed) == 0) return;
     std::snprintf(lastNamed, sizeof lastNamed, "%s", SongInSynthesizer);
-    ReportFileProblem(SongInSynthesizer, (std::string("troubles the synthesizer: ") + (message ? message : "")).c_str());
+    ReportFileProblem(SongInSynthesizer, (std::string("troubles the synthesizer: ") + (message ? message : "")).c_str(),
+                      "synthesizer");
 }
 
 void ListenToSynthesizer() {
@@ -137,7 +137,7 @@ void Record(const char* op, int32_t a, int32_t b, const std::string& file) {
 // SDL_mixer calls this first in every callback, into a buffer of silence, before it adds the
 // effects.
 void MixSong(void* data, Uint8* bytes, int length) {
-    SongRing& ring = static_cast<SongStream*>(data)->ring;
+    SongRing& ring = static_cast<SongPlayer*>(data)->ring;
     SongRingMix(ring, reinterpret_cast<int16_t*>(bytes), length / int32_t(sizeof(int16_t) * size_t(ring.channels)));
 }
 
@@ -156,31 +156,38 @@ int64_t ThreadProcessorNs() {
     return int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-void RunSongThread(std::shared_ptr<SongStream> held) {
-    SongStream& stream = *held;
-    SongRing& ring = stream.ring;
-    SongSynth* synth = stream.synth;
+void RunSongThread(std::shared_ptr<SongPlayer> held) {
+    SongPlayer& player = *held;
+    SongRing& ring = player.ring;
+    SongSynth* synth = player.synth;
     pthread_setname_np(pthread_self(), "songs");
     RaiseSongThreadPriority();
     bool loaded = SongSynthLoad(synth);
-    if (!loaded && !stream.abandoned)
+    if (!loaded && !player.abandoned)
         ReportPlatformProblem("the soundfont would not load, songs stay silent", SongSoundFonts[0]);
     uint32_t session = 0;       // the session rendered, 0 for none
     uint32_t sessionFirst = 0;  // the ring index of its first block
     int64_t lagNs = 0;          // how far its rendering has fallen behind its sound
     const int64_t blockNs = int64_t(SongBlockFrames) * 1'000'000'000 / ring.rate;
     std::string file;
-    // The song is let go, named for `why`.
-    auto letGo = [&](const char* why) {
-        if (!stream.abandoned) ReportFileProblem(file, why);
-        SongSynthStop(synth);
+    // The song is let go, named for `why` once for each kind of trouble, and fades out over what
+    // the ring holds of it.
+    auto letGo = [&](const char* why, const char* kind) {
+        if (!player.abandoned) ReportFileProblem(file, why, kind);
+        SongRingLetGo(ring, session);
         session = 0;
+    };
+    // A synthesizer that could not be made afresh leaves the songs silent, and says so once.
+    auto keepLoaded = [&](bool stillLoaded) {
+        if (loaded && !stillLoaded && !player.abandoned)
+            ReportPlatformProblem("the soundfont would not load again, songs stay silent", SongSoundFonts[0]);
+        loaded = stillLoaded;
     };
     std::deque<Command> commands;
     for (;;) {
         {
-            std::lock_guard<std::mutex> guard(stream.lock);
-            if (!stream.commands.empty()) commands.swap(stream.commands);
+            std::lock_guard<std::mutex> guard(player.lock);
+            if (!player.commands.empty()) commands.swap(player.commands);
         }
         bool quit = false;
         for (const Command& command : commands) quit = quit || command.kind == Command::Quit;
@@ -193,20 +200,20 @@ void RunSongThread(std::shared_ptr<SongStream> held) {
             if (last.kind == Command::Play) {
                 file = last.file;
                 SetSongInSynthesizer(file);
-                SongSynthStart(synth, last.score);
+                keepLoaded(SongSynthStart(synth, last.score));
                 session = last.session;
                 sessionFirst = ring.written.load(std::memory_order_relaxed);
                 lagNs = 0;
             } else {
-                SongSynthStop(synth);
+                keepLoaded(SongSynthStop(synth));
             }
         }
         commands.clear();
         if (session && ring.fadedOut == session) {
-            SongSynthStop(synth);
+            keepLoaded(SongSynthStop(synth));
             session = 0;
         }
-        if (const int32_t hold = stream.holdMs.exchange(0)) std::this_thread::sleep_for(std::chrono::milliseconds(hold));
+        if (const int32_t hold = player.holdMs.exchange(0)) std::this_thread::sleep_for(std::chrono::milliseconds(hold));
         if (session && SongRingHasRoom(ring, sessionFirst)) {
             // The blocks of a batch are timed together; commands are looked at between batches.
             const int64_t from = ThreadProcessorNs();
@@ -214,7 +221,7 @@ void RunSongThread(std::shared_ptr<SongStream> held) {
             int64_t blocks = 0;
             for (; rendered == SongRendered::Sound && blocks < BlocksAtOnce && SongRingHasRoom(ring, sessionFirst); ++blocks) {
                 rendered = SongRingRender(ring, synth, session);
-                if (const int64_t burden = stream.burdenNs.load()) {
+                if (const int64_t burden = player.burdenNs.load()) {
                     for (const int64_t start = ThreadProcessorNs(); ThreadProcessorNs() - start < burden;) {
                     }
                 }
@@ -223,38 +230,37 @@ void RunSongThread(std::shared_ptr<SongStream> held) {
             // A song that cannot be played is named as soon as the blocks that show it are done,
             // before any song asked for meanwhile.
             if (rendered == SongRendered::OutOfBounds) {
-                letGo("drives the synthesizer out of bounds, its music stops");
+                letGo("drives the synthesizer out of bounds, its music stops", "out of bounds");
                 // Whatever state of the synthesizer's the song left behind goes with it.
-                loaded = SongSynthLoad(synth);
-                if (!loaded && !stream.abandoned)
-                    ReportPlatformProblem("the soundfont would not load again, songs stay silent", SongSoundFonts[0]);
+                keepLoaded(SongSynthLoad(synth));
             } else if (rendered == SongRendered::Behind || lagNs > LongestLagNs) {
-                letGo("asks more of the synthesizer than it can play in time, its music stops");
+                letGo("asks more of the synthesizer than it can play in time, its music stops", "let go");
+                keepLoaded(SongSynthStop(synth));
             }
             continue;
         }
         // With a song, the thread looks again once the mixer has taken a batch's worth; in silence
         // it sleeps until it is told what to play.
-        std::unique_lock<std::mutex> waiting(stream.lock);
+        std::unique_lock<std::mutex> waiting(player.lock);
         if (session)
-            stream.wake.wait_for(waiting, RefillEvery, [&] { return !stream.commands.empty(); });
+            player.wake.wait_for(waiting, RefillEvery, [&] { return !player.commands.empty(); });
         else
-            stream.wake.wait(waiting, [&] { return !stream.commands.empty(); });
+            player.wake.wait(waiting, [&] { return !player.commands.empty(); });
     }
     SongSynthClose(synth);
     {
-        std::lock_guard<std::mutex> guard(stream.lock);
-        stream.finished = true;
+        std::lock_guard<std::mutex> guard(player.lock);
+        player.finished = true;
     }
-    stream.ended.notify_all();
+    player.ended.notify_all();
 }
 
 void Send(Command command) {
     {
-        std::lock_guard<std::mutex> guard(Stream->lock);
-        Stream->commands.push_back(std::move(command));
+        std::lock_guard<std::mutex> guard(Player->lock);
+        Player->commands.push_back(std::move(command));
     }
-    Stream->wake.notify_one();
+    Player->wake.notify_one();
 }
 
 }  // namespace
@@ -274,25 +280,25 @@ int32_t GGS4OpenDevice(int32_t, void*) {
     }
     ListenToSynthesizer();
     SynthesizerHeard = true;
-    auto stream = std::make_shared<SongStream>();
-    stream->ring.rate = rate;
-    stream->ring.channels = channels;
+    auto player = std::make_shared<SongPlayer>();
+    player->ring.rate = rate;
+    player->ring.channels = channels;
     // FluidSynth's settings are made here, on the main thread, as they ask SDL about its sound
     // devices; the thread loads the soundfont itself, so that the game's start does not wait for it.
-    stream->synth = SongSynthCreate(rate);
-    if (!stream->synth) {
+    player->synth = SongSynthCreate(rate);
+    if (!player->synth) {
         ReportPlatformProblem("no song player, songs stay silent", "FluidSynth would not start");
         return -1;
     }
     try {
-        SongThread = std::thread(RunSongThread, stream);
+        SongThread = std::thread(RunSongThread, player);
     } catch (const std::system_error& error) {
-        SongSynthClose(stream->synth);
+        SongSynthClose(player->synth);
         ReportPlatformProblem("no song player, songs stay silent", error.what());
         return -1;
     }
-    Stream = stream;
-    Mix_HookMusic(MixSong, Stream.get());
+    Player = player;
+    Mix_HookMusic(MixSong, Player.get());
     DeviceOpen = true;
     return 0;
 }
@@ -318,10 +324,10 @@ int32_t GGS4Play(int32_t, int32_t id, int32_t, int32_t fadeInMs, int32_t) {
     auto found = Songs.find(id);
     const Song* song = found != Songs.end() ? &found->second : nullptr;
     Record("play", id, fadeInMs, song ? song->file : std::string());
-    if (!Stream) return 0;
+    if (!Player) return 0;
     const uint32_t session = ++LastSession;
     const bool heard = song && song->score;
-    SongRingPlay(Stream->ring, session, heard, fadeInMs);
+    SongRingPlay(Player->ring, session, heard, fadeInMs);
     if (heard)
         Send(Command{Command::Play, session, song->score, song->file});
     else
@@ -331,13 +337,13 @@ int32_t GGS4Play(int32_t, int32_t id, int32_t, int32_t fadeInMs, int32_t) {
 
 int32_t GGS4Stop(int32_t fadeOutMs) {
     Record("stop", fadeOutMs, 0, std::string());
-    if (!Stream) return 0;
+    if (!Player) return 0;
     if (fadeOutMs > 0) {
-        SongRingFadeOut(Stream->ring, fadeOutMs);
+        SongRingFadeOut(Player->ring, fadeOutMs);
         return 0;
     }
     const uint32_t session = ++LastSession;
-    SongRingStop(Stream->ring, session);
+    SongRingStop(Player->ring, session);
     Send(Command{Command::Stop, session, nullptr, std::string()});
     return 0;
 }
@@ -349,29 +355,29 @@ int32_t GGS4CloseDevice() {
 }
 
 void MusicDropAll() {
-    if (Stream) {
+    if (Player) {
         Mix_HookMusic(nullptr, nullptr);
         {
-            std::lock_guard<std::mutex> guard(Stream->lock);
-            Stream->commands.clear();
-            Stream->commands.push_back(Command{Command::Quit, 0, nullptr, std::string()});
+            std::lock_guard<std::mutex> guard(Player->lock);
+            Player->commands.clear();
+            Player->commands.push_back(Command{Command::Quit, 0, nullptr, std::string()});
         }
-        Stream->wake.notify_one();
+        Player->wake.notify_one();
         // A thread caught inside the synthesizer by some song could keep the game from ending for
         // seconds: the game waits a moment by the clock, then goes on without it.
         bool finished;
         {
-            std::unique_lock<std::mutex> waiting(Stream->lock);
-            finished = Stream->ended.wait_for(waiting, LongestQuitWait, [] { return Stream->finished; });
+            std::unique_lock<std::mutex> waiting(Player->lock);
+            finished = Player->ended.wait_for(waiting, LongestQuitWait, [] { return Player->finished; });
         }
         if (finished) {
             SongThread.join();
         } else {
-            Stream->abandoned = true;
+            Player->abandoned = true;
             SynthesizerHeard = false;
             SongThread.detach();
         }
-        Stream.reset();
+        Player.reset();
     }
     SetSongInSynthesizer(std::string());
     Songs.clear();
@@ -379,9 +385,9 @@ void MusicDropAll() {
 }
 
 void MusicHoldSongThread(int32_t ms) {
-    if (Stream) Stream->holdMs = ms;
+    if (Player) Player->holdMs = ms;
 }
 
 void MusicBurdenSongThread(int64_t nsPerBlock) {
-    if (Stream) Stream->burdenNs = nsPerBlock;
+    if (Player) Player->burdenNs = nsPerBlock;
 }

@@ -35,13 +35,13 @@ std::string MissingFolderOf(const std::string& file) {
 
 }  // namespace
 
-void ReportFileProblem(const std::string& file, const char* why) {
+void ReportFileProblem(const std::string& file, const char* why, const char* kind) {
     // Songs load on the player's own thread.
     static std::mutex lock;
     static std::set<std::string> reported;
     static bool startedElsewhere = false;
     std::lock_guard<std::mutex> guard(lock);
-    if (!reported.insert(file).second) return;
+    if (!reported.insert(file + '\0' + kind).second) return;
     // Started from a folder that is not the game's, every picture, sound and song would be named
     // one by one for the same cause; the cause is named once instead, and the game goes on as it
     // does without them.

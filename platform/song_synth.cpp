@@ -18,21 +18,17 @@ const char* const SongSoundFonts[2] = {
 
 namespace {
 
-// The synthesizer renders in blocks of this many frames and takes new events only between them.
-constexpr int32_t SynthBlockFrames = 64;
-// A song whose events fall this far behind their time is no longer the song.
-constexpr int32_t LongestEventLagMs = 250;
-// A sample this far beyond full scale (+18 dB) is no song's: a filter or an effect has run away.
-constexpr float RunawayLevel = 8.0f;
-// What an event puts into the synthesizer's event queue, as measured on FluidSynth 2.3: a note
-// struck starts a voice or two at some 16 entries each, and may steal one; a note released ends
-// the voices of its key, which no other note-off then finds sounding; a controller reaches every
-// voice of its channel, a reset of all controllers at some 9 entries a voice; a system exclusive
-// such as a General MIDI reset reaches every voice. The costs are set above what was measured, and
-// a block hands over at most half the queue.
-constexpr int32_t NoteOnCost = 48;
-constexpr int32_t PerVoiceCost = 10;
-constexpr int32_t EventCost = 16;
+// Half a step of the game's 16-bit output: a sample below it is silence there.
+constexpr float SilentBelow = 0.5f / 32768.0f;
+// A voice ended is taken off only at the next block, which it still renders: so many blocks at
+// most before a stop finds every voice gone.
+constexpr int32_t MostBlocksToEndVoices = 8;
+// A reset leaves some of what the reverb and chorus held ringing on, and some of it comes round
+// again after tens of milliseconds of silence: they are rendered until they have been silent for
+// this long, which takes some milliseconds. A synthesizer that is not still within the longest
+// is made afresh.
+constexpr int32_t StillMs = 250;
+constexpr int32_t LongestStillingMs = 3000;
 
 bool RegularFile(const char* path) {
     struct stat about {};
@@ -49,57 +45,13 @@ struct SongSynth {
     // of sound may hand it.
     int32_t queueRoom = 0;
     std::vector<fluid_voice_t*> voiceList;
-    int32_t voicesOn[16] = {};  // voices sounding by channel, while a block's events are handed over
-
-    std::shared_ptr<const SongScore> song;  // null in silence
-    std::vector<uint64_t> eventFrames;      // each of its events' frame in the pass, at this rate
-    uint64_t passFrames = 0;  // one pass of the song
-    uint64_t played = 0;      // frames of the pass played
-    size_t next = 0;          // the song's next event
+    SongSequencer sequencer;
 };
 
 namespace {
 
-// The frame at `rate` of a time of `song`'s.
-uint64_t FrameOf(int32_t rate, const SongScore& song, uint64_t time) {
-    return uint64_t((unsigned __int128)time * uint32_t(rate) / (uint64_t(1'000'000) * song.division));
-}
-
-void CountVoices(SongSynth& s) {
-    std::fill(std::begin(s.voicesOn), std::end(s.voicesOn), 0);
-    fluid_synth_get_voicelist(s.synth, s.voiceList.data(), int(s.voiceList.size()), -1);
-    for (fluid_voice_t* voice : s.voiceList) {
-        if (!voice) break;
-        s.voicesOn[fluid_voice_get_channel(voice) & 15]++;
-    }
-}
-
-int32_t VoicesOn(const SongSynth& s) {
-    int32_t all = 0;
-    for (int32_t count : s.voicesOn) all += count;
-    return all;
-}
-
-// What `event` may put into the event queue. Only a controller, a bend, a pressure or an exclusive
-// reaches every voice of its channel (or of all); those need the voices counted.
-bool ReachesVoices(const SongScoreEvent& event) {
-    const uint8_t kind = event.status & 0xF0;
-    return kind == 0xA0 || kind == 0xB0 || kind == 0xD0 || kind == 0xE0 || kind == 0xF0;
-}
-
-int32_t CostOf(SongSynth& s, const SongScoreEvent& event) {
-    const uint8_t kind = event.status & 0xF0, channel = event.status & 0x0F;
-    if (kind == 0x90 && event.data2 > 0) {
-        s.voicesOn[channel] += 2;
-        return NoteOnCost;
-    }
-    if (!ReachesVoices(event)) return EventCost;
-    if (kind == 0xF0) return EventCost + PerVoiceCost * VoicesOn(s);
-    return EventCost + PerVoiceCost * s.voicesOn[channel];
-}
-
-void Hand(SongSynth& s, const SongScoreEvent& event) {
-    fluid_synth_t* synth = s.synth;
+void Hand(void* to, const SongScoreEvent& event, const uint8_t* exclusive) {
+    fluid_synth_t* synth = static_cast<SongSynth*>(to)->synth;
     const int channel = event.status & 0x0F;
     switch (event.status & 0xF0) {
         case 0x80: fluid_synth_noteoff(synth, channel, event.data1); break;
@@ -115,53 +67,28 @@ void Hand(SongSynth& s, const SongScoreEvent& event) {
         case 0xD0: fluid_synth_channel_pressure(synth, channel, event.data1); break;
         case 0xE0: fluid_synth_pitch_bend(synth, channel, event.data1 | event.data2 << 7); break;
         case 0xF0:
-            fluid_synth_sysex(synth, reinterpret_cast<const char*>(s.song->exclusives.data() + event.exclusiveAt),
-                              int(event.exclusiveSize), nullptr, nullptr, nullptr, 0);
+            fluid_synth_sysex(synth, reinterpret_cast<const char*>(exclusive), int(event.exclusiveSize), nullptr, nullptr, nullptr, 0);
             break;
     }
 }
 
-// Hands over the events due, as far as the queue takes them; false when the song has fallen too
-// far behind. An event sounds from the first block that starts a whole block after its time: the
-// songs were made and balanced on FluidSynth's own player, which takes its events so, and they keep
-// its timing to the block.
-bool Feed(SongSynth& s) {
-    const std::vector<SongScoreEvent>& events = s.song->events;
-    int32_t room = s.queueRoom;
-    bool counted = false;
-    for (; s.next < events.size(); ++s.next) {
-        const SongScoreEvent& event = events[s.next];
-        if (s.eventFrames[s.next] + SynthBlockFrames > s.played) break;
-        if (!counted && ReachesVoices(event)) {
-            CountVoices(s);
-            counted = true;
-        }
-        const int32_t cost = CostOf(s, event);
-        // One event always goes, so that the song moves on.
-        if (cost > room && room < s.queueRoom) break;
-        room -= cost;
-        Hand(s, event);
+void TurnPass(void* to) { fluid_synth_system_reset(static_cast<SongSynth*>(to)->synth); }
+
+// The voices the synthesizer lists as playing, or all of them when `byChannel` is null.
+int32_t ListVoices(SongSynth& s, int32_t byChannel[16]) {
+    fluid_synth_get_voicelist(s.synth, s.voiceList.data(), int(s.voiceList.size()), -1);
+    int32_t all = 0;
+    for (fluid_voice_t* voice : s.voiceList) {
+        if (!voice) break;
+        if (byChannel) byChannel[fluid_voice_get_channel(voice) & 15]++;
+        ++all;
     }
-    const uint64_t lagFrames = uint64_t(LongestEventLagMs) * uint32_t(s.rate) / 1000;
-    return s.next == events.size() || s.eventFrames[s.next] + lagFrames >= s.played;
+    return all;
 }
 
-void Advance(SongSynth& s, int32_t frames) {
-    s.played += uint64_t(frames);
-    if (s.next < s.song->events.size() || s.played < s.passFrames) return;
-    // The song loops. Each pass starts with the controllers and programs the song sets at its
-    // start, as on a synthesizer just reset, while the notes still sounding ring on into it.
-    s.played -= s.passFrames;
-    s.next = 0;
-    fluid_synth_system_reset(s.synth);
-}
-
-// The frames, in whole blocks, that can be rendered at one go before the next event is handed
-// over (at the first block that starts a whole block after its time) or the song loops.
-int32_t FramesUntilNextEvent(const SongSynth& s, int32_t most) {
-    const uint64_t due = s.next < s.eventFrames.size() ? s.eventFrames[s.next] + SynthBlockFrames : s.passFrames;
-    const uint64_t until = due > s.played ? (due - s.played + SynthBlockFrames - 1) / SynthBlockFrames * SynthBlockFrames : SynthBlockFrames;
-    return int32_t(std::min<uint64_t>(uint64_t(most), std::max<uint64_t>(until, SynthBlockFrames)));
+void CountVoices(void* to, int32_t byChannel[16]) {
+    std::fill(byChannel, byChannel + 16, 0);
+    ListVoices(*static_cast<SongSynth*>(to), byChannel);
 }
 
 void Silence(float* left, float* right, int32_t frames) {
@@ -169,18 +96,26 @@ void Silence(float* left, float* right, int32_t frames) {
     std::fill(right, right + frames, 0.0f);
 }
 
-bool InBounds(const float* samples, int32_t count) {
-    for (int32_t i = 0; i < count; ++i)
-        if (!(std::fabs(samples[i]) <= RunawayLevel)) return false;  // NaN fails too
+// Renders one of the synthesizer's blocks; true when it is digital silence in the game's 16-bit
+// output (the reverb of a synthesizer at rest hums some millionths of a step below it).
+bool RenderedSilence(SongSynth& s) {
+    float left[SynthBlockFrames], right[SynthBlockFrames];
+    fluid_synth_write_float(s.synth, SynthBlockFrames, left, 0, 1, right, 0, 1);
+    for (int32_t i = 0; i < SynthBlockFrames; ++i)
+        if (!(std::fabs(left[i]) < SilentBelow && std::fabs(right[i]) < SilentBelow)) return false;
     return true;
 }
 
-void DropSynth(SongSynth* s) {
-    if (s->synth) delete_fluid_synth(s->synth);
-    s->synth = nullptr;
-}
+// No voice is listed or counted as playing.
+bool NoVoices(SongSynth& s) { return fluid_synth_get_active_voice_count(s.synth) == 0 && ListVoices(s, nullptr) == 0; }
 
 }  // namespace
+
+bool SongSamplesInBounds(const float* samples, int32_t count) {
+    for (int32_t i = 0; i < count; ++i)
+        if (!(std::fabs(samples[i]) <= SongRunawayLevel)) return false;  // NaN fails too
+    return true;
+}
 
 bool SongSoundFontPresent() {
     for (const char* path : SongSoundFonts)
@@ -199,18 +134,21 @@ SongSynth* SongSynthCreate(int32_t rate) {
 }
 
 bool SongSynthLoad(SongSynth* s) {
-    DropSynth(s);
-    s->song.reset();
-    s->synth = new_fluid_synth(s->settings);
-    if (!s->synth) return false;
+    SequencerStop(s->sequencer);
+    fluid_synth_t* made = new_fluid_synth(s->settings);
     // FluidSynth reads the soundfont's samples in parallel on every processor, and the threads it
     // starts for that would idle for the rest of the game; one processor reads it in a moment.
     omp_set_num_threads(1);
     bool loaded = false;
     for (const char* path : SongSoundFonts)
-        if (!loaded && RegularFile(path)) loaded = fluid_synth_sfload(s->synth, path, 1) != FLUID_FAILED;
+        if (made && !loaded && RegularFile(path)) loaded = fluid_synth_sfload(made, path, 1) != FLUID_FAILED;
+    // The synthesizer this one replaces goes only now: FluidSynth shares a soundfont's samples
+    // between the synthesizers that load it, so a synthesizer made afresh takes them from memory.
+    if (s->synth) delete_fluid_synth(s->synth);
+    s->synth = made;
     if (!loaded) {
-        DropSynth(s);
+        if (made) delete_fluid_synth(made);
+        s->synth = nullptr;
         return false;
     }
     // FluidSynth's gain of 1.2 is a song at full volume; the game mixes its songs at SongMixVolume of 128.
@@ -236,29 +174,36 @@ SongSynth* SongSynthOpen(int32_t rate) {
 
 void SongSynthClose(SongSynth* s) {
     if (!s) return;
-    DropSynth(s);
+    if (s->synth) delete_fluid_synth(s->synth);
     delete_fluid_settings(s->settings);
     delete s;
 }
 
-void SongSynthStart(SongSynth* s, std::shared_ptr<const SongScore> song) {
-    SongSynthStop(s);
-    if (!s->synth || !song) return;
-    s->eventFrames.clear();
-    for (const SongScoreEvent& event : song->events) s->eventFrames.push_back(FrameOf(s->rate, *song, event.time));
-    s->passFrames = std::max<uint64_t>(1, FrameOf(s->rate, *song, song->length));
-    s->song = std::move(song);
+bool SongSynthStart(SongSynth* s, SharedSongScore song) {
+    if (!SongSynthStop(s)) return false;
+    SequencerStart(s->sequencer, std::move(song), s->rate, s->queueRoom);
+    return true;
 }
 
-void SongSynthStop(SongSynth* s) {
-    s->song.reset();
-    s->played = 0;
-    s->next = 0;
-    if (!s->synth) return;
-    // A reset puts back every controller, program and effect but lets the voices ring on; ending
-    // them afterwards silences them at once, their reverb and chorus with them.
+bool SongSynthStop(SongSynth* s) {
+    SequencerStop(s->sequencer);
+    if (!s->synth) return false;
+    // Every voice ends at once and renders its last block, into the reverb and chorus too; a voice
+    // started or stolen in the block the stop came in ends only at a second call. Only then are
+    // the controllers, programs and effects reset, and the effects rendered until they are still:
+    // so nothing of the song is left to sound under the next one.
+    for (int32_t block = 0; block < MostBlocksToEndVoices && fluid_synth_get_active_voice_count(s->synth) > 0; ++block) {
+        fluid_synth_all_sounds_off(s->synth, -1);
+        RenderedSilence(*s);
+    }
     fluid_synth_system_reset(s->synth);
-    fluid_synth_all_sounds_off(s->synth, -1);
+    const int32_t stillBlocks = StillMs * s->rate / 1000 / SynthBlockFrames;
+    const int32_t mostBlocks = LongestStillingMs * s->rate / 1000 / SynthBlockFrames;
+    int32_t stillFor = 0;
+    for (int32_t block = 0; block < mostBlocks && stillFor < stillBlocks; ++block)
+        stillFor = RenderedSilence(*s) ? stillFor + 1 : 0;
+    // A synthesizer some flood has left with a voice it no longer ends goes, and a fresh one comes.
+    return (stillFor == stillBlocks && NoVoices(*s)) || SongSynthLoad(s);
 }
 
 SongRendered SongSynthRender(SongSynth* s, float* left, float* right, int32_t frames) {
@@ -267,19 +212,17 @@ SongRendered SongSynthRender(SongSynth* s, float* left, float* right, int32_t fr
         return SongRendered::Sound;
     }
     bool behind = false;
+    const SongSink sink{s, Hand, TurnPass, CountVoices};
     // The synthesizer renders from one event to the next in one call: events only ever start a
     // block, so the sound is the same as rendering block by block, at a fraction of the calls.
     for (int32_t done = 0; done < frames;) {
-        int32_t stretch = frames - done;
-        if (s->song) {
-            if (!Feed(*s)) behind = true;
-            stretch = FramesUntilNextEvent(*s, stretch);
-        }
+        if (!SequencerFeed(s->sequencer, sink)) behind = true;
+        const int32_t stretch = SequencerFramesAtOnce(s->sequencer, frames - done);
         fluid_synth_write_float(s->synth, stretch, left + done, 0, 1, right + done, 0, 1);
-        if (s->song) Advance(*s, stretch);
+        SequencerAdvance(s->sequencer, stretch);
         done += stretch;
     }
-    if (!InBounds(left, frames) || !InBounds(right, frames)) {
+    if (!SongSamplesInBounds(left, frames) || !SongSamplesInBounds(right, frames)) {
         Silence(left, right, frames);
         return SongRendered::OutOfBounds;
     }

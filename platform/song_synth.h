@@ -1,17 +1,12 @@
 // The synthesizer that turns the game's songs into sound: FluidSynth with a General MIDI soundfont,
 // one instance for the whole game, playing one song at a time in a loop through the game's own
-// sequencer. It renders only when asked, on whatever thread asks, so the music player can keep it
-// off the mixer's path and the benchmarks can time it alone.
-//
-// The sequencer hands the synthesizer, before each 64-frame block of sound (the synthesizer's
-// own), only the events due in it, and never more in one block than the synthesizer's event
-// queue takes: so a song's cost follows its sound, whatever its tempos, and a flood of events is
-// slowed rather than lost (a lost note-off would leave a note sounding for ever).
+// sequencer (song_sequencer.h). It renders only when asked, on whatever thread asks, so the music
+// player can keep it off the mixer's path and the benchmarks can time it alone.
 #pragma once
 #include <cstdint>
 #include <memory>
 
-#include "platform/song_score.h"
+#include "platform/song_sequencer.h"
 
 struct SongSynth;
 
@@ -30,11 +25,20 @@ bool SongSynthLoad(SongSynth* synth);
 // SongSynthCreate and SongSynthLoad together; null when either fails.
 SongSynth* SongSynthOpen(int32_t rate);
 void SongSynthClose(SongSynth* synth);
-// Starts `song` from its beginning in place of whatever played, looping for ever.
-void SongSynthStart(SongSynth* synth, std::shared_ptr<const SongScore> song);
+// Starts `song` from its beginning in place of whatever played, looping for ever; false when the
+// synthesizer is gone (see SongSynthStop).
+bool SongSynthStart(SongSynth* synth, SharedSongScore song);
 // Silence: the song is let go, every voice ends at once, and every controller, program and effect
-// is reset, so that nothing of it reaches the next song.
-void SongSynthStop(SongSynth* synth);
+// is reset, so that nothing of it reaches the next song: from here on the synthesizer renders
+// digital silence until the next song's first note. A synthesizer that a song has left with a voice
+// it will not end is made afresh.
+// False when the synthesizer could not be made afresh and is gone: songs stay silent.
+bool SongSynthStop(SongSynth* synth);
+
+// A sample this far beyond full scale (+18 dB) is no song's: a filter or an effect has run away.
+constexpr float SongRunawayLevel = 8.0f;
+// Whether every sample is a number within SongRunawayLevel of silence.
+bool SongSamplesInBounds(const float* samples, int32_t count);
 
 enum class SongRendered {
     Sound,       // the song's next frames, or silence when none plays

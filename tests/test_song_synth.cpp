@@ -6,7 +6,10 @@
 
 #include <fluidsynth.h>
 
+#include <time.h>
+
 #include <cmath>
+#include <limits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +40,12 @@ struct ScoreBuilder {
             .At(microseconds, uint8_t(0xB0 | channel), 98, generator)
             .At(microseconds, uint8_t(0xB0 | channel), 6, uint8_t(value >> 7 & 0x7F))
             .At(microseconds, uint8_t(0xB0 | channel), 38, uint8_t(value & 0x7F));
+    }
+    // A system exclusive, its bytes between F0 and F7.
+    ScoreBuilder& Exclusive(uint64_t microseconds, const std::vector<uint8_t>& bytes) {
+        score->events.push_back({microseconds, 0xF0, 0, 0, uint32_t(score->exclusives.size()), uint32_t(bytes.size())});
+        score->exclusives.insert(score->exclusives.end(), bytes.begin(), bytes.end());
+        return *this;
     }
     std::shared_ptr<const SongScore> Lasting(uint64_t microseconds) {
         score->length = microseconds;
@@ -74,10 +83,24 @@ double Energy(const Rendered& sound, size_t from, size_t to) {
     return sum;
 }
 
+// Whether every frame of `sound` from `from` to `to` is digital silence in the game's 16-bit output.
+bool Silent(const Rendered& sound, size_t from, size_t to) {
+    for (size_t i = from; i < std::min(to, sound.left.size()); ++i)
+        if (!(std::fabs(sound.left[i]) * 32768 < 0.5f && std::fabs(sound.right[i]) * 32768 < 0.5f)) return false;
+    return true;
+}
+
 bool AllFinite(const Rendered& sound) {
     for (size_t i = 0; i < sound.left.size(); ++i)
         if (!std::isfinite(sound.left[i]) || !std::isfinite(sound.right[i])) return false;
     return true;
+}
+
+// The processor time this thread has taken, in milliseconds: what a busy machine does not change.
+double ThreadProcessorMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
 }
 
 // What the synthesizer complains of while a test runs.
@@ -170,6 +193,76 @@ TEST_F(SongSynthTest, EverySongStartsOnACleanSynthesizerWhateverTheLastLeft) {
     }
 }
 
+// Songs that leave voices or effects behind them in a synthesizer that does not end them with care.
+std::vector<std::pair<const char*, std::shared_ptr<const SongScore>>> SongsThatLeaveSound() {
+    // Sixteen channels of a square lead in unison on one key, every level at its top.
+    ScoreBuilder unison;
+    for (uint8_t channel = 0; channel < 16; ++channel)
+        unison.At(0, uint8_t(0xB0 | channel), 7, 127).At(0, uint8_t(0xB0 | channel), 11, 127).At(0, uint8_t(0xB0 | channel), 91, 127)
+            .At(0, uint8_t(0xC0 | channel), 80).At(0, uint8_t(0x90 | channel), 60, 127);
+    // A flood of drums: 64 strokes every 10.4 ms.
+    ScoreBuilder drums;
+    for (uint32_t stretch = 0; stretch < 80; ++stretch)
+        for (uint8_t i = 0; i < 64; ++i) drums.At(stretch * 10400u, 0x99, uint8_t(35 + i % 47), 127);
+    // Strings pressed key by key, over and over.
+    ScoreBuilder pressure;
+    for (uint8_t channel = 0; channel < 8; ++channel) pressure.At(0, uint8_t(0xC0 | channel), 48).At(0, uint8_t(0x90 | channel), uint8_t(48 + 3 * channel), 120);
+    for (uint32_t stretch = 0; stretch < 150; ++stretch)
+        for (uint8_t channel = 0; channel < 8; ++channel)
+            pressure.At(stretch * 5000u, uint8_t(0xA0 | channel), uint8_t(48 + 3 * channel), uint8_t(stretch % 128));
+    // Channel-mode messages and the sustain pedal thrown about among notes struck on every channel.
+    ScoreBuilder modes;
+    for (uint32_t stretch = 0; stretch < 200; ++stretch) {
+        const uint32_t at = stretch * 10400u;
+        for (uint8_t i = 0; i < 32; ++i) modes.At(at, uint8_t(0x90 | i % 16), uint8_t(40 + (i * 7 + stretch) % 40), 110);
+        for (uint8_t channel = 0; channel < 16; ++channel) {
+            const uint8_t mode = uint8_t(120 + (stretch + channel) % 8);
+            modes.At(at, uint8_t(0xB0 | channel), 64, stretch % 2 ? 127 : 0).At(at, uint8_t(0xB0 | channel), mode, mode == 126 ? 1 : 0);
+        }
+    }
+    return {
+        {"sixteen square leads in unison at every top level", unison.Lasting(2'000'000)},
+        {"a drum flood", drums.Lasting(2'000'000)},
+        {"strings under polyphonic pressure", pressure.Lasting(2'000'000)},
+        {"channel-mode messages and the pedal among notes", modes.Lasting(2'100'000)},
+        {"the dictionary's song", GameSong("music/seablinker.mid")},
+    };
+}
+
+// Whatever a song leaves, a stop ends all of it: the synthesizer lists no voice and renders digital
+// silence from then on, and the next song is digital silence until its first note, then sounds as
+// on a fresh synthesizer.
+TEST_F(SongSynthTest, AStopLeavesNotOneSampleOfTheSong) {
+    // The next song's first note comes a fifth of a second in.
+    ScoreBuilder late;
+    late.At(0, 0xC0, 0).At(200'000, 0x90, 60, 100).At(900'000, 0x80, 60);
+    const std::shared_ptr<const SongScore> next = late.Lasting(1'000'000);
+    const Rendered fresh = Fresh(next);
+    // The note is handed over at the first block a whole block after its time.
+    const size_t firstNote = (size_t(Rate) / 5 + 64 + 63) / 64 * 64;
+    ASSERT_TRUE(Silent(fresh, 0, firstNote));
+    ASSERT_GT(Energy(fresh, firstNote, firstNote + 256), 0.0);
+    for (const auto& [what, last] : SongsThatLeaveSound()) {
+        SCOPED_TRACE(what);
+        SongSynthStart(synth, last);
+        const Rendered played = Render(synth, Rate * 3 / 4);
+        ASSERT_GT(Energy(played, played.left.size() - Rate / 10, played.left.size()), 1e-3) << "it sounds when it is stopped";
+        // The stop costs the song thread a fraction of what it keeps ahead (some 370 ms at the least).
+        const double from = ThreadProcessorMs();
+        SongSynthStop(synth);
+        EXPECT_LT(ThreadProcessorMs() - from, 100.0) << "ms of processor time to stop";
+        EXPECT_EQ(SongSynthVoices(synth), 0);
+        EXPECT_TRUE(Silent(Render(synth, Rate * 2), 0, Rate * 2)) << "after the stop";
+        SongSynthStart(synth, next);
+        const Rendered after = Render(synth, Rate);
+        EXPECT_TRUE(Silent(after, 0, firstNote)) << "before the next song's first note";
+        for (size_t tenth = 2; tenth < 10; ++tenth) {
+            const size_t from = tenth * Rate / 10, to = from + Rate / 10;
+            EXPECT_LE(std::fabs(10 * std::log10(Energy(after, from, to) / Energy(fresh, from, to))), 0.5) << "tenth " << tenth;
+        }
+    }
+}
+
 // A filter whose resonance is raised to its top while its cutoff sweeps rings out to infinity;
 // the synthesizer's output then is no number, and its reverb keeps it so. The block that shows
 // it is silence, and the synthesizer made afresh plays the next song as a new one would.
@@ -192,6 +285,35 @@ TEST_F(SongSynthTest, ASongThatDrivesTheSynthesizerOutOfBoundsIsCaughtAndLeavesN
         ExpectPlaysAsOnAFreshSynthesizer(next, fresh);
         SongSynthStop(synth);
     }
+}
+
+// Output within +18 dB of full scale is a song's, however loud; beyond it, or no number at all, a
+// filter or an effect has run away.
+TEST(SongSynthBounds, TakesOnlyNumbersWithinEighteenDecibelsOfFullScale) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const struct Case {
+        float sample;
+        bool inBounds;
+    } cases[] = {{0.0f, true}, {1.0f, true}, {-7.9f, true}, {8.0f, true}, {8.1f, false}, {-30.0f, false},
+                 {1000.0f, false}, {1e12f, false}, {inf, false}, {-inf, false}, {nan, false}};
+    for (const Case& c : cases) {
+        // The odd sample in the middle of a quiet block.
+        float block[64] = {};
+        block[31] = c.sample;
+        EXPECT_EQ(SongSamplesInBounds(block, 64), c.inBounds) << c.sample;
+    }
+}
+
+// A General MIDI reset in a song reaches the synthesizer as one: a channel turned down to nothing
+// sounds again after it.
+TEST_F(SongSynthTest, AGeneralMidiResetInASongResetsTheSynthesizer) {
+    ScoreBuilder song;
+    song.At(0, 0xC0, 19).At(0, 0xB0, 7, 0).At(0, 0x90, 60, 100).At(250'000, 0x80, 60)
+        .Exclusive(300'000, {0x7E, 0x7F, 0x09, 0x01}).At(400'000, 0x90, 64, 100).At(900'000, 0x80, 64);
+    SongSynthStart(synth, song.Lasting(1'000'000));
+    const Rendered played = Render(synth, Rate);
+    EXPECT_TRUE(Silent(played, 0, Rate * 3 / 10)) << "turned down";
+    EXPECT_GT(Energy(played, Rate / 2, Rate * 8 / 10), 1.0) << "after the reset";
 }
 
 // Floods of events that would overflow the synthesizer's event queue, which then drops events (a
@@ -239,7 +361,7 @@ TEST_F(SongSynthTest, AFloodIsSlowedNeverLostAndSaysWhenItFallsBehind) {
 // its start, as after a reset: a song that turns itself down halfway opens every pass loud again.
 TEST_F(SongSynthTest, ASongLoopsAtItsLengthWithItsControllersSetAfresh) {
     ScoreBuilder song;
-    song.At(0, 0x90, 60, 100).At(250'000, 0xB0, 7, 10).At(300'000, 0x80, 60);
+    song.At(0, 0x90, 60, 100).At(250'000, 0xB0, 7, 10).At(300'000, 0x80, 60).At(500'000, 0x80, 61);
     SongSynthStart(synth, song.Lasting(500'000));
     const Rendered played = Render(synth, Rate * 5 / 2);
     const size_t pass = Rate / 2, tenth = Rate / 10;

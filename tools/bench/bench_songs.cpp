@@ -12,7 +12,7 @@
 #include "platform/mix_levels.h"
 #include "platform/mix_limiter.h"
 #include "platform/sdl_internal.h"
-#include "platform/song_stream.h"
+#include "platform/song_ring.h"
 #include "platform/song_synth.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/song_stream.h"
+#include "platform/song_ring.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,11 +35,24 @@ void AddFrame(int16_t* to, int32_t channels, Sample left, Sample right) {
     }
 }
 
+// One frame of a fade: its gain moves once its delay has played.
+void StepFade(SongFade& fade) {
+    if (fade.delay > 0) {
+        --fade.delay;
+        return;
+    }
+    fade.gain = std::clamp(fade.gain + fade.step, 0.0f, 1.0f);
+    if (fade.gain >= 1.0f && fade.step > 0) fade.step = 0;
+}
+
 // Plays the frames of `session` from the ring into `out`, faded, until `frames` are played, the
 // ring holds no more of it, or a fade that ends the song reaches silence; blocks of older sessions
-// are passed over. Returns the frames played.
-int32_t PlayFromRing(SongRing& ring, uint32_t session, int16_t* out, int32_t frames, SongFade& fade, bool endsAtSilence) {
+// are passed over. Returns the frames played; `last`, when given, takes the last of them as
+// rendered.
+int32_t PlayFromRing(SongRing& ring, uint32_t session, int16_t* out, int32_t frames, SongFade& fade, bool endsAtSilence,
+                     int16_t* last = nullptr) {
     int32_t played = 0;
+    const int16_t* lastFrame = nullptr;
     uint32_t read = ring.read.load(std::memory_order_relaxed);
     const uint32_t written = ring.written.load(std::memory_order_acquire);
     while (played < frames && read != written) {
@@ -56,6 +69,7 @@ int32_t PlayFromRing(SongRing& ring, uint32_t session, int16_t* out, int32_t fra
             const int16_t* frame = block.stereo + 2 * ring.readOffset;
             for (int32_t i = 0; i < run; ++i, frame += 2)
                 AddFrame(out + size_t(played + i) * size_t(ring.channels), ring.channels, int32_t(frame[0]), int32_t(frame[1]));
+            if (run > 0) lastFrame = frame - 2;
             played += run;
             ring.readOffset += run;
         }
@@ -63,10 +77,10 @@ int32_t PlayFromRing(SongRing& ring, uint32_t session, int16_t* out, int32_t fra
             const int16_t* frame = block.stereo + 2 * ring.readOffset;
             AddFrame(out + size_t(played) * size_t(ring.channels), ring.channels, frame[0] / 32768.0f * fade.gain,
                      frame[1] / 32768.0f * fade.gain);
+            lastFrame = frame;
             ++played;
             ++ring.readOffset;
-            fade.gain = std::clamp(fade.gain + fade.step, 0.0f, 1.0f);
-            if (fade.gain >= 1.0f && fade.step > 0) fade.step = 0;
+            StepFade(fade);
             if (endsAtSilence && fade.gain <= 0.0f) break;
         }
         if (ring.readOffset == SongBlockFrames) {
@@ -76,6 +90,44 @@ int32_t PlayFromRing(SongRing& ring, uint32_t session, int16_t* out, int32_t fra
         if (endsAtSilence && fade.gain <= 0.0f) break;
     }
     ring.read.store(read, std::memory_order_release);
+    if (last && lastFrame) std::copy(lastFrame, lastFrame + 2, last);
+    return played;
+}
+
+// The frames of `session` the ring still holds for the mixer.
+int32_t FramesHeldOf(const SongRing& ring, uint32_t session) {
+    int32_t held = 0;
+    const uint32_t written = ring.written.load(std::memory_order_acquire);
+    for (uint32_t at = ring.read.load(std::memory_order_relaxed); at != written; ++at)
+        if (ring.blocks[at % SongRingBlocks].session == session) held += SongBlockFrames;
+    const uint32_t read = ring.read.load(std::memory_order_relaxed);
+    if (read != written && ring.blocks[read % SongRingBlocks].session == session) held -= ring.readOffset;
+    return held;
+}
+
+// A song let go fades out over the last frames the ring holds of it, as a stop would; a fade
+// already under way that ends within them goes on as it was.
+void FadeOutLetGoSong(SongRing& ring) {
+    SongHeard& heard = ring.heard;
+    heard.letGo = true;
+    const int32_t held = FramesHeldOf(ring, heard.session), ramp = FramesOf(ring, SongCutRampMs);
+    const SongFade& fade = heard.fade;
+    const bool endsInTime = heard.fadingOut && fade.step < 0 && fade.delay + fade.gain / -fade.step <= float(held);
+    if (!endsInTime) heard.fade = SongFade{fade.gain, -fade.gain / float(ramp), std::max(0, held - ramp)};
+    heard.fadingOut = true;
+}
+
+// A song let go whose frames ran out before its fade did: its last frame, held, fades on to
+// silence, so that the song never ends in a step.
+int32_t PlayHeldFrame(SongRing& ring, int16_t* out, int32_t frames) {
+    SongHeard& heard = ring.heard;
+    heard.fade.delay = 0;
+    int32_t played = 0;
+    for (; played < frames && heard.fade.gain > 0.0f; ++played) {
+        AddFrame(out + size_t(played) * size_t(ring.channels), ring.channels, heard.last[0] / 32768.0f * heard.fade.gain,
+                 heard.last[1] / 32768.0f * heard.fade.gain);
+        StepFade(heard.fade);
+    }
     return played;
 }
 
@@ -89,8 +141,6 @@ void PassOver(SongRing& ring, uint32_t session) {
     }
     ring.read.store(read, std::memory_order_release);
 }
-
-
 }  // namespace
 
 void SongRingMix(SongRing& ring, int16_t* out, int32_t frames) {
@@ -104,7 +154,9 @@ void SongRingMix(SongRing& ring, int16_t* out, int32_t frames) {
         PassOver(ring, heard.latest);
         return;
     }
-    PlayFromRing(ring, heard.session, out, frames, heard.fade, heard.fadingOut);
+    if (!heard.letGo && ring.letGo.load(std::memory_order_acquire) == heard.session) FadeOutLetGoSong(ring);
+    int32_t played = PlayFromRing(ring, heard.session, out, frames, heard.fade, heard.fadingOut, heard.last);
+    if (heard.letGo && played < frames) played += PlayHeldFrame(ring, out + size_t(played) * size_t(ring.channels), frames - played);
     if (heard.fadingOut && heard.fade.gain <= 0.0f) {
         ring.fadedOut = heard.session;
         heard.session = 0;
@@ -115,6 +167,7 @@ void SongRingMix(SongRing& ring, int16_t* out, int32_t frames) {
 SongRendered SongRingRender(SongRing& ring, SongSynth* synth, uint32_t session) {
     float left[SongBlockFrames], right[SongBlockFrames];
     const SongRendered rendered = SongSynthRender(synth, left, right, SongBlockFrames);
+    if (rendered == SongRendered::OutOfBounds) return rendered;
     const uint32_t at = ring.written.load(std::memory_order_relaxed);
     SongBlock& block = ring.blocks[at % SongRingBlocks];
     block.session = session;
@@ -126,7 +179,6 @@ SongRendered SongRingRender(SongRing& ring, SongSynth* synth, uint32_t session) 
     return rendered;
 }
 
-
 void SongRingPlay(SongRing& ring, uint32_t session, bool audible, int32_t fadeInMs) {
     std::lock_guard<std::mutex> guard(ring.heardLock);
     CutHeardSong(ring);
@@ -135,6 +187,8 @@ void SongRingPlay(SongRing& ring, uint32_t session, bool audible, int32_t fadeIn
     now.session = audible ? session : 0;
     now.fade = fadeInMs > 0 ? SongFade{0.0f, 1.0f / float(FramesOf(ring, fadeInMs))} : SongFade{};
     now.fadingOut = false;
+    now.letGo = false;
+    now.last[0] = now.last[1] = 0;
 }
 
 void SongRingStop(SongRing& ring, uint32_t session) {
@@ -151,6 +205,8 @@ void SongRingFadeOut(SongRing& ring, int32_t fadeOutMs) {
         now.fade.step = -now.fade.gain / float(FramesOf(ring, fadeOutMs));
     }
 }
+
+void SongRingLetGo(SongRing& ring, uint32_t session) { ring.letGo.store(session, std::memory_order_release); }
 
 bool SongRingHasRoom(const SongRing& ring, uint32_t sessionFirst) {
     const uint32_t read = ring.read.load(std::memory_order_acquire);

@@ -1,7 +1,8 @@
 // The ring that carries a song from the song thread to the mixer: the song thread renders blocks of
 // the song ahead into it, and the mixer's callback only copies them out, faded as the game asks. A
 // new song or a stop cuts in within a block, fades run frame by frame, and a song cut off ramps
-// down over a few milliseconds instead of ending in a click.
+// down over a few milliseconds instead of ending in a click; so does a song the song thread lets go,
+// over the last milliseconds it rendered.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -25,10 +26,11 @@ struct SongBlock {
     int16_t stereo[SongBlockFrames * 2];
 };
 
-// A gain moving by `step` a frame, held between 0 and 1.
+// A gain moving by `step` a frame, held between 0 and 1, once `delay` frames have played.
 struct SongFade {
     float gain = 1.0f;
     float step = 0.0f;
+    int32_t delay = 0;
 };
 
 // What the mixer plays.
@@ -37,6 +39,8 @@ struct SongHeard {
     uint32_t latest = 0;   // the newest session asked for: the blocks of every older one are passed over
     SongFade fade;
     bool fadingOut = false;
+    bool letGo = false;    // the song thread renders no more of it: it fades out over its last frames
+    int16_t last[2] = {};  // its last frame played, as rendered
     uint32_t cut = 0;      // a song cut off, ramping down over its next frames
     SongFade cutFade;
 };
@@ -54,6 +58,8 @@ struct SongRing {
     SongHeard heard;
     // A song that faded out to silence, for the song thread to let go.
     std::atomic<uint32_t> fadedOut{0};
+    // A session the song thread let go, its last block in the ring.
+    std::atomic<uint32_t> letGo{0};
 };
 
 // The main thread. The mixer learns of a session before the song thread renders a block of it.
@@ -73,5 +79,9 @@ void SongRingMix(SongRing& ring, int16_t* out, int32_t frames);
 // The song thread. Whether the ring has room for another block of the session whose first block
 // went in at `sessionFirst`.
 bool SongRingHasRoom(const SongRing& ring, uint32_t sessionFirst);
-// Renders one block of the synthesizer's song for `session` into the ring; says how it went.
+// Renders one block of the synthesizer's song for `session` into the ring; says how it went. A
+// block out of bounds is not put into the ring.
 SongRendered SongRingRender(SongRing& ring, SongSynth* synth, uint32_t session);
+// The song thread renders no more of `session`: the mixer fades it out over the last few
+// milliseconds of what it holds of it, as a stop would.
+void SongRingLetGo(SongRing& ring, uint32_t session);
