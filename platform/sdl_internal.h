@@ -65,6 +65,9 @@ void MusicDropAll();
 // and every block it renders costs it `nsPerBlock` more processor time, as a slow one would.
 void MusicHoldSongThread(int32_t ms);
 void MusicBurdenSongThread(int64_t nsPerBlock);
+// For the tests: the song playing drives the synthesizer out of bounds at its next block, leaving it
+// some three times as loud for whatever it plays next, as a hostile song could.
+void MusicSpoilSongThread();
 void InputStart();
 void InputStop();
 void InputHandleEvent(const SDL_Event& event);

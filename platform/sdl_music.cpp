@@ -81,6 +81,7 @@ struct SongPlayer {
     std::atomic<bool> abandoned{false};  // the game quit without it: it must say nothing more
     std::atomic<int32_t> holdMs{0};      // the tests keep the thread off its work this long
     std::atomic<int64_t> burdenNs{0};    // and make each block cost this much more
+    std::atomic<bool> spoil{false};      // and drive the synthesizer out of bounds
 };
 
 struct Song {
@@ -220,6 +221,7 @@ void RunSongThread(std::shared_ptr<SongPlayer> held) {
             SongRendered rendered = SongRendered::Sound;
             int64_t blocks = 0;
             for (; rendered == SongRendered::Sound && blocks < BlocksAtOnce && SongRingHasRoom(ring, sessionFirst); ++blocks) {
+                if (player.spoil.exchange(false)) SongSynthSpoil(synth);
                 rendered = SongRingRender(ring, synth, session);
                 if (const int64_t burden = player.burdenNs.load()) {
                     for (const int64_t start = ThreadProcessorNs(); ThreadProcessorNs() - start < burden;) {
@@ -390,4 +392,8 @@ void MusicHoldSongThread(int32_t ms) {
 
 void MusicBurdenSongThread(int64_t nsPerBlock) {
     if (Player) Player->burdenNs = nsPerBlock;
+}
+
+void MusicSpoilSongThread() {
+    if (Player) Player->spoil = true;
 }

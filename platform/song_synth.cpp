@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/mix_levels.h"
@@ -46,6 +47,7 @@ struct SongSynth {
     int32_t queueRoom = 0;
     std::vector<fluid_voice_t*> voiceList;
     SongSequencer sequencer;
+    bool spoiled = false;  // for the tests: the next block goes out of bounds
 };
 
 namespace {
@@ -222,11 +224,21 @@ SongRendered SongSynthRender(SongSynth* s, float* left, float* right, int32_t fr
         SequencerAdvance(s->sequencer, stretch);
         done += stretch;
     }
+    if (s->spoiled) {
+        s->spoiled = false;
+        left[frames / 2] = std::numeric_limits<float>::quiet_NaN();
+    }
     if (!SongSamplesInBounds(left, frames) || !SongSamplesInBounds(right, frames)) {
         Silence(left, right, frames);
         return SongRendered::OutOfBounds;
     }
     return behind ? SongRendered::Behind : SongRendered::Sound;
+}
+
+void SongSynthSpoil(SongSynth* s) {
+    if (!s->synth) return;
+    s->spoiled = true;
+    fluid_synth_set_gain(s->synth, fluid_synth_get_gain(s->synth) * 3.16f);
 }
 
 int32_t SongSynthVoices(const SongSynth* s) { return s->synth ? fluid_synth_get_active_voice_count(s->synth) : 0; }

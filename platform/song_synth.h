@@ -47,5 +47,8 @@ enum class SongRendered {
 };
 // The next `frames` frames of the song (silence when none plays), full scale at 1.0.
 SongRendered SongSynthRender(SongSynth* synth, float* left, float* right, int32_t frames);
+// For the tests: the next block the synthesizer renders is no number, and its gain stays raised by
+// 10 dB until it is made afresh.
+void SongSynthSpoil(SongSynth* synth);
 // Voices sounding, for the tests.
 int32_t SongSynthVoices(const SongSynth* synth);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -179,12 +180,14 @@ int32_t LongestSilence(const std::string& output, int64_t from, int64_t to, int3
     return int32_t(longest * 1000 / rate);
 }
 
-// In a child process: SDL's dummy video driver, and its disk audio driver writing `output`. That
-// driver mixes a buffer (1,024 frames, 23.2 ms), writes it, then waits a fixed time before the
-// next; the wait is set a little shorter than a buffer lasts, so that a mixer that keeps up plays
-// at least as fast as a sound card would (the limiter's share is slow in a sanitizer build), while
-// a mixer held up by the synthesizer falls well behind.
-void UseDiskAudio(const std::string& output) {
+// In a child process: SDL's dummy video driver, and its disk audio driver writing `output` at the
+// pace of a sound card, whatever the machine is doing: a mixer held up by the synthesizer falls
+// behind it, and the margins the song thread keeps ahead are tested at real speed.
+void UseDiskAudio(const std::string& output) { HarnessUseRealTimeDiskAudio(output); }
+
+// SDL's disk audio driver writing `output` as fast as the game mixes it, a buffer at a time, so
+// that the file holds a stop a buffer after it was asked for.
+void UseFastDiskAudio(const std::string& output) {
     HarnessUseDiskAudio(output);
     setenv("SDL_DISKAUDIODELAY", "18", 1);
 }
@@ -572,7 +575,7 @@ std::vector<int16_t> PlayAndStop(const char* name, const std::string& song, int3
     const std::string output = std::string(name) + ".raw", stopped = std::string(name) + ".stop";
     pid_t child = fork();
     if (child == 0) {
-        UseDiskAudio(output);
+        UseFastDiskAudio(output);
         if (!freopen((std::string(name) + ".said").c_str(), "w", stderr)) _exit(3);
         if (SystemInit() != 0 || GGS4OpenDevice(0, nullptr) != 0) _exit(3);
         GGS4AddListFromFileA(song.c_str(), 0, 1);
@@ -891,6 +894,80 @@ TEST(SongCheck, ASongThatFallsBehindIsLetGoAndNamedOnce) {
         EXPECT_NE(run.said[0].find("than it can play in time"), std::string::npos) << run.said[0];
         EXPECT_LE(PeakOf(run.output, run.marks[0] - 44100, run.marks[0]), 16) << "the song still plays";
         EXPECT_GT(PeakOf(run.output, run.marks[0], run.marks[1]), 1000) << "the effect";
+    }
+}
+
+// Whether the song in `output` ends as a stop ends it rather than in a click: its last millisecond
+// before silence, ending before frame `by`, is far quieter than the 10 ms before its last 5.
+void ExpectFadesOut(const std::vector<int16_t>& output, int64_t by) {
+    int64_t silentFrom = std::min<int64_t>(by, int64_t(output.size() / 2));
+    while (silentFrom > 0 && PeakOf(output, silentFrom - 1, silentFrom) <= 16) --silentFrom;
+    ASSERT_GT(silentFrom, 44100 / 10) << "the song never sounded";
+    EXPECT_LT(MeanLevelOf(output, silentFrom - 44100 / 1000, silentFrom),
+              MeanLevelOf(output, silentFrom - 44100 * 15 / 1000, silentFrom - 44100 * 5 / 1000) / 4)
+        << "a step at frame " << silentFrom;
+}
+
+// A song that the synthesizer cannot play on is named for that, even when the synthesizer has
+// complained of it before, in one line for each kind of trouble; its music fades out as a stop
+// fades it; and after a song drove the synthesizer out of bounds, the next song plays on a
+// synthesizer made afresh, as loud as it ever was.
+TEST(SongCheck, EverySongLetGoIsNamedForWhyAndFadesOut) {
+    std::string folder = HarnessEnterTempFolder();
+    // An organ chord held on channel 0 while every other channel asks for an instrument the
+    // soundfont lacks, which the synthesizer complains of.
+    std::vector<uint8_t> banks;
+    for (uint8_t channel = 1; channel < 16; ++channel) banks = Join({banks, {0, uint8_t(0xB0 | channel), 0, 5, 0, uint8_t(0xC0 | channel), 3}});
+    const std::string complained = (fs::path(folder) / "unknown banks.mid").string();
+    HarnessWriteFile(complained, OneTrack(Join({banks, {0, 0xC0, 19, 0, 0x90, 55, 100, 0, 0x90, 64, 100}, Note(96 * 400)})));
+    const std::string chord = WriteHeldChord(folder);
+    const struct Case {
+        const char* what;
+        std::string song;
+        int64_t burdenNs;  // added to every block the song thread renders
+        bool spoiled;      // the synthesizer driven out of bounds
+        std::vector<const char*> said;  // what the lines on stderr say, in order
+    } cases[] = {
+        {"a song of the game on a synthesizer slower than its sound", GamePath("music/event20_v20.mid"), 8'000'000, false,
+         {"than it can play in time"}},
+        {"a song complained of, then too slow", complained, 8'000'000, false, {"troubles the synthesizer", "than it can play in time"}},
+        {"a song complained of, then out of bounds", complained, 0, true, {"troubles the synthesizer", "out of bounds"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChildRun run = RunChild("letgo", [&](const std::string& output, std::vector<int64_t>& marks) {
+            GGS4AddListFromFileA(c.song.c_str(), 0, 1);
+            GGS4AddListFromFileA(chord.c_str(), 0, 2);
+            // The chord's level, on the synthesizer as it first was.
+            GGS4Play(0, 2, 0, 0, 0);
+            if (!WaitUntilSounding(output, 0, 5000)) _exit(4);
+            SDL_Delay(1000);
+            marks.push_back(FileBytes(output) / 4);
+            GGS4Play(0, 1, 0, 0, 0);
+            if (!WaitUntilSounding(output, marks[0] + 44100 / 5, 5000)) _exit(4);
+            MusicBurdenSongThread(c.burdenNs);
+            if (c.spoiled) MusicSpoilSongThread();
+            SDL_Delay(3000);
+            marks.push_back(FileBytes(output) / 4);
+            // The chord again, on the synthesizer the song left.
+            MusicBurdenSongThread(0);
+            GGS4Play(0, 2, 0, 0, 0);
+            SDL_Delay(1500);
+            marks.push_back(FileBytes(output) / 4);
+            QuitMs();
+        });
+        ASSERT_TRUE(run.ended);
+        ASSERT_EQ(run.marks.size(), 3u);
+        ASSERT_EQ(run.said.size(), c.said.size()) << (run.said.empty() ? std::string() : run.said[0]);
+        for (size_t i = 0; i < c.said.size(); ++i) {
+            EXPECT_NE(run.said[i].find(c.song), std::string::npos) << run.said[i];
+            EXPECT_NE(run.said[i].find(c.said[i]), std::string::npos) << run.said[i];
+        }
+        EXPECT_LE(PeakOf(run.output, run.marks[1] - 44100, run.marks[1]), 16) << "the song still plays";
+        ExpectFadesOut(run.output, run.marks[1]);
+        const double before = MeanLevelOf(run.output, run.marks[0] - 44100 / 2, run.marks[0]);
+        const double after = MeanLevelOf(run.output, run.marks[2] - 44100 / 2, run.marks[2]);
+        EXPECT_NEAR(20 * std::log10(after / before), 0.0, 1.5) << "dB of the chord after the song against before";
     }
 }
 

@@ -1,9 +1,13 @@
 #include "tests/harness/harness.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +75,39 @@ void HarnessUseDiskAudio(const std::string& output) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+}
+
+void HarnessUseRealTimeDiskAudio(const std::string& output) {
+    const std::string pipe = output + ".pipe";
+    std::remove(pipe.c_str());
+    std::remove(output.c_str());
+    if (mkfifo(pipe.c_str(), 0600) != 0) std::abort();
+    HarnessUseDiskAudio(pipe);
+    // The device writes a buffer as soon as the pipe has room for it.
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    // Opened for reading and writing, the pipe never waits for the device to open it, and it is made
+    // the smallest, a page (1,024 frames), before anything is in it, to keep the device close to the
+    // clock.
+    const int from = open(pipe.c_str(), O_RDWR);
+    const int to = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (from < 0 || to < 0 || fcntl(from, F_SETPIPE_SZ, 4096) < 0) std::abort();
+    std::thread([from, to] {
+        constexpr int64_t BytesPerSecond = 44100 * 4;
+        std::vector<char> buffer(BytesPerSecond);
+        const auto start = std::chrono::steady_clock::now();
+        int64_t taken = 0;
+        for (;;) {
+            const int64_t due = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() *
+                                BytesPerSecond / 1'000'000 / 4 * 4;
+            if (due > taken) {
+                const ssize_t got = read(from, buffer.data(), size_t(std::min<int64_t>(due - taken, int64_t(buffer.size()))));
+                if (got <= 0) break;
+                if (write(to, buffer.data(), size_t(got)) != got) std::abort();
+                taken += got;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }).detach();
 }
 
 std::vector<int16_t> HarnessReadSamples(const fs::path& file) {
