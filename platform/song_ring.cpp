@@ -117,16 +117,14 @@ void FadeOutLetGoSong(SongRing& ring) {
     heard.fadingOut = true;
 }
 
-// A song let go whose frames ran out before its fade did: its last frame, held, fades on to
+// A song ending whose frames ran out before its fade did: its last frame, held, fades on to
 // silence, so that the song never ends in a step.
-int32_t PlayHeldFrame(SongRing& ring, int16_t* out, int32_t frames) {
-    SongHeard& heard = ring.heard;
-    heard.fade.delay = 0;
+int32_t PlayHeldFrame(const SongRing& ring, int16_t* out, int32_t frames, SongFade& fade, const int16_t* last) {
+    fade.delay = 0;
     int32_t played = 0;
-    for (; played < frames && heard.fade.gain > 0.0f; ++played) {
-        AddFrame(out + size_t(played) * size_t(ring.channels), ring.channels, heard.last[0] / 32768.0f * heard.fade.gain,
-                 heard.last[1] / 32768.0f * heard.fade.gain);
-        StepFade(heard.fade);
+    for (; played < frames && fade.gain > 0.0f; ++played) {
+        AddFrame(out + size_t(played) * size_t(ring.channels), ring.channels, last[0] / 32768.0f * fade.gain, last[1] / 32768.0f * fade.gain);
+        StepFade(fade);
     }
     return played;
 }
@@ -147,7 +145,8 @@ void SongRingMix(SongRing& ring, int16_t* out, int32_t frames) {
     std::lock_guard<std::mutex> guard(ring.heardLock);
     SongHeard& heard = ring.heard;
     if (heard.cut) {
-        PlayFromRing(ring, heard.cut, out, frames, heard.cutFade, true);
+        const int32_t played = PlayFromRing(ring, heard.cut, out, frames, heard.cutFade, true, heard.last);
+        if (played < frames) PlayHeldFrame(ring, out + size_t(played) * size_t(ring.channels), frames - played, heard.cutFade, heard.last);
         heard.cut = 0;
     }
     if (!heard.session) {
@@ -156,7 +155,8 @@ void SongRingMix(SongRing& ring, int16_t* out, int32_t frames) {
     }
     if (!heard.letGo && ring.letGo.load(std::memory_order_acquire) == heard.session) FadeOutLetGoSong(ring);
     int32_t played = PlayFromRing(ring, heard.session, out, frames, heard.fade, heard.fadingOut, heard.last);
-    if (heard.letGo && played < frames) played += PlayHeldFrame(ring, out + size_t(played) * size_t(ring.channels), frames - played);
+    if (heard.letGo && played < frames)
+        played += PlayHeldFrame(ring, out + size_t(played) * size_t(ring.channels), frames - played, heard.fade, heard.last);
     if (heard.fadingOut && heard.fade.gain <= 0.0f) {
         ring.fadedOut = heard.session;
         heard.session = 0;

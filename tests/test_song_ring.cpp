@@ -1,0 +1,91 @@
+// The ring between the song thread and the mixer: a song the song thread lets go ends as a stop
+// ends it, over a few milliseconds and never in a step, however much of it the ring still holds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/song_ring.h"
+
+namespace {
+
+constexpr int32_t Rate = 44100;
+constexpr int32_t MixerFrames = 1024;
+
+// A loud 441 Hz tone, frame `frame` of it.
+int16_t Tone(int64_t frame) { return int16_t(std::lround(20000 * std::sin(2 * M_PI * 441 * double(frame) / Rate))); }
+
+// A ring playing session 1, holding `frames` frames of the tone (whole blocks), of which the
+// mixer has already played `played`.
+std::unique_ptr<SongRing> RingWithTone(int32_t frames, int32_t played, std::vector<int16_t>& out) {
+    auto ring = std::make_unique<SongRing>();
+    ring->rate = Rate;
+    ring->channels = 2;
+    SongRingPlay(*ring, 1, true, 0);
+    for (int32_t block = 0; block * SongBlockFrames < frames; ++block) {
+        SongBlock& into = ring->blocks[block];
+        into.session = 1;
+        for (int32_t i = 0; i < SongBlockFrames; ++i) into.stereo[2 * i] = into.stereo[2 * i + 1] = Tone(block * SongBlockFrames + i);
+        ring->written.store(uint32_t(block + 1));
+    }
+    out.assign(size_t(played) * 2, 0);
+    SongRingMix(*ring, out.data(), played);
+    return ring;
+}
+
+// What the mixer plays of the ring for the next quarter second, a buffer at a time.
+void MixOn(SongRing& ring, std::vector<int16_t>& out) {
+    for (int32_t done = 0; done < Rate / 4; done += MixerFrames) {
+        std::vector<int16_t> buffer(size_t(MixerFrames) * 2, 0);
+        SongRingMix(ring, buffer.data(), MixerFrames);
+        out.insert(out.end(), buffer.begin(), buffer.end());
+    }
+}
+
+// The largest step between two frames of the left channel, from frame `from`.
+int32_t LargestStep(const std::vector<int16_t>& out, size_t from) {
+    int32_t step = 0;
+    for (size_t i = std::max<size_t>(from, 1); i < out.size() / 2; ++i) step = std::max(step, std::abs(out[2 * i] - out[2 * i - 2]));
+    return step;
+}
+
+TEST(SongRing, ASongLetGoFadesOutAsAStopDoesHoweverMuchOfItIsLeft) {
+    const int32_t ramp = Rate * SongCutRampMs / 1000;
+    const struct Case {
+        const char* what;
+        int32_t frames, played;  // of the tone in the ring, and already played when it is let go
+    } cases[] = {
+        {"a ring holding 40 blocks", 40 * SongBlockFrames, MixerFrames},
+        {"a ring holding less than the ramp", 5 * SongBlockFrames, 5 * SongBlockFrames - 100},
+        {"a ring run dry", 4 * SongBlockFrames, 4 * SongBlockFrames},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A stop at the same point, for the steps a stop's ramp takes.
+        std::vector<int16_t> stopped;
+        std::unique_ptr<SongRing> stopping = RingWithTone(c.frames, c.played - 1, stopped);
+        SongRingStop(*stopping, 2);
+        MixOn(*stopping, stopped);
+        std::vector<int16_t> out;
+        std::unique_ptr<SongRing> ring = RingWithTone(c.frames, c.played - 1, out);
+        SongRingLetGo(*ring, 1);
+        MixOn(*ring, out);
+        // No step beyond the tone's own and a ramp's, as with a stop.
+        const int32_t mostStep = int32_t(std::ceil(2 * M_PI * 441 / Rate * 20000)) + 20000 / ramp + 1;
+        EXPECT_LE(LargestStep(stopped, 1), mostStep);
+        EXPECT_LE(LargestStep(out, 1), mostStep);
+        // What the ring holds plays as it is until the last few milliseconds of it.
+        const int32_t untouched = std::max(c.played - 1, c.frames - ramp);
+        for (int32_t frame = 0; frame < untouched; ++frame) ASSERT_EQ(out[size_t(2 * frame)], Tone(frame)) << "frame " << frame;
+        // Then it is silent for good, within a ramp of the end of what it held.
+        const size_t silentFrom = size_t(std::max(c.frames, c.played - 1 + ramp)) + 1;
+        for (size_t frame = silentFrom; frame < out.size() / 2; ++frame) ASSERT_EQ(out[2 * frame], 0) << "frame " << frame;
+    }
+}
+
+}  // namespace
