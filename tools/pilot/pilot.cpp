@@ -8,6 +8,7 @@
 //   trenova_pilot [--game <folder>] [--out <folder>] [--attempts N] [--seed N] <mission>...
 //   trenova_pilot --trace [--game <folder>] [--out <folder>] <mission>...
 //   trenova_pilot --subgame [--game <folder>] [--out <folder>]
+//   trenova_pilot --break-draft [--game <folder>] [--out <folder>]
 //
 // --game is the built runtime folder (default: the build's game/), --out the folder of the replay
 // and trace files (default: demo/ in the current folder), --attempts the flights allowed per
@@ -15,7 +16,9 @@
 // the mission number; mission 20 was recorded with --seed 2, whose search reaches its score).
 // --trace records no replay: it plays the replays already in --out and writes their traces anew,
 // for a change that alters play on purpose. --subgame flies the SUB GAME through both loops with
-// its fixed input (SHOT held, the ship untouchable) and writes its trace, subgame.trace, anew.
+// its fixed input (SHOT held, the ship untouchable) and writes its trace, subgame.trace, anew;
+// --break-draft flies it with B-TYPE to the end of stage 27, destroying Break Draft, and writes
+// subgame_break_draft.trace anew.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +32,7 @@
 #include "core/data_file.h"
 #include "core/shared_state.h"
 #include "screens/in_game.h"
+#include "engine/bosses.h"
 #include "engine/enemies.h"
 #include "engine/player_ship.h"
 #include "engine/score.h"
@@ -52,6 +56,7 @@ struct Options {
     int32_t seed = 0;  // the search's random seed; 0: the mission number
     bool traceOnly = false;
     bool subGame = false;
+    bool breakDraft = false;
     std::vector<int32_t> missions;
 };
 
@@ -273,19 +278,50 @@ bool DeliverMission(int32_t stage, const Options& options, const fs::path& folde
     return WriteFile(options.out / TraceFileName(stage), trace.data(), trace.size());
 }
 
-// Flies the SUB GAME with its fixed input and, when it comes through both loops to the second
-// loop's ending, writes its trace into `out`.
-bool DeliverSubGameTrace(const Options& options) {
-    const SubGamePlay flight = PlaySubGame();
+// "stages 25 (from frame 0) 26 (from frame 9000) ..." of a flight.
+std::string DescribeStages(const SubGamePlay& flight) {
     std::string stages;
     for (size_t i = 0; i < flight.stages.size(); ++i) {
         stages += " " + std::to_string(flight.stages[i]) + " (from frame " + std::to_string(flight.stageStarts[i]) + ")";
     }
-    std::printf("SUB GAME: %d frames, stages%s, %d lives left: %s\n", flight.frames, stages.c_str(),
-                flight.livesAtEnd, flight.reachedEnding ? "reaches the second loop's ending" : "FAILED");
-    if (!flight.reachedEnding) return Fail("the SUB GAME flight does not reach the second loop's ending");
+    return stages;
+}
+
+bool WriteSubGameTrace(const Options& options, SubGameRoute route, const SubGamePlay& flight) {
     const std::string trace = FormatTrace(flight.play.trace);
-    return WriteFile(options.out / SubGameTraceFileName(), trace.data(), trace.size());
+    return WriteFile(options.out / SubGameTraceFileName(route), trace.data(), trace.size());
+}
+
+// Flies the SUB GAME with its fixed input and, when it comes through both loops to the second
+// loop's ending, writes its trace into `out`.
+bool DeliverSubGameTrace(const Options& options) {
+    const SubGamePlay flight = PlaySubGame(RouteBothLoops);
+    std::printf("SUB GAME: %d frames, stages%s, %d lives left: %s\n", flight.frames, DescribeStages(flight).c_str(),
+                flight.livesAtEnd, flight.reachedEnd ? "reaches the second loop's ending" : "FAILED");
+    if (!flight.reachedEnd) return Fail("the SUB GAME flight does not reach the second loop's ending");
+    return WriteSubGameTrace(options, RouteBothLoops, flight);
+}
+
+// Flies the SUB GAME's route on which Break Draft falls and, when it destroys Break Draft and flies
+// stage 27 on to its clear, writes its trace into `out`.
+bool DeliverBreakDraftTrace(const Options& options) {
+    const SubGamePlay flight = PlaySubGame(RouteBreakDraftDown);
+    const SubGameBossEnd* fall = nullptr;
+    for (const SubGameBossEnd& end : flight.bossEnds) {
+        if (end.boss == BreakDraft) fall = &end;
+    }
+    const int32_t clearTick = TimelineClearTick(27);
+    const bool cleared = flight.reachedEnd && !flight.stageEndTicks.empty() && flight.stageEndTicks.back() == clearTick;
+    const std::string boss = fall == nullptr ? "never left"
+                             : fall->destroyed ? "destroyed at tick " + std::to_string(fall->tick)
+                                               : "escaped at tick " + std::to_string(fall->tick);
+    const std::string end = cleared ? "cleared at tick " + std::to_string(clearTick) : "not cleared";
+    std::printf("SUB GAME, Break Draft down: %d frames, stages%s; Break Draft %s; stage 27 %s%s\n", flight.frames,
+                DescribeStages(flight).c_str(), boss.c_str(), end.c_str(),
+                fall != nullptr && fall->destroyed && cleared ? "" : ": FAILED");
+    if (fall == nullptr || !fall->destroyed) return Fail("the flight does not destroy Break Draft");
+    if (!cleared) return Fail("the flight does not reach the end of stage 27");
+    return WriteSubGameTrace(options, RouteBreakDraftDown, flight);
 }
 
 // A working folder with the game's pictures, sounds and songs and a demo/ folder of its own;
@@ -314,6 +350,10 @@ bool ParseArguments(int argc, char** argv, Options& options) {
             options.subGame = true;
             continue;
         }
+        if (argument == "--break-draft") {
+            options.breakDraft = true;
+            continue;
+        }
         if (argument.rfind("--", 0) == 0) {
             if (i + 1 >= argc) return Fail("no value for " + argument);
             const std::string value = argv[++i];
@@ -334,7 +374,7 @@ bool ParseArguments(int argc, char** argv, Options& options) {
         if (stage < 1 || stage > 24) return Fail("missions are 1 to 24: " + argument);
         options.missions.push_back(stage);
     }
-    return !options.missions.empty() || options.subGame || Fail("name the missions to record");
+    return !options.missions.empty() || options.subGame || options.breakDraft || Fail("name the missions to record");
 }
 
 }  // namespace
@@ -357,6 +397,7 @@ int main(int argc, char** argv) {
         if (!DeliverMission(stage, options, folder)) exitCode = 1;
     }
     if (started && options.subGame && !DeliverSubGameTrace(options)) exitCode = 1;
+    if (started && options.breakDraft && !DeliverBreakDraftTrace(options)) exitCode = 1;
     SystemEnd();
     std::error_code error;
     fs::current_path(fs::temp_directory_path(), error);
