@@ -2,8 +2,12 @@
 // the layout, and its way from the main menu into stage 25 and back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/scene_loop.h"
@@ -13,6 +17,7 @@
 #include "core/wipes.h"
 #include "engine/player_ship.h"
 #include "engine/score.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
 #include "platform/text.h"
@@ -295,6 +300,173 @@ TEST_F(PlayerSelect, ShipsArrowFaceAndGroundStandWhereTheyShould) {
     EXPECT_EQ(CountDraws("picture/face.png", 8), 1);
     while (PlayerSelectBlink != 16) Frame();
     EXPECT_EQ(CountDraws("picture/playerSelectArrow.png", 1), 0) << "the arrow blinks off from 16";
+}
+
+// ---- Where the player sees the ships, the banner and the ground -------------------------------
+
+// The back buffer, pixel by pixel.
+std::vector<uint32_t> FramePixels() {
+    std::vector<uint32_t> pixels(ScreenWidth * ScreenHeight);
+    for (int32_t i = 0; i < ScreenWidth * ScreenHeight; ++i) {
+        pixels[i] = HeadlessReadPixel(i % ScreenWidth, i / ScreenWidth);
+    }
+    return pixels;
+}
+
+// How many pixels of two frames differ at all; the first one is put in `where` as "x,y".
+int32_t DifferingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, std::string& where) {
+    int32_t count = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        if (count++ == 0) where = std::to_string(i % ScreenWidth) + "," + std::to_string(i / ScreenWidth);
+    }
+    return count;
+}
+
+// A picture centred on (x, y) at twice its size, as the screen draws its pictures.
+void DrawTwice(int32_t handle, int32_t x, int32_t y) { GraphicsDrawScaledRotated(x, y, 2.0, 0.0, handle, 1, 0); }
+
+// Draws pictures at their places on the screen, shifted by (dx, dy).
+using PlaceShifted = std::function<void(int32_t dx, int32_t dy)>;
+
+// A moment of the choosing state: the cursor, the blink count the frame draws with, PAUSE held.
+struct ChoosingMoment {
+    int32_t cursor, blink;
+    bool pause;
+};
+void PrintTo(const ChoosingMoment& m, std::ostream* out) {
+    *out << "cursor " << m.cursor << ", blink " << m.blink << (m.pause ? ", PAUSE held" : "");
+}
+
+class PlayerSelectOnScreen : public PlayerSelect {
+protected:
+    void SetUp() override {
+        PlayerSelect::SetUp();
+        ScreenSetDrawTarget(-2);
+    }
+    // The frame of the moment, composed by the game as the scene loop has it composed: the same
+    // frame each time, for the state it starts from is set afresh.
+    static void Compose(const ChoosingMoment& m) {
+        PlayerSelectState = PlayerSelectChoosing;
+        PlayerSelectCursor = m.cursor;
+        ChosenShip = m.cursor;
+        PlayerSelectTyped = 40;
+        // The frame moves the blink on before it draws.
+        PlayerSelectBlink = (m.blink + 31) % 32;
+        ReleaseAll();
+        if (m.pause) HeldFrames[ButtonPause] = 5;
+        PlayerSelectFrame();
+    }
+    // Checks on the drawn frame that the pictures held in `slots` stand where `place` puts them: the
+    // frame the game composes is, to the pixel, the one it composes with those pictures standing
+    // for nothing and `place` drawing them instead, under everything else when `under` (the
+    // ground), over it otherwise. The pictures must show, so that the check says something. When
+    // the frames differ, names the shift of `place` (within 8 pixels) that the game's frame matches.
+    static void ExpectPlaced(const std::string& what, const ChoosingMoment& m, std::initializer_list<int32_t*> slots,
+                             const PlaceShifted& place, bool under) {
+        SCOPED_TRACE(testing::Message() << what << ", " << testing::PrintToString(m));
+        auto compose = [&] { Compose(m); };
+        const std::vector<uint8_t> shown = ShownBy(slots, compose);
+        EXPECT_GT(std::count(shown.begin(), shown.end(), 1), 2000) << "it must show";
+        ScreenClear();
+        compose();
+        const std::vector<uint32_t> game = FramePixels();
+        auto placed = [&](int32_t dx, int32_t dy) {
+            ScreenClear();
+            if (under) place(dx, dy);
+            std::vector<int32_t> kept;
+            for (int32_t* slot : slots) kept.push_back(std::exchange(*slot, -1));
+            compose();
+            size_t k = 0;
+            for (int32_t* slot : slots) *slot = kept[k++];
+            if (!under) place(dx, dy);
+            return FramePixels();
+        };
+        std::string where;
+        const int32_t differing = DifferingPixels(game, placed(0, 0), where);
+        if (differing == 0) return;
+        std::string shift = "at no shift within 8 pixels";
+        std::string unused;
+        bool found = false;
+        for (int32_t dy = -8; dy <= 8 && !found; ++dy) {
+            for (int32_t dx = -8; dx <= 8 && !found; ++dx) {
+                found = DifferingPixels(game, placed(dx, dy), unused) == 0;
+                if (found) shift = "shifted by (" + std::to_string(dx) + ", " + std::to_string(dy) + ")";
+            }
+        }
+        ADD_FAILURE() << differing << " pixels of the frame differ from it drawn where it belongs, the first at "
+                      << where << "; the frame shows it " << shift;
+    }
+};
+
+// On the frame as the game composes it, the A-TYPE stands at (142, 186) and the B-TYPE at
+// (496, 128), the chosen one lit and the other flickering between its two dim tiles (the lit
+// A-TYPE drawn twice while the arrow shows).
+TEST_F(PlayerSelectOnScreen, TheShipsStandInTheirPlaces) {
+    const ChoosingMoment moments[] = {{0, 3, false}, {0, 21, false}, {1, 9, false}, {1, 30, false}};
+    for (const ChoosingMoment& m : moments) {
+        const bool flickerFirst = m.blink % 8 < 4;
+        const int32_t aTile = m.cursor == 0 ? 0 : (flickerFirst ? 1 : 2);
+        const int32_t bTile = m.cursor == 1 ? 3 : (flickerFirst ? 4 : 5);
+        ExpectPlaced("A-TYPE", m, {&PlayerSelectShips[0], &PlayerSelectShips[1], &PlayerSelectShips[2]},
+                     [&](int32_t dx, int32_t dy) {
+                         const int32_t times = m.cursor == 0 && m.blink < 16 ? 2 : 1;
+                         for (int32_t i = 0; i < times; ++i) {
+                             DrawTwice(PlayerSelectShips[aTile], 142 + dx, 186 + dy);
+                         }
+                     }, false);
+        ExpectPlaced("B-TYPE", m, {&PlayerSelectShips[3], &PlayerSelectShips[4], &PlayerSelectShips[5]},
+                     [&](int32_t dx, int32_t dy) {
+                         DrawTwice(PlayerSelectShips[bTile], 496 + dx, 128 + dy);
+                     }, false);
+    }
+    Compose({0, 3, false});
+    HarnessScreenshot("player_select_ships");
+}
+
+// While PAUSE is held the SPECIAL banner stands at (320, 48), over the B-TYPE ship, in both of its
+// frames.
+TEST_F(PlayerSelectOnScreen, TheSpecialBannerStandsInItsPlace) {
+    for (const ChoosingMoment& m : {ChoosingMoment{0, 2, true}, ChoosingMoment{1, 14, true}}) {
+        const int32_t tile = m.blink % 8 < 4 ? 0 : 1;
+        ExpectPlaced("SPECIAL banner", m, {&SpecialShipBanner[0], &SpecialShipBanner[1]},
+                     [&](int32_t dx, int32_t dy) {
+                         DrawTwice(SpecialShipBanner[tile], 320 + dx, 48 + dy);
+                     }, false);
+    }
+}
+
+// The ground's tiles stand at y = 2 (r + b) - 16 for b = blink mod 16, so it runs down 2 pixels a
+// frame and comes round every 16; the pattern over it at 4 (r + b) - 48 and - 16, 4 pixels a frame.
+// Checked at each of the 16 steps of the ground's round, blink 8 to 23 (the arrow going off on the
+// way), under everything the screen draws over it.
+TEST_F(PlayerSelectOnScreen, TheGroundRunsDownTwoPixelsAFrameAndItsPatternFour) {
+    for (int32_t step = 0; step < 16; ++step) {
+        const int32_t blink = 8 + step;
+        const ChoosingMoment m = {step % 2, blink, false};
+        const int32_t b = blink % 16;
+        auto ground = [&](int32_t dx, int32_t dy) {
+            for (int32_t r = 0; r <= 224; r += 16) {
+                for (int32_t x = 16; x <= 624; x += 32) {
+                    DrawTwice(PlayerSelectTiles[0], x + dx, 2 * (r + b) - 16 + dy);
+                }
+            }
+        };
+        ExpectPlaced("the ground", m, {&PlayerSelectTiles[0]}, ground, true);
+        ExpectPlaced("the ground and its pattern", m,
+                     {&PlayerSelectTiles[0], &PlayerSelectTiles[2], &PlayerSelectTiles[3], &PlayerSelectTiles[4]},
+                     [&](int32_t dx, int32_t dy) {
+                         ground(dx, dy);
+                         for (int32_t x = 48; x <= 624; x += 64) {
+                             for (int32_t r = 0; r <= 112; r += 16) {
+                                 const int32_t y = 4 * (r + b);
+                                 DrawTwice(PlayerSelectTiles[2], x + dx, y - 48 + dy);
+                                 DrawTwice(PlayerSelectTiles[3], x - 32 + dx, y - 16 + dy);
+                                 DrawTwice(PlayerSelectTiles[4], x + dx, y - 16 + dy);
+                             }
+                         }
+                     }, true);
+    }
 }
 
 TEST_F(PlayerSelect, TeardownDeletesEveryPictureAndStopsTheSong) {
