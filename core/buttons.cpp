@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 #include "core/data_file.h"
 #include "platform/input.h"
@@ -106,81 +107,154 @@ void SeparateGroup(int32_t* fields, const int32_t* defaults, const ButtonGroup& 
     }
 }
 
+// One half of the configuration, the keys or the pad bits, under repair.
+struct ConfigTable {
+    int32_t* fields;
+    const int32_t* defaults;
+    // What the fields held before the repair (config.dat's own values): a direction that no
+    // longer holds it was put back by the repair.
+    const int32_t* before;
+    // A value no press gives (the pad's "no button" bit), which several fields may hold without
+    // sharing anything.
+    int32_t none;
+};
+
+bool Meet(const ConfigTable& table, int32_t a, int32_t b) {
+    return table.fields[a] == table.fields[b] && table.fields[a] != table.none;
+}
+
 // Two buttons on one key or pad button where the options screen would have kept them apart: only
-// damage writes that. The pad's ESCAPE shares no button with the others (else choosing one
-// would quit): it goes back to no button.
-void SeparateSharedButtons(KeyConfigRecord& config) {
-    for (const ButtonGroup& group : DistinctGroups) {
-        SeparateGroup(config.keys, DefaultKeyConfig.keys, group);
-        SeparateGroup(config.padBits, DefaultKeyConfig.padBits, group);
-    }
-    int32_t& escape = config.padBits[ButtonEscape];
-    for (int32_t b = ButtonDecide; b <= ButtonPause; b++) {
-        if (escape != NoPadButtonBit && config.padBits[b] == escape) escape = DefaultKeyConfig.padBits[ButtonEscape];
+// damage writes that. ESCAPE shares with no other button (choosing one would quit): the pad's
+// goes back to no button.
+void SeparateSharedButtons(const ConfigTable& table) {
+    for (const ButtonGroup& group : DistinctGroups) SeparateGroup(table.fields, table.defaults, group);
+    for (int32_t b = ButtonDecide; b < ButtonEscape; b++) {
+        if (Meet(table, ButtonEscape, b)) table.fields[ButtonEscape] = table.defaults[ButtonEscape];
     }
 }
 
-// Whether a direction holds the key (or pad bit) of another field from `first` to `last`. `none`
-// is a value no press gives (the pad's "no button" bit), which several fields may hold without
-// sharing anything.
-bool DirectionMeets(const int32_t* fields, int32_t first, int32_t last, int32_t none) {
-    for (int32_t direction = ButtonUp; direction <= ButtonLeft; direction++) {
-        for (int32_t other = first; other <= last; other++) {
-            if (other != direction && fields[other] == fields[direction] && fields[other] != none) return true;
+// Two directions on one key: one of them would be dead.
+bool DirectionsShare(const ConfigTable& table) {
+    for (int32_t a = ButtonUp; a <= ButtonLeft; a++) {
+        for (int32_t b = a + 1; b <= ButtonLeft; b++) {
+            if (Meet(table, a, b)) return true;
         }
     }
     return false;
 }
-// Two directions on one key: one of them would be dead.
-bool DirectionsShare(const int32_t* fields, int32_t none) { return DirectionMeets(fields, ButtonUp, ButtonLeft, none); }
-// A button on a direction's key: every step would also shoot or choose.
-bool ButtonOnADirection(const int32_t* fields, int32_t none) {
-    return DirectionMeets(fields, ButtonDecide, ButtonEscape, none);
-}
-// Every direction on the key (or pad bit) of a button takes its own default; with `atDefault`, only
-// a direction on the key a button holds by default and holds still.
-void SendBackDirectionsOnButtons(int32_t* fields, const int32_t* defaults, int32_t none, bool atDefault) {
+
+// A direction on the key a button holds by default (and holds still) goes back to its own default,
+// which no default button shares.
+bool SendBackDirectionsOnDefaultButtons(const ConfigTable& table) {
+    bool sent = false;
     for (int32_t direction = ButtonUp; direction <= ButtonLeft; direction++) {
         for (int32_t b = ButtonDecide; b <= ButtonEscape; b++) {
-            if (fields[b] == fields[direction] && fields[b] != none && (!atDefault || fields[b] == defaults[b])) {
-                fields[direction] = defaults[direction];
-                break;
-            }
+            if (!Meet(table, direction, b) || table.fields[b] != table.defaults[b]) continue;
+            table.fields[direction] = table.defaults[direction];
+            sent = true;
+            break;
         }
     }
+    return sent;
 }
 
-void RestoreDirections(int32_t* fields, const int32_t* defaults) {
-    std::copy(defaults + ButtonUp, defaults + ButtonLeft + 1, fields + ButtonUp);
+// A button on the key a direction went back to takes its default.
+bool SendBackButtonsOnReturnedDirections(const ConfigTable& table) {
+    bool sent = false;
+    for (int32_t direction = ButtonUp; direction <= ButtonLeft; direction++) {
+        if (table.fields[direction] == table.before[direction]) continue;
+        for (int32_t b = ButtonDecide; b <= ButtonEscape; b++) {
+            if (!Meet(table, direction, b)) continue;
+            table.fields[b] = table.defaults[b];
+            sent = true;
+        }
+    }
+    return sent;
 }
 
-// The buttons DEFAULT puts back: the six keys of DECIDE to PAUSE (ESCAPE's key never leaves Esc),
-// or the pad bits of DECIDE to ESCAPE.
+// A button on a direction's key: every step would also shoot or choose.
+bool ButtonOnADirection(const ConfigTable& table) {
+    for (int32_t direction = ButtonUp; direction <= ButtonLeft; direction++) {
+        for (int32_t b = ButtonDecide; b <= ButtonEscape; b++) {
+            if (Meet(table, direction, b)) return true;
+        }
+    }
+    return false;
+}
+
+// The buttons from DECIDE to `lastButton` take their defaults.
 void RestoreButtons(int32_t* fields, const int32_t* defaults, int32_t lastButton) {
     std::copy(defaults + ButtonDecide, defaults + lastButton + 1, fields + ButtonDecide);
 }
 
-// The options screen never writes the directions, so a hand-set W, A, S, D is the player's own and
-// stays. Two directions on one key take the directions' defaults. A direction on the key that a
-// button holds by default was set there by hand: that direction alone takes its default, and the
-// good ones and the player's buttons stay. A button on a direction's key otherwise is the buttons'
-// fault (a config.dat from a build whose key mode took the steering key held), so the buttons take
-// theirs. A direction that still meets a button, now at its default, then takes its own default
-// too (no default button is on a direction's default); should a direction sent back meet another
-// direction, all four take theirs.
-void KeepDirectionsApart(int32_t* fields, const int32_t* defaults, int32_t lastButton, int32_t none) {
-    if (DirectionsShare(fields, none)) RestoreDirections(fields, defaults);
-    SendBackDirectionsOnButtons(fields, defaults, none, true);
-    if (DirectionsShare(fields, none)) RestoreDirections(fields, defaults);
-    if (!ButtonOnADirection(fields, none)) return;
-    RestoreButtons(fields, defaults, lastButton);
-    SendBackDirectionsOnButtons(fields, defaults, none, false);
-    if (DirectionsShare(fields, none)) RestoreDirections(fields, defaults);
+// No two directions, no direction and button, no two of SHOT, LASER, BOMB and PAUSE, not DECIDE
+// and CANCEL, and no button and ESCAPE share a key (or pad bit). Where they do, entries go back to
+// their defaults, by the first of these rules that applies, again and again until nothing is
+// shared:
+// 1. two buttons the options screen would have swapped take their defaults (their whole group, if
+//    a default meets another of it); the pad's ESCAPE on another's button goes back to no button;
+// 2. two directions on one key: all four go back to their defaults, the arrows (the directions
+//    are one layout, and which of the two was meant cannot be told);
+// 3. a direction on the key a button holds by default (Up on Z) was set there by hand: that
+//    direction alone goes back, the other directions and the player's buttons staying;
+// 4. a button on the default a direction went back to (by a rule here, or as the file's value was
+//    unusable) sat on a free key until then: that button alone goes back, the player's other
+//    buttons staying;
+// 5. a button on a direction's key as config.dat has it is the buttons' fault (a config.dat from a
+//    build whose key mode took the steering key held): every button goes back, the directions
+//    staying.
+// A rule that applies puts at least one field that is not at its default back to it and none
+// leaves its default, so the repair ends, at the latest at the whole of the defaults, which share
+// nothing.
+void KeepEntriesApart(const ConfigTable& table) {
+    for (;;) {
+        SeparateSharedButtons(table);
+        if (DirectionsShare(table)) {
+            std::copy(table.defaults + ButtonUp, table.defaults + ButtonLeft + 1, table.fields + ButtonUp);
+        } else if (!SendBackDirectionsOnDefaultButtons(table) && !SendBackButtonsOnReturnedDirections(table)) {
+            if (!ButtonOnADirection(table)) return;
+            RestoreButtons(table.fields, table.defaults, ButtonEscape);
+        }
+    }
 }
 
-void KeepDirectionsApart(KeyConfigRecord& config) {
-    KeepDirectionsApart(config.keys, DefaultKeyConfig.keys, ButtonPause, NoKey);
-    KeepDirectionsApart(config.padBits, DefaultKeyConfig.padBits, ButtonEscape, NoPadButtonBit);
+// Pad bit 31 is never set: ESCAPE's "no button", which the others may hold too without sharing.
+void KeepEntriesApart(KeyConfigRecord& config, const KeyConfigRecord& before) {
+    KeepEntriesApart({config.keys, DefaultKeyConfig.keys, before.keys, NoKey});
+    KeepEntriesApart({config.padBits, DefaultKeyConfig.padBits, before.padBits, NoPadButtonBit});
+}
+
+// The names of the buttons in the line that tells what the repair put back.
+constexpr const char* ButtonNames[InputButtonCount] = {"Up",     "Right", "Down",  "Left", "DECIDE", "CANCEL",
+                                                       "SHOT",   "LASER", "BOMB",  "PAUSE", "ESCAPE"};
+
+// Appends "the key of Left to its arrow" or "the keys of SHOT, BOMB to their defaults" for the
+// fields from `first` to `last` that `config` no longer holds as `before` had them.
+void DescribePutBack(std::string& said, const int32_t* fields, const int32_t* before, int32_t first, int32_t last,
+                     const char* one, const char* many, const char* toOne, const char* toMany) {
+    std::string names;
+    int32_t count = 0;
+    for (int32_t b = first; b <= last; b++) {
+        if (fields[b] == before[b]) continue;
+        names += (count++ == 0 ? "" : ", ") + std::string(ButtonNames[b]);
+    }
+    if (count == 0) return;
+    said += std::string(said.empty() ? "" : "; ") + "the " + (count == 1 ? one : many) + " of " + names + " to " +
+            (count == 1 ? toOne : toMany);
+}
+
+// The player learns on stderr, in one line, every field of config.dat the game does not play with
+// as the file has it: a clash repaired, or a value the options screen never writes.
+void ReportPutBack(const KeyConfigRecord& config, const KeyConfigRecord& before) {
+    std::string said;
+    DescribePutBack(said, config.keys, before.keys, ButtonUp, ButtonLeft, "key", "keys", "its arrow", "their arrows");
+    DescribePutBack(said, config.keys, before.keys, ButtonDecide, ButtonEscape, "key", "keys", "its default",
+                    "their defaults");
+    DescribePutBack(said, config.padBits, before.padBits, ButtonUp, ButtonLeft, "pad button", "pad buttons",
+                    "its stick direction", "their stick directions");
+    DescribePutBack(said, config.padBits, before.padBits, ButtonDecide, ButtonEscape, "pad button", "pad buttons",
+                    "its default", "their defaults");
+    if (!said.empty()) ReportDataFileProblem(KeyConfigPath, "clashing or unusable entries put back: " + said);
 }
 
 }  // namespace
@@ -188,22 +262,25 @@ void KeepDirectionsApart(KeyConfigRecord& config) {
 void LoadKeyConfig() {
     // A damaged or hand-edited file must never leave a button dead nor lock the player out (Esc
     // quits, DECIDE works from the keyboard): every field starts at its default, only whole
-    // fields holding what the options screen could have written are taken from the file, and
-    // buttons it would have kept apart are parted again.
+    // fields holding what the options screen could have written are taken from the file, entries
+    // that must differ are parted again, and whatever was put back is named on stderr.
     KeyConfig = DefaultKeyConfig;
+    KeyConfigRecord before = DefaultKeyConfig;
     uint8_t bytes[KeyConfigFileSize];
     int32_t size = ReadDataFile(KeyConfigPath, bytes, KeyConfigFileSize);
     for (int32_t field = 0; (field + 1) * 4 <= size; field++) {
         int32_t value = GetInt32(bytes + field * 4);
         if (field < InputButtonCount) {
+            before.keys[field] = value;
             if (KeyFieldValid(field, value)) KeyConfig.keys[field] = value;
         } else {
             int32_t button = field - InputButtonCount;
+            before.padBits[button] = value;
             if (PadFieldValid(button, value)) KeyConfig.padBits[button] = value;
         }
     }
-    SeparateSharedButtons(KeyConfig);
-    KeepDirectionsApart(KeyConfig);
+    KeepEntriesApart(KeyConfig, before);
+    ReportPutBack(KeyConfig, before);
 }
 
 bool SaveKeyConfig() {
@@ -218,7 +295,8 @@ bool SaveKeyConfig() {
 void RestoreDefaultButtons() {
     RestoreButtons(KeyConfig.keys, DefaultKeyConfig.keys, ButtonPause);
     RestoreButtons(KeyConfig.padBits, DefaultKeyConfig.padBits, ButtonEscape);
-    KeepDirectionsApart(KeyConfig);
+    const KeyConfigRecord before = KeyConfig;
+    KeepEntriesApart(KeyConfig, before);
 }
 
 void ReadInput() {

@@ -24,12 +24,16 @@ int32_t ReadDataFile(const char* path, uint8_t* out, int32_t recordSize, bool* l
     return static_cast<int32_t>(bytes.size());
 }
 
+void ReportDataFileProblem(const char* path, const std::string& why) {
+    std::fprintf(stderr, "trenova: %s: %s\n", path, why.c_str());
+}
+
 namespace {
 
 // A write that failed leaves the game running on what it holds in memory, but the player must be
 // able to learn why nothing was kept: the file, the step's file and the reason, once a write.
 bool ReportUnwritten(const char* path, const std::string& where, int error) {
-    std::fprintf(stderr, "trenova: %s: not written (%s: %s)\n", path, where.c_str(), std::strerror(error));
+    ReportDataFileProblem(path, "not written (" + where + ": " + std::strerror(error) + ")");
     return false;
 }
 

@@ -1,6 +1,7 @@
 // Reading and replacing the game's small data files (config.dat, save.dat).
 #pragma once
 #include <cstdint>
+#include <string>
 
 // Reads the record kept in `path`, at most `recordSize` bytes, into `out`. Returns the number of
 // bytes read, or -1 when there is no such regular file (a named pipe or a device is named once on
@@ -14,6 +15,10 @@ int32_t ReadDataFile(const char* path, uint8_t* out, int32_t recordSize, bool* l
 // half-written file. false when anything failed; the old file is then untouched, and one line on
 // stderr names the file and the reason.
 bool ReplaceDataFile(const char* path, const uint8_t* bytes, int32_t size);
+
+// One line on stderr naming `path` and what is wrong with it, each time it is called: a load that
+// had to mend what a file holds says so once per load, and a failed write once per write.
+void ReportDataFileProblem(const char* path, const std::string& why);
 
 // Little-endian fields of the file records.
 inline void PutInt32(uint8_t* at, int32_t value) {

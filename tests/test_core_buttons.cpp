@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -26,6 +29,24 @@ std::vector<uint8_t> Int32Bytes(const std::vector<int32_t>& values) {
         for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(bits >> shift));
     }
     return bytes;
+}
+
+using FieldValues = std::vector<std::pair<int32_t, int32_t>>;
+
+// The 22 fields of a config.dat, keys then pad bits: the defaults with these (field index, value)
+// over them.
+std::vector<int32_t> ConfigWith(const FieldValues& fields) {
+    std::vector<int32_t> values(DefaultKeys, DefaultKeys + InputButtonCount);
+    values.insert(values.end(), DefaultPadBits, DefaultPadBits + InputButtonCount);
+    for (const auto& [field, value] : fields) values[field] = value;
+    return values;
+}
+
+void ExpectKeyConfig(const std::vector<int32_t>& expected) {
+    for (int32_t b = 0; b < InputButtonCount; b++) {
+        EXPECT_EQ(KeyConfig.keys[b], expected[b]) << "key of button " << b;
+        EXPECT_EQ(KeyConfig.padBits[b], expected[InputButtonCount + b]) << "pad bit of button " << b;
+    }
 }
 
 class CoreInput : public HarnessTest {
@@ -164,8 +185,7 @@ TEST_F(CoreInput, ShortConfigKeepsDefaultsBeyondItsEnd) {
 }
 
 TEST_F(CoreInput, FieldsOutOfRangeTakeTheirDefaultsOneByOne) {
-    std::vector<int32_t> values(DefaultKeys, DefaultKeys + InputButtonCount);
-    values.insert(values.end(), DefaultPadBits, DefaultPadBits + InputButtonCount);
+    std::vector<int32_t> values = ConfigWith({});
     values[ButtonDecide] = 256 + 44;           // would read as Z if cut to a byte
     values[ButtonCancel] = -1;
     values[ButtonShot] = 0;                    // scan code 0 is no key
@@ -235,13 +255,13 @@ TEST_F(CoreInput, ADamagedConfigLeavesEveryButtonWorkingAndEscQuits) {
 // gives, and swaps two buttons rather than put them on one key: a config.dat holding any of that
 // is damaged, and those buttons take their defaults. The directions are never written there: the
 // player's own are kept. Two on one key (or pad bit) all take their defaults; a button on a
-// direction's key sends the buttons back to theirs; a direction on a default button's key goes back
+// direction's key as the file has it sends the buttons back to theirs; a direction on a default button's key goes back
 // to its own default alone, and all four do only when it then meets another direction.
 TEST_F(CoreInput, ValuesTheOptionsScreenNeverWritesTakeTheirDefaults) {
     struct Case {
         const char* what;
-        std::vector<std::pair<int32_t, int32_t>> fields;  // (field index, value) over the defaults
-        std::vector<std::pair<int32_t, int32_t>> expect;  // (field index, value) that differ from them
+        FieldValues fields;  // (field index, value) over the defaults
+        FieldValues expect;  // (field index, value) that differ from them
     };
     constexpr int32_t Pad = InputButtonCount;
     const Case cases[] = {
@@ -313,17 +333,147 @@ TEST_F(CoreInput, ValuesTheOptionsScreenNeverWritesTakeTheirDefaults) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<int32_t> values(DefaultKeys, DefaultKeys + InputButtonCount);
-        values.insert(values.end(), DefaultPadBits, DefaultPadBits + InputButtonCount);
-        std::vector<int32_t> expected = values;
-        for (const auto& [field, value] : c.fields) values[field] = value;
-        for (const auto& [field, value] : c.expect) expected[field] = value;
-        HarnessWriteFile("config.dat", Int32Bytes(values));
+        HarnessWriteFile("config.dat", Int32Bytes(ConfigWith(c.fields)));
         LoadKeyConfig();
-        for (int32_t b = 0; b < InputButtonCount; b++) {
-            EXPECT_EQ(KeyConfig.keys[b], expected[b]) << "key of button " << b;
-            EXPECT_EQ(KeyConfig.padBits[b], expected[Pad + b]) << "pad bit of button " << b;
+        ExpectKeyConfig(ConfigWith(c.expect));
+    }
+}
+
+// The pairs of entries that must never share a key (or pad bit): two directions, a direction and
+// a button, two of SHOT, LASER, BOMB and PAUSE, DECIDE and CANCEL, ESCAPE and any other button.
+// Pad bit 31 is never set, so the entries holding it share no press. Empty when none do.
+std::string SharedEntries(const int32_t* fields, bool pad) {
+    const auto mustDiffer = [](int32_t a, int32_t b) {
+        const bool game = a >= ButtonShot && a <= ButtonPause && b >= ButtonShot && b <= ButtonPause;
+        const bool menu = a >= ButtonDecide && a <= ButtonCancel && b >= ButtonDecide && b <= ButtonCancel;
+        return a <= ButtonLeft || game || menu || b == ButtonEscape;
+    };
+    std::string shared;
+    for (int32_t a = 0; a < InputButtonCount; a++) {
+        for (int32_t b = a + 1; b < InputButtonCount; b++) {
+            if (fields[a] != fields[b] || (pad && fields[a] == 31) || !mustDiffer(a, b)) continue;
+            shared += std::string(pad ? "pad " : "key ") + std::to_string(a) + " and " + std::to_string(b) + " on " +
+                      std::to_string(fields[a]) + "; ";
         }
+    }
+    return shared;
+}
+
+// Loads config.dat and answers what the load said on stderr.
+std::string LoadKeyConfigSaying() {
+    ::testing::internal::CaptureStderr();
+    LoadKeyConfig();
+    return ::testing::internal::GetCapturedStderr();
+}
+
+constexpr int32_t KeyQ = 16, KeyW = 17, KeyA = 30, KeyS = 31, KeyD = 32, KeyZ = 44, KeyC = 46, KeyShift = 42;
+constexpr int32_t ArrowUp = 200, ArrowRight = 205, ArrowDown = 208, ArrowLeft = 203;
+
+// Hand-set directions that clash go back, and so does whatever a direction put back lands on,
+// until no two entries that must differ share a key; the player's other keys stay. The load names
+// on one line of stderr every field it did not take as the file has it.
+TEST_F(CoreInput, ClashesInHandSetKeysAreRepairedToTheEndAndNamedInOneLine) {
+    struct Case {
+        const char* what;
+        FieldValues fields;  // (field index, value) over the defaults
+        FieldValues expect;  // (field index, value) that differ from them
+        const char* said;  // what follows "clashing or unusable entries put back: ", or nothing
+    };
+    constexpr int32_t Pad = InputButtonCount;
+    const FieldValues wsd = {{ButtonUp, KeyW}, {ButtonRight, KeyD}, {ButtonDown, KeyS}};
+    const auto with = [](FieldValues fields, const FieldValues& more) {
+        fields.insert(fields.end(), more.begin(), more.end());
+        return fields;
+    };
+    const Case cases[] = {
+        {"W, A, S, D with SHOT on Q", with(wsd, {{ButtonLeft, KeyA}, {ButtonShot, KeyQ}}),
+         with(wsd, {{ButtonLeft, KeyA}, {ButtonShot, KeyQ}}), nullptr},
+        // Left goes back to its arrow, where BOMB was set by hand: BOMB alone goes back to C, and
+        // the player's SHOT on Q stays.
+        {"the report: Left onto Z beside SHOT on Q and BOMB on the left arrow",
+         with(wsd, {{ButtonLeft, KeyZ}, {ButtonShot, KeyQ}, {ButtonBomb, ArrowLeft}}), with(wsd, {{ButtonShot, KeyQ}}),
+         "the key of Left to its arrow; the key of BOMB to its default"},
+        {"Up and Down both on W", with(wsd, {{ButtonDown, KeyW}, {ButtonLeft, KeyA}}), {},
+         "the keys of Up, Right, Down, Left to their arrows"},
+        // All four go back; Left lands on BOMB's left arrow and BOMB goes back to C.
+        {"Up and Down both on W, BOMB on the left arrow",
+         with(wsd, {{ButtonDown, KeyW}, {ButtonLeft, KeyA}, {ButtonShot, KeyQ}, {ButtonBomb, ArrowLeft}}),
+         {{ButtonShot, KeyQ}}, "the keys of Up, Right, Down, Left to their arrows; the key of BOMB to its default"},
+        // Left goes back onto BOMB's arrow, BOMB back onto Down's C, Down back onto PAUSE's down
+        // arrow, PAUSE back onto Up's left Shift, Up back to its arrow: every step is undone in turn.
+        {"a chain of clashes",
+         {{ButtonUp, KeyShift}, {ButtonRight, KeyD}, {ButtonDown, KeyC}, {ButtonLeft, KeyZ}, {ButtonShot, KeyQ},
+          {ButtonBomb, ArrowLeft}, {ButtonPause, ArrowDown}},
+         {{ButtonRight, KeyD}, {ButtonShot, KeyQ}},
+         "the keys of Up, Down, Left to their arrows; the keys of BOMB, PAUSE to their defaults"},
+        // A button the file itself puts on a direction's key: every button goes back.
+        {"W, A, S, D with BOMB on D and DECIDE on Q",
+         with(wsd, {{ButtonLeft, KeyA}, {ButtonBomb, KeyD}, {ButtonDecide, KeyQ}}), with(wsd, {{ButtonLeft, KeyA}}),
+         "the keys of DECIDE, BOMB to their defaults"},
+        {"ESCAPE on the 1 key", {{ButtonEscape, 2}}, {}, "the key of ESCAPE to its default"},
+        {"pad Up and Down on button 17", {{Pad + ButtonUp, 20}, {Pad + ButtonDown, 20}, {Pad + ButtonLeft, 21}}, {},
+         "the pad buttons of Up, Down, Left to their stick directions"},
+        {"pad Up on SHOT's button 17 beside PAUSE on 18",
+         {{Pad + ButtonUp, 20}, {Pad + ButtonShot, 20}, {Pad + ButtonPause, 21}}, {{Pad + ButtonUp, 20}},
+         "the pad buttons of SHOT, PAUSE to their defaults"},
+        {"Up on Z and pad ESCAPE on DECIDE's button", {{ButtonUp, KeyZ}, {Pad + ButtonEscape, 4}}, {},
+         "the key of Up to its arrow; the pad button of ESCAPE to its default"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HarnessWriteFile("config.dat", Int32Bytes(ConfigWith(c.fields)));
+        const std::string said = LoadKeyConfigSaying();
+        ExpectKeyConfig(ConfigWith(c.expect));
+        EXPECT_EQ(SharedEntries(KeyConfig.keys, false) + SharedEntries(KeyConfig.padBits, true), "");
+        EXPECT_EQ(said, c.said ? std::string("trenova: config.dat: clashing or unusable entries put back: ") + c.said + "\n"
+                               : std::string());
+    }
+    // A file that ends before the buttons keeps its directions and names nothing.
+    HarnessWriteFile("config.dat", Int32Bytes({KeyW, KeyD, KeyS, KeyA}));
+    EXPECT_EQ(LoadKeyConfigSaying(), "");
+    EXPECT_EQ(KeyConfig.keys[ButtonLeft], KeyA);
+}
+
+// Whatever config.dat holds, the load ends with no two entries that must differ on one key, every
+// field either as the file has it or at its default, and one line on stderr exactly when a field
+// was put back; what it leaves is itself a config.dat that loads unchanged and silently.
+TEST_F(CoreInput, AnyConfigEndsWithNothingSharedAndLoadsBackUnchanged) {
+    // Values that meet one another often: the arrows, the defaults, W, A, S, D, Q, Esc, no key's
+    // code; the stick's bits, the default buttons, two more and "no button".
+    const int32_t keys[] = {ArrowUp, ArrowRight, ArrowDown, ArrowLeft, KeyZ, 45, KeyC, KeyShift, 1,
+                            KeyW,    KeyA,       KeyS,      KeyD,      KeyQ, 0x54, 0};
+    const int32_t padBits[] = {0, 1, 2, 3, 4, 5, 7, 9, 20, 21, 31, -1};
+    std::mt19937 random(20240611);
+    for (int32_t round = 0; round < 3000; round++) {
+        std::vector<int32_t> values;
+        // Most fields keep their default, so that the clashes are few and varied.
+        for (int32_t b = 0; b < InputButtonCount; b++) {
+            values.push_back(random() % 3 == 0 ? keys[random() % std::size(keys)] : DefaultKeys[b]);
+        }
+        for (int32_t b = 0; b < InputButtonCount; b++) {
+            values.push_back(random() % 3 == 0 ? padBits[random() % std::size(padBits)] : DefaultPadBits[b]);
+        }
+        std::string file;
+        for (int32_t value : values) file += std::to_string(value) + " ";
+        SCOPED_TRACE("config.dat " + file);
+        HarnessWriteFile("config.dat", Int32Bytes(values));
+        const std::string said = LoadKeyConfigSaying();
+        ASSERT_EQ(SharedEntries(KeyConfig.keys, false) + SharedEntries(KeyConfig.padBits, true), "");
+        bool putBack = false;
+        for (int32_t b = 0; b < InputButtonCount; b++) {
+            for (const auto& [held, read, fallback] : {std::tuple{KeyConfig.keys[b], values[b], DefaultKeys[b]},
+                                                       std::tuple{KeyConfig.padBits[b], values[InputButtonCount + b], DefaultPadBits[b]}}) {
+                ASSERT_TRUE(held == read || held == fallback) << "button " << b << " on " << held;
+                putBack = putBack || held != read;
+            }
+        }
+        ASSERT_EQ(std::count(said.begin(), said.end(), '\n'), putBack ? 1 : 0) << said;
+        std::vector<int32_t> repaired(KeyConfig.keys, KeyConfig.keys + InputButtonCount);
+        repaired.insert(repaired.end(), KeyConfig.padBits, KeyConfig.padBits + InputButtonCount);
+        HarnessWriteFile("config.dat", Int32Bytes(repaired));
+        ASSERT_EQ(LoadKeyConfigSaying(), "");
+        ExpectKeyConfig(repaired);
+        ASSERT_FALSE(HasFailure()) << "the first config.dat that failed is above";
     }
 }
 
@@ -352,8 +502,7 @@ TEST_F(CoreInput, EverySingleBitFlipOfEscapeDecideOrADirectionLeavesEveryOneWork
     for (int32_t field : fields) {
         for (int32_t bit = 0; bit < 32; bit++) {
             SCOPED_TRACE("field " + std::to_string(field) + ", bit " + std::to_string(bit));
-            std::vector<int32_t> values(DefaultKeys, DefaultKeys + InputButtonCount);
-            values.insert(values.end(), DefaultPadBits, DefaultPadBits + InputButtonCount);
+            std::vector<int32_t> values = ConfigWith({});
             values[field] = static_cast<int32_t>(static_cast<uint32_t>(values[field]) ^ (1u << bit));
             HarnessWriteFile("config.dat", Int32Bytes(values));
             LoadKeyConfig();
