@@ -193,21 +193,22 @@ void MenuFrame() {
     }
 }
 
-bool SteersADirection(int32_t code) {
+// Whether `value` is a direction's key (or pad bit) in `fields`, the keys or the pad bits.
+bool SteersADirection(const int32_t* fields, int32_t value) {
     for (int32_t direction = ButtonUp; direction <= ButtonLeft; direction++) {
-        if (KeyConfig.keys[direction] == code) return true;
+        if (fields[direction] == value) return true;
     }
     return false;
 }
 
-// The lowest scan code that is down, or -1. A direction's key is never among them, as the pad's
-// direction bits never are: it moves through the rows and leaves the mode, and a button on it
-// would fire at every step (set by hand, W, A, S and D have names a button could take).
+// The lowest scan code that is down, or -1. A direction's key is never among them: it moves
+// through the rows and leaves the mode, and a button on it would fire at every step (set by hand,
+// W, A, S and D have names a button could take).
 int32_t LowestKeyDown() {
     uint8_t keys[256] = {};
     InputAllKeys(keys);
     for (int32_t code = 0; code < 256; code++) {
-        if (keys[code] != 0 && !SteersADirection(code)) return code;
+        if (keys[code] != 0 && !SteersADirection(KeyConfig.keys, code)) return code;
     }
     return -1;
 }
@@ -270,11 +271,12 @@ void KeyConfigFrame() {
     SaveKeyConfig();
 }
 
-// The lowest pad button that is down (bits 4 to 31, never a direction), as a button number, or 0.
+// The lowest pad button that is down, as a button number, or 0: bits 4 to 31, never the stick's
+// nor a button a direction was set on by hand, for the same reason as a direction's key.
 int32_t LowestPadButtonDown() {
     const uint32_t bits = static_cast<uint32_t>(PadGetState(1));
     for (int32_t bit = FirstPadButtonBit; bit <= 31; bit++) {
-        if (((bits >> bit) & 1u) != 0) return bit - ButtonNumberOffset;
+        if (((bits >> bit) & 1u) != 0 && !SteersADirection(KeyConfig.padBits, bit)) return bit - ButtonNumberOffset;
     }
     return 0;
 }

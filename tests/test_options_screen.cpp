@@ -103,6 +103,15 @@ protected:
         OptionsState.cursor = item;
         Frame();
     }
+    // The screen set up afresh with a pad, in its pad configuration.
+    void OpenPadMode() {
+        ConnectPad();
+        OptionsScreenSetup();
+        PassWipeIn();
+        MoveCursorTo(ItemPadConfig);
+        Frame({ButtonRight});
+        ASSERT_EQ(OptionsState.mode, OptionsPadConfig);
+    }
     // The screen with a pad, past its wipe-in, drawing into the back buffer for reading back; and
     // its state in the menu or in the pad configuration on its ESCAPE row, whose row mark stands
     // among the dots.
@@ -299,8 +308,7 @@ TEST_F(Options, AKeyWithoutAGlyphBlocksTheAssignmentEvenWithAnotherKeyHeld) {
 }
 
 // With W, A, S, D set by hand as the directions, the key mode takes none of them, alone or beside
-// another key: it takes the lowest key down that steers nothing, as the pad mode takes no direction
-// bit.
+// another key: it takes the lowest key down that steers nothing.
 TEST_F(Options, TheKeyModeNeverGivesADirectionsKeyToAButton) {
     const int32_t directions[4] = {KeyW, KeyD, KeyS, KeyA};
     std::copy(std::begin(directions), std::end(directions), KeyConfig.keys + ButtonUp);
@@ -350,12 +358,7 @@ TEST_F(Options, LeavingTheKeyModeWritesConfigDatAndTheRowsWrap) {
 }
 
 TEST_F(Options, ThePadModeSwapsButtonsAndMovesEscapeAsideOnAClash) {
-    ConnectPad();
-    OptionsScreenSetup();
-    PassWipeIn();
-    MoveCursorTo(ItemPadConfig);
-    Frame({ButtonRight});
-    ASSERT_EQ(OptionsState.mode, OptionsPadConfig);
+    ASSERT_NO_FATAL_FAILURE(OpenPadMode());
     EXPECT_EQ(PadEscapeDisabled, 1);
     auto press = [&](int32_t row, int32_t button) {
         OptionsState.padRow = row;
@@ -385,13 +388,40 @@ TEST_F(Options, ThePadModeSwapsButtonsAndMovesEscapeAsideOnAClash) {
     EXPECT_EQ(OptionsState.workButtons[1], 4);
 }
 
+// Pad directions set by hand on buttons 17 to 20 steer the pad mode's rows and are never given to
+// a button, alone or beside another button: the mode takes the lowest button down that steers
+// nothing, so config.dat never comes back with a button on a direction (which the next start
+// would take for damage and answer by putting every pad button back).
+TEST_F(Options, ThePadModeNeverGivesADirectionsButtonToAButton) {
+    const int32_t directions[4] = {20, 21, 22, 23};
+    std::copy(std::begin(directions), std::end(directions), KeyConfig.padBits + ButtonUp);
+    ASSERT_NO_FATAL_FAILURE(OpenPadMode());
+    const OptionsStateRecord entered = OptionsState;
+    struct Case {
+        const char* what;
+        uint32_t bits;
+        int32_t workButtons[PadRowCount];  // SHOT, LASER, BOMB, PAUSE, DECIDE, CANCEL, ESCAPE
+    };
+    const Case cases[] = {
+        {"Up's button 17", 1u << 20, {2, 4, 1, 6, 1, 2, 28}},
+        {"Left's button 20", 1u << 23, {2, 4, 1, 6, 1, 2, 28}},
+        {"Down's button 19 with button 21", 1u << 22 | 1u << 24, {21, 4, 1, 6, 1, 2, 28}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OptionsState = entered;
+        ConnectPad(c.bits);
+        Frame();
+        ConnectPad();
+        for (int32_t row = 0; row < PadRowCount; row++) {
+            EXPECT_EQ(OptionsState.workButtons[row], c.workButtons[row]) << "row " << row;
+        }
+    }
+}
+
 TEST_F(Options, ThePadsEscapeButtonIsDeadWhileThePadModeIsOpenAndLeftWritesTheBits) {
     KeyConfig.padBits[ButtonEscape] = 10;
-    ConnectPad();
-    OptionsScreenSetup();
-    PassWipeIn();
-    MoveCursorTo(ItemPadConfig);
-    Frame({ButtonRight});
+    ASSERT_NO_FATAL_FAILURE(OpenPadMode());
     ConnectPad(1u << 10);
     ReadInput();
     EXPECT_EQ(HeldFrames[ButtonEscape], 0);
