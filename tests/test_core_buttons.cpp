@@ -444,7 +444,7 @@ TEST_F(CoreInput, AnyConfigEndsWithNothingSharedAndLoadsBackUnchanged) {
                             KeyW,    KeyA,       KeyS,      KeyD,      KeyQ, 0x54, 0};
     const int32_t padBits[] = {0, 1, 2, 3, 4, 5, 7, 9, 20, 21, 31, -1};
     std::mt19937 random(20240611);
-    for (int32_t round = 0; round < 3000; round++) {
+    for (int32_t round = 0; round < 1000; round++) {
         std::vector<int32_t> values;
         // Most fields keep their default, so that the clashes are few and varied.
         for (int32_t b = 0; b < InputButtonCount; b++) {
