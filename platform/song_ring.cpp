@@ -12,7 +12,9 @@ void CutHeardSong(SongRing& ring) {
     SongHeard& heard = ring.heard;
     if (!heard.session) return;
     heard.cut = heard.session;
-    heard.cutFade = SongFade{heard.fade.gain, -heard.fade.gain / float(FramesOf(ring, SongCutRampMs))};
+    std::copy(heard.last, heard.last + 2, heard.cutLast);
+    heard.cutFade = heard.dry ? heard.dryFade : SongFade{heard.fade.gain, -heard.fade.gain / float(FramesOf(ring, SongCutRampMs))};
+    heard.dry = false;
     heard.session = 0;
 }
 
@@ -110,6 +112,12 @@ int32_t FramesHeldOf(const SongRing& ring, uint32_t session) {
 void FadeOutLetGoSong(SongRing& ring) {
     SongHeard& heard = ring.heard;
     heard.letGo = true;
+    if (heard.dry) {
+        // It is fading out already, from the last frame heard.
+        heard.fade = heard.dryFade;
+        heard.fadingOut = true;
+        return;
+    }
     const int32_t held = FramesHeldOf(ring, heard.session), ramp = FramesOf(ring, SongCutRampMs);
     const SongFade& fade = heard.fade;
     const bool endsInTime = heard.fadingOut && fade.step < 0 && fade.delay + fade.gain / -fade.step <= float(held);
@@ -145,8 +153,8 @@ void SongRingMix(SongRing& ring, int16_t* out, int32_t frames) {
     std::lock_guard<std::mutex> guard(ring.heardLock);
     SongHeard& heard = ring.heard;
     if (heard.cut) {
-        const int32_t played = PlayFromRing(ring, heard.cut, out, frames, heard.cutFade, true, heard.last);
-        if (played < frames) PlayHeldFrame(ring, out + size_t(played) * size_t(ring.channels), frames - played, heard.cutFade, heard.last);
+        const int32_t played = PlayFromRing(ring, heard.cut, out, frames, heard.cutFade, true, heard.cutLast);
+        if (played < frames) PlayHeldFrame(ring, out + size_t(played) * size_t(ring.channels), frames - played, heard.cutFade, heard.cutLast);
         heard.cut = 0;
     }
     if (!heard.session) {
@@ -154,9 +162,25 @@ void SongRingMix(SongRing& ring, int16_t* out, int32_t frames) {
         return;
     }
     if (!heard.letGo && ring.letGo.load(std::memory_order_acquire) == heard.session) FadeOutLetGoSong(ring);
-    int32_t played = PlayFromRing(ring, heard.session, out, frames, heard.fade, heard.fadingOut, heard.last);
-    if (heard.letGo && played < frames)
-        played += PlayHeldFrame(ring, out + size_t(played) * size_t(ring.channels), frames - played, heard.fade, heard.last);
+    const int32_t ramp = FramesOf(ring, SongCutRampMs);
+    if (heard.dry && !heard.letGo && FramesHeldOf(ring, heard.session) > 0) {
+        // The song thread caught up: the song fades in again from silence, as it fades in at a start.
+        heard.dry = false;
+        if (!heard.fadingOut) heard.fade = SongFade{0.0f, 1.0f / float(ramp)};
+    }
+    int32_t played = heard.dry ? 0 : PlayFromRing(ring, heard.session, out, frames, heard.fade, heard.fadingOut, heard.last);
+    heard.sounded = heard.sounded || played > 0;
+    if (played < frames && heard.sounded && !heard.letGo && !heard.dry && !(heard.fadingOut && heard.fade.gain <= 0.0f)) {
+        // The ring ran out of the song, the song thread behind it on a busy machine: rather than
+        // stop in a step, the last frame fades out as a stop's does.
+        heard.dry = true;
+        heard.dryFade = SongFade{heard.fade.gain, -heard.fade.gain / float(ramp)};
+    }
+    if (played < frames) {
+        SongFade& tail = heard.dry && !heard.letGo ? heard.dryFade : heard.fade;
+        if (heard.letGo || heard.dry)
+            played += PlayHeldFrame(ring, out + size_t(played) * size_t(ring.channels), frames - played, tail, heard.last);
+    }
     if (heard.fadingOut && heard.fade.gain <= 0.0f) {
         ring.fadedOut = heard.session;
         heard.session = 0;
@@ -188,6 +212,8 @@ void SongRingPlay(SongRing& ring, uint32_t session, bool audible, int32_t fadeIn
     now.fade = fadeInMs > 0 ? SongFade{0.0f, 1.0f / float(FramesOf(ring, fadeInMs))} : SongFade{};
     now.fadingOut = false;
     now.letGo = false;
+    now.sounded = false;
+    now.dry = false;
     now.last[0] = now.last[1] = 0;
 }
 

@@ -2,7 +2,8 @@
 // the song ahead into it, and the mixer's callback only copies them out, faded as the game asks. A
 // new song or a stop cuts in within a block, fades run frame by frame, and a song cut off ramps
 // down over a few milliseconds instead of ending in a click; so does a song the song thread lets go,
-// over the last milliseconds it rendered.
+// over the last milliseconds it rendered, and a song the song thread has fallen behind, until it
+// catches up and the song fades in again.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -41,8 +42,12 @@ struct SongHeard {
     bool fadingOut = false;
     bool letGo = false;    // the song thread renders no more of it: it fades out over its last frames
     int16_t last[2] = {};  // its last frame played, as rendered
+    bool sounded = false;  // a frame of it has been played
+    bool dry = false;      // the ring ran out of it: its last frame fades out by dryFade, and it fades in
+    SongFade dryFade;      // again when the song thread catches up
     uint32_t cut = 0;      // a song cut off, ramping down over its next frames
     SongFade cutFade;
+    int16_t cutLast[2] = {};
 };
 
 struct SongRing {

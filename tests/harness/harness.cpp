@@ -1,6 +1,7 @@
 #include "tests/harness/harness.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -92,6 +93,7 @@ void HarnessUseRealTimeDiskAudio(const std::string& output) {
     const int to = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     if (from < 0 || to < 0 || fcntl(from, F_SETPIPE_SZ, 4096) < 0) std::abort();
     std::thread([from, to] {
+        pthread_setname_np(pthread_self(), "diskclock");
         constexpr int64_t BytesPerSecond = 44100 * 4;
         std::vector<char> buffer(BytesPerSecond);
         const auto start = std::chrono::steady_clock::now();
