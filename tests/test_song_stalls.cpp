@@ -806,15 +806,19 @@ struct ChildRun {
     std::vector<int64_t> marks;        // what its script noted down, in order
 };
 
-// In a child on the disk audio driver (UseDiskAudio), opens the real platform and the song player,
-// runs `script` with the device's output file and a list to note numbers down in, then quits as
-// Esc does.
-ChildRun RunChild(const std::string& name, const std::function<void(const std::string&, std::vector<int64_t>&)>& script) {
+// In a child on the disk audio driver (UseDiskAudio, or UseFastDiskAudio unless `atRealTime`),
+// opens the real platform and the song player, runs `script` with the device's output file and a
+// list to note numbers down in, then quits as Esc does.
+ChildRun RunChild(const std::string& name, const std::function<void(const std::string&, std::vector<int64_t>&)>& script,
+                  bool atRealTime = true) {
     const std::string output = name + ".raw", said = name + ".said", marks = name + ".marks";
     std::remove(marks.c_str());
     const pid_t child = fork();
     if (child == 0) {
-        UseDiskAudio(output);
+        if (atRealTime)
+            UseDiskAudio(output);
+        else
+            UseFastDiskAudio(output);
         if (!freopen(said.c_str(), "w", stderr) || setvbuf(stderr, nullptr, _IONBF, 0) != 0) _exit(3);
         if (SystemInit() != 0 || GGS4OpenDevice(0, nullptr) != 0) _exit(3);
         // SDL's disk driver says where it writes, once, at its start; that is no word of the game's.
@@ -991,6 +995,81 @@ TEST(SongCheck, EverySongLetGoIsNamedForWhyAndFadesOut) {
         const double before = MeanLevelOf(run.output, run.marks[0] - 44100 / 2, run.marks[0]);
         const double after = MeanLevelOf(run.output, run.marks[2] - 44100 / 2, run.marks[2]);
         EXPECT_NEAR(20 * std::log10(after / before), 0.0, 1.5) << "dB of the chord after the song against before";
+    }
+}
+
+// Songs that leave sound behind in a synthesizer that is not cleared with care, as files.
+std::vector<std::pair<const char*, std::vector<uint8_t>>> SongsThatLeaveSound() {
+    // Fifteen channels of a square lead in unison on one key (all but the drums), every level at its
+    // top, for 4 s.
+    std::vector<uint8_t> unison;
+    for (uint8_t channel = 0; channel < 16; ++channel)
+        if (channel != 9) unison = Join({unison, {0, uint8_t(0xB0 | channel), 7, 127, 0, uint8_t(0xB0 | channel), 11, 127, 0, uint8_t(0xB0 | channel), 91, 127,
+                                0, uint8_t(0xC0 | channel), 80, 0, uint8_t(0x90 | channel), 60, 127}});
+    unison = Join({unison, Note(96 * 8)});
+    // 64 drum strokes every 2 ticks (10.4 ms), for 4 s.
+    std::vector<uint8_t> drums;
+    for (uint32_t stretch = 0; stretch < 400; ++stretch)
+        for (uint32_t i = 0; i < 64; ++i) drums.insert(drums.end(), {uint8_t(i == 0 && stretch > 0 ? 2 : 0), 0x99, uint8_t(35 + i % 47), 127});
+    // Notes on every channel among channel-mode messages and the sustain pedal, every 2 ticks.
+    std::vector<uint8_t> modes;
+    for (uint32_t stretch = 0; stretch < 400; ++stretch) {
+        for (uint32_t i = 0; i < 32; ++i)
+            modes.insert(modes.end(), {uint8_t(i == 0 && stretch > 0 ? 2 : 0), uint8_t(0x90 | i % 16), uint8_t(40 + (i * 7 + stretch) % 40), 110});
+        for (uint32_t channel = 0; channel < 16; ++channel) {
+            const uint8_t mode = uint8_t(120 + (stretch + channel) % 8);
+            modes.insert(modes.end(), {0, uint8_t(0xB0 | channel), 64, uint8_t(stretch % 2 ? 127 : 0), 0, uint8_t(0xB0 | channel), mode,
+                                       uint8_t(mode == 126 ? 1 : 0)});
+        }
+    }
+    return {
+        {"fifteen square leads in unison", OneTrack(unison)},
+        {"a drum flood", OneTrack(Join({drums, {2, 0xFF, 0x01, 0}}))},
+        {"channel-mode messages and the pedal among notes", OneTrack(Join({modes, {2, 0xFF, 0x01, 0}}))},
+        {"the dictionary's song", ReadBytes("music/seablinker.mid")},
+    };
+}
+
+// A song replaced by the next leaves not one sample behind it: once its 5 ms ramp is over, the
+// device plays digital silence until the next song's first note.
+TEST(SongCheck, ASongReplacedLeavesNotOneSampleBeforeTheNextSongsFirstNote) {
+    std::string folder = HarnessEnterTempFolder();
+    // The next song rests for 115 ticks (0.6 s) before its first note.
+    const std::string next = (fs::path(folder) / "late note.mid").string();
+    HarnessWriteFile(next, OneTrack(Join({{0, 0xC0, 0}, Vlq(115), {0x90, 60, 100}, Vlq(96), {0x80, 60, 0}})));
+    constexpr int64_t Buffer = 1024;
+    for (const auto& [what, bytes] : SongsThatLeaveSound()) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(MidiSongPlayable(bytes.data(), bytes.size()));
+        const std::string last = (fs::path(folder) / "last.mid").string();
+        HarnessWriteFile(last, bytes);
+        // A device that writes each buffer as it is mixed, so that the file shows the cut where the
+        // play was asked for.
+        ChildRun run = RunChild("replaced", [&](const std::string& output, std::vector<int64_t>& marks) {
+            GGS4AddListFromFileA(last.c_str(), 0, 1);
+            GGS4AddListFromFileA(next.c_str(), 0, 2);
+            GGS4Play(0, 1, 0, 0, 0);
+            if (!WaitUntilSounding(output, 0, 5000)) _exit(4);
+            SDL_Delay(700);
+            marks.push_back(FileBytes(output) / 4);
+            GGS4Play(0, 2, 0, 0, 0);
+            SDL_Delay(1500);
+            marks.push_back(FileBytes(output) / 4);
+            QuitMs();
+        }, false);
+        ASSERT_TRUE(run.ended);
+        ASSERT_EQ(run.marks.size(), 2u);
+        EXPECT_TRUE(run.said.empty()) << run.said[0];
+        EXPECT_GT(PeakOf(run.output, run.marks[0] - 44100 / 5, run.marks[0]), 1000) << "the last song sounds when it is replaced";
+        // The last song is cut in the first buffers mixed after the play; the next one's note comes
+        // 0.6 s into it.
+        const int64_t from = run.marks[0] + 3 * Buffer, to = run.marks[0] + 44100 / 2;
+        int64_t sounding = -1;
+        for (int64_t frame = from; frame < to && sounding < 0; ++frame)
+            if (run.output[size_t(2 * frame)] != 0 || run.output[size_t(2 * frame + 1)] != 0) sounding = frame;
+        EXPECT_EQ(sounding, -1) << "a sample of " << run.output[size_t(2 * std::max<int64_t>(sounding, 0))] << " "
+                                << (sounding - run.marks[0]) * 1000 / 44100 << " ms after the next song was asked for";
+        EXPECT_GT(PeakOf(run.output, to, run.marks[1]), 1000) << "the next song";
     }
 }
 
