@@ -96,11 +96,19 @@ void HarnessUseRealTimeDiskAudio(const std::string& output) {
         pthread_setname_np(pthread_self(), "diskclock");
         constexpr int64_t BytesPerSecond = 44100 * 4;
         std::vector<char> buffer(BytesPerSecond);
-        const auto start = std::chrono::steady_clock::now();
+        // A sound card never plays faster than real time: held up, by the machine or by a game
+        // that mixes late, it goes on from where it stands, a buffer or two of catching up at most,
+        // rather than racing through what it missed.
+        constexpr int64_t MostBehind = 2 * 4096;
+        auto start = std::chrono::steady_clock::now();
         int64_t taken = 0;
         for (;;) {
-            const int64_t due = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() *
-                                BytesPerSecond / 1'000'000 / 4 * 4;
+            const auto now = std::chrono::steady_clock::now();
+            int64_t due = std::chrono::duration_cast<std::chrono::microseconds>(now - start).count() * BytesPerSecond / 1'000'000 / 4 * 4;
+            if (due > taken + MostBehind) {
+                start = now - std::chrono::microseconds((taken + MostBehind) * 1'000'000 / BytesPerSecond);
+                due = taken + MostBehind;
+            }
             if (due > taken) {
                 const ssize_t got = read(from, buffer.data(), size_t(std::min<int64_t>(due - taken, int64_t(buffer.size()))));
                 if (got <= 0) break;

@@ -26,9 +26,10 @@ std::string HarnessReadText(const std::filesystem::path& file);
 // as a sound card would play it.
 void HarnessUseDiskAudio(const std::string& output);
 // The same, but the device keeps real time as a sound card does: it writes into a pipe that a
-// thread of the child empties at 44,100 frames a second into `output`, and catches up at once after
-// the machine held it up. What the game mixes reaches `output` some four buffers (93 ms) later. For
-// tests that count on the device's pace; the thread runs until the child exits.
+// thread of the child empties at 44,100 frames a second into `output`, never faster (held up, it
+// goes on from where it stands, as a card that ran dry does). What the game mixes reaches `output`
+// some four buffers (93 ms) later. For tests that count on the device's pace; the thread runs until
+// the child exits.
 void HarnessUseRealTimeDiskAudio(const std::string& output);
 // The 16-bit samples of such an output, interleaved as written; none when it cannot be read.
 std::vector<int16_t> HarnessReadSamples(const std::filesystem::path& file);
