@@ -24,12 +24,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Both stand-ins wait with bash's own read, with a time limit, on a named pipe that nobody writes
+// to, never with a program such as sleep: a stand-in killed while it waits leaves nothing running
+// on its open files, the data folder's locks among them.
+const std::string Pause = R"(pause() { read -r -t "$1" -u "$never" || true; }
+exec {never}<>"$FAKE_ROOT/never"
+)";
+
 // Stands in for cmake: a build with nothing to do, saying what one says, taking a while when asked
 // to, or building until the hold file goes. Two at once in one build folder leave a note.
-constexpr const char* FakeCmake = R"(#!/bin/bash
+const std::string FakeCmake = "#!/bin/bash\n" + Pause + R"(
 mkdir "$FAKE_ROOT/building" 2>/dev/null || touch "$FAKE_ROOT/two-builds-at-once"
-sleep "${FAKE_BUILD_SECONDS:-0}"
-while [[ -n ${FAKE_BUILD_HOLD:-} && -e $FAKE_BUILD_HOLD ]]; do sleep 0.02; done
+pause "${FAKE_BUILD_SECONDS:-0}"
+while [[ -n ${FAKE_BUILD_HOLD:-} && -e $FAKE_BUILD_HOLD ]]; do pause 0.02; done
 rmdir "$FAKE_ROOT/building" 2>/dev/null
 echo "[0/2] Re-checking globbed directories..."
 echo "ninja: no work to do."
@@ -37,9 +44,9 @@ echo "ninja: no work to do."
 
 // Stands in for the game: notes the folder it was started in, plays until the hold file goes,
 // and ends with the status asked for.
-constexpr const char* FakeGame = R"(#!/bin/bash
+const std::string FakeGame = "#!/bin/bash\n" + Pause + R"(
 echo "$PWD" >> "$FAKE_ROOT/games"
-while [[ -n ${FAKE_GAME_HOLD:-} && -e $FAKE_GAME_HOLD ]]; do sleep 0.02; done
+while [[ -n ${FAKE_GAME_HOLD:-} && -e $FAKE_GAME_HOLD ]]; do pause 0.02; done
 exit "${FAKE_GAME_STATUS:-0}"
 )";
 
@@ -47,7 +54,7 @@ void WriteText(const fs::path& file, const std::string& text) {
     HarnessWriteFile(file, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-void WriteScript(const fs::path& file, const char* text) {
+void WriteScript(const fs::path& file, const std::string& text) {
     WriteText(file, text);
     fs::permissions(file, fs::perms::owner_all);
 }
@@ -84,6 +91,7 @@ protected:
         for (const char* folder : {"picture", "sound", "music", "demo"}) fs::create_directory(repo / "build/game" / folder);
         WriteScript(repo / "build/game/trenova", FakeGame);
         WriteScript(root / "bin/cmake", FakeCmake);
+        ASSERT_EQ(mkfifo((root / "never").c_str(), 0600), 0);
     }
 
     // Starts play.sh from the folder start/ with HOME in the test's folder and `more` set in its
