@@ -205,15 +205,15 @@ TEST_F(RunnerBesideAGame, WithoutDirItLeavesTheGamesRecordsAsTheyAre) {
 TEST_F(RunnerBesideAGame, AStopSignalRemovesTheRunsOwnFolder) {
     for (const int stop : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(stop == SIGINT ? "SIGINT" : "SIGTERM");
-        const pid_t child = LaunchRunner(root / "trenova_runner", {"--frames", "100000000"}, root / "start",
-                                         root / "temp");
-        // Once the folder is there, the run has begun.
+        const pid_t child = LaunchRunner(root / "trenova_runner", {"--frames", "100000000", "--shot", "1:first.png"},
+                                         root / "start", root / "temp");
+        // Into its frames once the first frame's screenshot is there, however long the start took.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (fs::is_empty(root / "temp") && std::chrono::steady_clock::now() < deadline)
+        while (!fs::exists(root / "start/first.png") && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(fs::exists(root / "start/first.png"));
         ASSERT_FALSE(fs::is_empty(root / "temp"));
-        // Into its frames.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        fs::remove(root / "start/first.png");
         kill(child, stop);
         int status = 0;
         waitpid(child, &status, 0);
