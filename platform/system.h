@@ -2,6 +2,15 @@
 #pragma once
 #include <cstdint>
 
+// One game per data folder (the working folder): each game writes its whole record, so a second
+// one would undo what the first kept. Holds play.lock there, the lock tools/play.sh takes and
+// hands on to the game it starts, until the process ends. False, said in one line on stderr, when
+// another game or a start of tools/play.sh holds the folder, or when the lock cannot be had on a
+// folder the game could write to. A folder it cannot write to, where no lock file can be opened,
+// is played unlocked: nothing a second game did there could be kept. Only the real game's start
+// calls it; tests and tools run the game in their own folders, many times over.
+bool SystemHoldDataFolder();
+
 void SystemSetLogOutput(int32_t enabled);
 void SystemSetRunInBackground(int32_t enabled);
 // 1 windowed, 0 full screen; only recorded, applied by SystemInit.

@@ -1,15 +1,19 @@
 // tools/play.sh as a player starts it: the data folder it plays from, the records an earlier
 // version left in the build, one game per data folder, one build at a time, and the game's exit
 // status. It runs in a checkout of its own whose cmake and game are stand-ins, so what is checked
-// is the script's part.
+// is the script's part; and the real game's own hold on its data folder, started by hand there or
+// through play.sh, on a folder it can write to and on one it cannot.
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -76,6 +80,39 @@ struct PlayRun {
     std::string out, err;
 };
 
+// The lines of what the game said itself, leaving out those of SDL's disk audio device.
+std::vector<std::string> GamesOwnLines(const std::string& said) {
+    std::vector<std::string> own;
+    for (const std::string& line : Lines(said)) {
+        if (line.rfind("trenova:", 0) == 0) own.push_back(line);
+    }
+    return own;
+}
+
+// Whether `child` has ended; it is left to be waited for.
+bool Ended(pid_t child) {
+    siginfo_t about {};
+    return waitid(P_PID, id_t(child), &about, WEXITED | WNOHANG | WNOWAIT) == 0 && about.si_pid == child;
+}
+
+// In a mount namespace of this process's own, binds each of `folders` onto itself read-only.
+bool BindReadOnly(const std::vector<fs::path>& folders) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    for (const fs::path& folder : folders) {
+        const char* at = folder.c_str();
+        if (mount(at, at, nullptr, MS_BIND, nullptr) != 0 ||
+            mount(nullptr, at, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            return false;
+    }
+    return true;
+}
+
+// What holds the data folder, as a refused start says it.
+constexpr const char* Playing = "another game is already playing from";
+constexpr const char* Building = "another start is building the game to play from";
+
+const fs::path BuiltGame = fs::path(TRENOVA_GAME_DIR) / "trenova";
+
 class PlayScript : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -83,44 +120,63 @@ protected:
         ASSERT_FALSE(root.empty());
         repo = root / "repo";
         home = root / "home";
+        data = home / ".local/share/trenova";
         for (const fs::path& folder : {repo / "tools", repo / "build/game", root / "bin", home, root / "start"})
             fs::create_directories(folder);
         for (const char* script : {"play.sh", "setup.sh"})
             fs::copy_file(fs::path(TRENOVA_SOURCE_DIR) / "tools" / script, repo / "tools" / script);
         WriteText(repo / "build/build.ninja", "");
-        for (const char* folder : {"picture", "sound", "music", "demo"}) fs::create_directory(repo / "build/game" / folder);
+        for (const char* folder : GameFolders) fs::create_directory(repo / "build/game" / folder);
         WriteScript(repo / "build/game/trenova", FakeGame);
         WriteScript(root / "bin/cmake", FakeCmake);
         ASSERT_EQ(mkfifo((root / "never").c_str(), 0600), 0);
     }
 
-    // Starts play.sh from the folder start/ with HOME in the test's folder and `more` set in its
-    // environment ("" unsets a variable); its output goes to <name>.out and <name>.err.
-    pid_t Launch(const std::string& name, const std::map<std::string, std::string>& more) {
+    void TearDown() override {
+        for (const fs::path& folder : writableAgain) fs::permissions(folder, fs::perms::owner_all);
+    }
+
+    // Starts `command` in `where` with `environment` changed ("" unsets a variable), its output
+    // going to <name>.out and <name>.err, and the folders made read-only read-only. One that hangs
+    // is ended by the alarm it inherits after a minute.
+    pid_t Start(const std::string& name, const fs::path& where, const std::vector<std::string>& command,
+                const std::map<std::string, std::string>& environment) {
         const fs::path out = root / (name + ".out");
         const fs::path err = root / (name + ".err");
-        const std::string path = (root / "bin").string() + ":" + std::getenv("PATH");
-        const std::string script = (repo / "tools/play.sh").string();
+        std::vector<char*> arguments;
+        for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
+        arguments.push_back(nullptr);
+        std::fflush(nullptr);
         pid_t child = fork();
         if (child == 0) {
-            if (chdir((root / "start").c_str()) != 0 || !freopen(out.c_str(), "w", stdout) ||
-                !freopen(err.c_str(), "w", stderr))
+            // Bound first, so that a process started in such a folder is in the read-only one.
+            if (!boundReadOnly.empty() && !BindReadOnly(boundReadOnly)) _exit(122);
+            if (chdir(where.c_str()) != 0 || !freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr))
                 _exit(120);
-            setenv("HOME", home.c_str(), 1);
-            setenv("PATH", path.c_str(), 1);
-            setenv("FAKE_ROOT", root.c_str(), 1);
-            // What the suite was started with (CI builds into build-asan) is not the checkout's.
-            unsetenv("BUILD_DIR");
-            unsetenv("XDG_DATA_HOME");
-            for (const auto& [variable, value] : more) {
+            for (const auto& [variable, value] : environment) {
                 if (value.empty()) unsetenv(variable.c_str());
                 else setenv(variable.c_str(), value.c_str(), 1);
             }
             alarm(60);
-            execl("/bin/bash", "bash", script.c_str(), static_cast<char*>(nullptr));
+            execv(arguments[0], arguments.data());
             _exit(121);
         }
         return child;
+    }
+
+    // Starts play.sh from the folder start/ with HOME in the test's folder and `more` set in its
+    // environment ("" unsets a variable); its output goes to <name>.out and <name>.err.
+    pid_t Launch(const std::string& name, const std::map<std::string, std::string>& more) {
+        std::map<std::string, std::string> environment = {
+            {"HOME", home.string()},
+            {"PATH", (root / "bin").string() + ":" + std::getenv("PATH")},
+            {"FAKE_ROOT", root.string()},
+            // What the suite was started with (CI builds into build-asan) is not the checkout's.
+            {"BUILD_DIR", ""},
+            {"XDG_DATA_HOME", ""},
+        };
+        for (const auto& [variable, value] : more) environment[variable] = value;
+        return Start(name, root / "start", {"/bin/bash", (repo / "tools/play.sh").string()}, environment);
     }
 
     PlayRun Finish(pid_t child, const std::string& name) {
@@ -158,15 +214,85 @@ protected:
         return building;
     }
 
+    // A start refused on the data folder: status 1, and one line of `program`'s own naming the
+    // folder and saying what holds it.
+    void ExpectRefused(const PlayRun& run, const std::string& program, const char* holder) {
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err, program + ": " + holder + " " + data.string() + "; one game per data folder\n");
+    }
+
     fs::perms ModeOf(const fs::path& folder) { return fs::status(folder).permissions() & fs::perms::all; }
 
-    fs::path root, repo, home;
+    // The real game's devices for a game called `name`: SDL's dummy video driver, and its disk
+    // audio driver writing to <name>.audio, which is there once the game is past its start.
+    std::map<std::string, std::string> RealDevices(const std::string& name) {
+        return {{"SDL_VIDEODRIVER", "dummy"},
+                {"SDL_AUDIODRIVER", "disk"},
+                {"SDL_DISKAUDIOFILE", (root / (name + ".audio")).string()}};
+    }
+
+    // Starts the built game in `folder` as a player starts it there by hand.
+    pid_t StartGame(const std::string& name, const fs::path& folder) {
+        return Start(name, folder, {BuiltGame.string()}, RealDevices(name));
+    }
+
+    // Whether the real game `name` plays: its sound device is open, so it is past its start and
+    // ends as a desktop ends it on SIGTERM.
+    bool Plays(pid_t game, const std::string& name) {
+        return WaitFor([&] { return fs::exists(root / (name + ".audio")) || Ended(game); }) && !Ended(game);
+    }
+
+    // Ends a game that plays as a desktop would.
+    PlayRun EndGame(pid_t game, const std::string& name) {
+        kill(game, SIGTERM);
+        return Finish(game, name);
+    }
+
+    // The data folder with the real game's pictures, sounds, songs and replays, as play.sh leaves it.
+    void MakeDataFolder() {
+        fs::create_directories(data);
+        for (const char* folder : GameFolders)
+            fs::create_directory_symlink(fs::path(TRENOVA_GAME_DIR) / folder, data / folder);
+    }
+
+    // The checkout's game is the real one, with the real pictures, sounds, songs and replays.
+    void UseTheRealGame() {
+        const fs::path game = repo / "build/game";
+        fs::remove(game / "trenova");
+        fs::create_symlink(BuiltGame, game / "trenova");
+        for (const char* folder : GameFolders) {
+            fs::remove(game / folder);
+            fs::create_directory_symlink(fs::path(TRENOVA_GAME_DIR) / folder, game / folder);
+        }
+    }
+
+    // Makes `folder` read-only to every process started from here on, as a folder on a read-only
+    // disk or without write permission is: by its mode, or for root, whom no mode stops, bound
+    // read-only in a mount namespace of each process's own. False where neither can be had.
+    bool MakeReadOnly(const fs::path& folder) {
+        if (geteuid() != 0) {
+            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+            writableAgain.push_back(folder);
+            return access(folder.c_str(), W_OK) != 0;
+        }
+        std::fflush(nullptr);
+        const pid_t probe = fork();
+        if (probe == 0) _exit(BindReadOnly({folder}) && access(folder.c_str(), W_OK) != 0 ? 0 : 1);
+        int status = 0;
+        waitpid(probe, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+        boundReadOnly.push_back(folder);
+        return true;
+    }
+
+    static constexpr const char* GameFolders[] = {"picture", "sound", "music", "demo"};
+    fs::path root, repo, home, data;
+    std::vector<fs::path> boundReadOnly, writableAgain;
 };
 
 TEST_F(PlayScript, RecordsLeftInTheBuildComeOverOnlyWhenTheDataFolderIsMade) {
     WriteText(repo / "build/game/config.dat", "old keys");
     WriteText(repo / "build/game/save.dat", "old record");
-    const fs::path data = home / ".local/share/trenova";
 
     PlayRun first = Play();
     ASSERT_EQ(first.code, 0) << first.err;
@@ -190,17 +316,13 @@ TEST_F(PlayScript, RecordsLeftInTheBuildComeOverOnlyWhenTheDataFolderIsMade) {
 }
 
 TEST_F(PlayScript, ASecondStartOnOneDataFolderIsRefusedInOneLineUntilTheGameEnds) {
-    const fs::path data = home / ".local/share/trenova";
     const fs::path hold = root / "hold";
     WriteText(hold, "");
     const pid_t playing = Launch("first", {{"FAKE_GAME_HOLD", hold.string()}});
     ASSERT_TRUE(WaitForGames(1));
 
-    PlayRun second = Play();
-    EXPECT_NE(second.code, 0);
-    ASSERT_EQ(Lines(second.err).size(), 1u) << second.err;
-    EXPECT_NE(second.err.find(data.string()), std::string::npos) << second.err;
-    EXPECT_NE(second.err.find("one game per data folder"), std::string::npos) << second.err;
+    // The game holds no build.lock while it plays: the line says a game plays, not a build.
+    ExpectRefused(Play(), "play.sh", Playing);
     EXPECT_EQ(Games().size(), 1u);
 
     // Once the game has ended, however it ended, the folder is free again.
@@ -220,16 +342,12 @@ TEST_F(PlayScript, ASecondStartOnOneDataFolderIsRefusedInOneLineUntilTheGameEnds
 // A start that comes while another start on the same data folder builds is refused too, but its
 // line says that a build is running, not that a game plays.
 TEST_F(PlayScript, ASecondStartDuringABuildOnOneDataFolderSaysABuildIsRunning) {
-    const fs::path data = home / ".local/share/trenova";
     const fs::path hold = root / "hold";
     const pid_t building = LaunchBuilding("first", hold);
 
-    PlayRun second = Play();
-    EXPECT_EQ(second.code, 1);
-    ASSERT_EQ(Lines(second.err).size(), 1u) << second.err;
-    EXPECT_NE(second.err.find(data.string()), std::string::npos) << second.err;
-    EXPECT_NE(second.err.find("another start is building"), std::string::npos) << second.err;
-    EXPECT_EQ(second.err.find("already playing"), std::string::npos) << second.err;
+    ExpectRefused(Play(), "play.sh", Building);
+    // So is the game started there by hand, before it opens its window.
+    ExpectRefused(Finish(StartGame("by-hand", data), "by-hand"), "trenova", Building);
 
     // The first start plays once its build is done.
     fs::remove(hold);
@@ -240,7 +358,6 @@ TEST_F(PlayScript, ASecondStartDuringABuildOnOneDataFolderSaysABuildIsRunning) {
 // A start killed while it builds leaves its build running on; that build must not keep the data
 // folder, so the next start waits for the build, as any start does, and then plays.
 TEST_F(PlayScript, AStartKilledDuringItsBuildLeavesTheDataFolderFree) {
-    const fs::path data = home / ".local/share/trenova";
     const fs::path hold = root / "hold";
     const pid_t killed = LaunchBuilding("killed", hold);
     kill(killed, SIGKILL);
@@ -294,7 +411,6 @@ TEST_F(PlayScript, TheGamesExitStatusIsTheScripts) {
 }
 
 TEST_F(PlayScript, AFolderOfThePlayersOwnInPlaceOfALinkStaysAndTheLineSaysWhatToDo) {
-    const fs::path data = home / ".local/share/trenova";
     fs::create_directories(data / "picture");
     WriteText(data / "picture/mine.png", "mine");
     PlayRun run = Play();
@@ -315,6 +431,141 @@ TEST_F(PlayScript, TwoStartsBuildOneAtATime) {
     EXPECT_EQ(Finish(two, "two").code, 0);
     EXPECT_EQ(Games().size(), 2u);
     EXPECT_FALSE(fs::exists(root / "two-builds-at-once"));
+}
+
+
+// The game itself holds its data folder while it plays, started by hand as well as by play.sh: a
+// second game on the folder is refused in one line before it opens its window, and so is a
+// play.sh start. Ended, however it ends, the game leaves the folder free.
+TEST_F(PlayScript, AGameStartedByHandHoldsItsDataFolderWhileItPlays) {
+    MakeDataFolder();
+    const pid_t first = StartGame("first", data);
+    ASSERT_TRUE(Plays(first, "first")) << HarnessReadText(root / "first.err");
+
+    ExpectRefused(Finish(StartGame("second", data), "second"), "trenova", Playing);
+    ExpectRefused(Play(), "play.sh", Playing);
+    EXPECT_TRUE(Games().empty());
+
+    const PlayRun ended = EndGame(first, "first");
+    EXPECT_EQ(ended.code, 0);
+    EXPECT_TRUE(GamesOwnLines(ended.err).empty()) << ended.err;
+    const pid_t crashing = StartGame("crashing", data);
+    ASSERT_TRUE(Plays(crashing, "crashing"));
+    kill(crashing, SIGKILL);
+    Finish(crashing, "crashing");
+    const pid_t third = StartGame("third", data);
+    EXPECT_TRUE(Plays(third, "third")) << HarnessReadText(root / "third.err");
+    EXPECT_EQ(EndGame(third, "third").code, 0);
+}
+
+// play.sh takes the lock before it builds and hands it to the game it becomes: the game plays on
+// it rather than taking it for another game's, and holds the folder through it.
+TEST_F(PlayScript, AGameStartedByPlayShHoldsTheFolderThroughTheLockItInherits) {
+    UseTheRealGame();
+    const pid_t first = Launch("first", RealDevices("first"));
+    ASSERT_TRUE(Plays(first, "first")) << HarnessReadText(root / "first.err");
+
+    ExpectRefused(Finish(StartGame("second", data), "second"), "trenova", Playing);
+    ExpectRefused(Play(), "play.sh", Playing);
+
+    const PlayRun ended = EndGame(first, "first");
+    EXPECT_EQ(ended.code, 0);
+    EXPECT_TRUE(GamesOwnLines(ended.err).empty()) << ended.err;
+    const pid_t next = StartGame("next", data);
+    EXPECT_TRUE(Plays(next, "next")) << HarnessReadText(root / "next.err");
+    EXPECT_EQ(EndGame(next, "next").code, 0);
+}
+
+// A data folder the player cannot write to: play.sh starts the game there all the same, through
+// the lock files it finds there, read-only, or unlocked where there are none; what it cannot
+// change there it says in a line of its own.
+TEST_F(PlayScript, OnAReadOnlyDataFolderPlayShStartsTheGame) {
+    struct Case {
+        const char* what;
+        void (*change)(const fs::path& data, const fs::path& root);
+        bool linkMoved;  // the start says that it cannot point the picture link at the build
+    };
+    const Case cases[] = {
+        {"as-left", [](const fs::path&, const fs::path&) {}, false},
+        {"no-locks",
+         [](const fs::path& data, const fs::path&) {
+             fs::remove(data / "play.lock");
+             fs::remove(data / "build.lock");
+         },
+         false},
+        {"another-build",
+         [](const fs::path& data, const fs::path& root) {
+             fs::remove(data / "picture");
+             fs::create_directory_symlink(root / "old/picture", data / "picture");
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data = root / c.what / "trenova";
+        const std::map<std::string, std::string> here = {{"XDG_DATA_HOME", (root / c.what).string()}};
+        ASSERT_EQ(Play(here).code, 0);
+        c.change(data, root);
+        if (!MakeReadOnly(data)) GTEST_SKIP() << "no way here to make a folder read-only to root (no mount namespace)";
+        const size_t before = Games().size();
+        const PlayRun run = Play(here);
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(Games().size(), before + 1);
+        if (c.linkMoved) {
+            ASSERT_EQ(Lines(run.err).size(), 1u) << run.err;
+            EXPECT_EQ(run.err.rfind("play.sh: cannot point " + (data / "picture").string() + " at the build's picture", 0),
+                      0u) << run.err;
+        } else {
+            EXPECT_EQ(run.err, "");
+        }
+    }
+}
+
+// On a folder the game cannot write to, its lock does not stop it: a play.lock there, opened
+// read-only, holds the folder against a second game and a play.sh start; without one the game
+// plays unlocked, for nothing that a game does there can be kept.
+TEST_F(PlayScript, OnAReadOnlyDataFolderTheGamePlays) {
+    for (const bool lockFile : {true, false}) {
+        const std::string what = lockFile ? "locked" : "unlocked";
+        SCOPED_TRACE(what);
+        data = root / what / "trenova";
+        MakeDataFolder();
+        if (lockFile) {
+            for (const char* lock : {"play.lock", "build.lock"}) WriteText(data / lock, "");
+        }
+        if (!MakeReadOnly(data)) GTEST_SKIP() << "no way here to make a folder read-only to root (no mount namespace)";
+        const pid_t first = StartGame(what + "-first", data);
+        ASSERT_TRUE(Plays(first, what + "-first")) << HarnessReadText(root / (what + "-first.err"));
+        if (lockFile) {
+            ExpectRefused(Finish(StartGame(what + "-second", data), what + "-second"), "trenova", Playing);
+            ExpectRefused(Play({{"XDG_DATA_HOME", (root / what).string()}}), "play.sh", Playing);
+        } else {
+            const pid_t second = StartGame(what + "-second", data);
+            EXPECT_TRUE(Plays(second, what + "-second")) << HarnessReadText(root / (what + "-second.err"));
+            EXPECT_EQ(EndGame(second, what + "-second").code, 0);
+        }
+        const PlayRun ended = EndGame(first, what + "-first");
+        EXPECT_EQ(ended.code, 0);
+        EXPECT_TRUE(GamesOwnLines(ended.err).empty()) << ended.err;
+    }
+}
+
+// A folder the game could write to but whose play.lock cannot be opened (here a link to nowhere)
+// would let a second game write there: the game and play.sh both refuse it, each in a line of its
+// own naming the file.
+TEST_F(PlayScript, ALockFileThatCannotBeOpenedOnAWritableFolderIsRefused) {
+    MakeDataFolder();
+    fs::create_symlink(root / "gone/play.lock", data / "play.lock");
+    const std::string said = "cannot open " + (data / "play.lock").string() +
+                             " (No such file or directory), which keeps a second game off the folder; one game per "
+                             "data folder\n";
+    const PlayRun game = Finish(StartGame("game", data), "game");
+    EXPECT_EQ(game.code, 1);
+    EXPECT_EQ(game.err, "trenova: " + said);
+    const PlayRun start = Play();
+    EXPECT_EQ(start.code, 1);
+    EXPECT_EQ(start.err, "play.sh: " + said);
+    EXPECT_TRUE(Games().empty());
 }
 
 }  // namespace

@@ -18,29 +18,51 @@ data_home=${XDG_DATA_HOME:-}
 data_dir=$data_home/trenova
 made=false
 if [[ ! -d $data_dir ]]; then
-  mkdir -p "$data_home"
+  mkdir -p "$data_home" 2>/dev/null || true
   # Only the start that makes the folder brings anything over; it is the player's alone.
   mkdir -m 700 "$data_dir" 2>/dev/null && made=true
   [[ -d $data_dir ]] || { echo "play.sh: cannot make $data_dir" >&2; exit 1; }
 fi
 
 # One game per data folder: each game writes its whole record, so a second one would undo what
-# the first kept. The lock belongs to an open file that the game inherits through exec, so it is
-# held as long as the game runs and goes with it however the game ends. Until the game starts, the
-# start that holds it also holds build.lock, so that a second start can tell a build for a game to
-# come from a game playing; a second start only looks, with a shared lock, so that two looking at
-# once never see each other.
-exec {data_lock}>>"$data_dir/play.lock"
-exec {starting}>>"$data_dir/build.lock"
-if ! flock -n "$data_lock"; then
-  if flock -s -n "$starting"; then
+# the first kept. The game itself holds play.lock while it plays, however it is started; this
+# script takes the lock before it builds, and the game inherits the open file through exec and
+# holds the lock through it, so it is held from the start of the build until the game ends, and
+# goes with the game however it ends. Until the game starts, the start that holds it also holds
+# build.lock, so that a second start can tell a build for a game to come from a game playing; a
+# second start only looks, with a shared lock, so that two looking at once never see each other.
+#
+# A lock file is opened for appending, made when missing, or else, on a folder the player cannot
+# write to, opened read-only when it is there: flock needs no more. Where neither opens on such a
+# folder, nothing can be written there, so no game can undo another's record, and the game plays
+# unlocked, as it does when started there directly: the descriptor named by $1 is then /dev/null,
+# which holds nothing, and the status 1.
+open_lock() {
+  local -n descriptor=$1
+  local file=$data_dir/$2 why
+  { exec {descriptor}>>"$file"; } 2>/dev/null && return 0
+  { exec {descriptor}<"$file"; } 2>/dev/null && return 0
+  if [[ -w $data_dir ]]; then
+    why=$({ : >>"$file"; } 2>&1) || true
+    echo "play.sh: cannot open $file (${why##*: }), which keeps a second game off the folder; one game per data folder" >&2
+    exit 1
+  fi
+  exec {descriptor}</dev/null
+  return 1
+}
+locked=true
+open_lock data_lock play.lock || locked=false
+builds_seen=true
+open_lock starting build.lock || builds_seen=false
+if $locked && ! flock -n "$data_lock"; then
+  if ! $builds_seen || flock -s -n "$starting"; then
     echo "play.sh: another game is already playing from $data_dir; one game per data folder" >&2
   else
     echo "play.sh: another start is building the game to play from $data_dir; one game per data folder" >&2
   fi
   exit 1
 fi
-flock "$starting"
+if $builds_seen; then flock "$starting"; fi
 
 # Records an earlier version left in the build's game folder come along once, when the data
 # folder is made: a record the player deletes later stays deleted.
@@ -58,9 +80,15 @@ game_dir=$(cd "$game_dir" && pwd)
 for folder in "$game_dir"/*/; do
   name=$(basename "$folder")
   link=$data_dir/$name
-  # Only links are replaced: a real folder of that name is the player's and stays.
+  # Only links are replaced: a real folder of that name is the player's and stays. A link that
+  # points at the build already stays as it is, so that a folder the player cannot write to
+  # plays as well.
   if [[ -L $link || ! -e $link ]]; then
-    ln -sfn "$game_dir/$name" "$link"
+    [[ -L $link && $(readlink "$link") == "$game_dir/$name" ]] && continue
+    if ! why=$(ln -sfn "$game_dir/$name" "$link" 2>&1); then
+      echo "play.sh: cannot point $link at the build's $name files (${why##*: }); the game reads the files" \
+        "that are there" >&2
+    fi
   else
     echo "play.sh: $link is not a link into the build, and the game reads its files as they are there;" \
       "remove or rename it to play with the build's $name files" >&2
