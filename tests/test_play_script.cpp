@@ -35,11 +35,10 @@ const std::string Pause = R"(pause() { read -r -t "$1" -u "$never" || true; }
 exec {never}<>"$FAKE_ROOT/never"
 )";
 
-// Stands in for cmake: a build with nothing to do, saying what one says, taking a while when asked
-// to, or building until the hold file goes. Two at once in one build folder leave a note.
+// Stands in for cmake: a build with nothing to do, saying what one says, or building until the
+// hold file goes. Two at once in one build folder leave a note.
 const std::string FakeCmake = "#!/bin/bash\n" + Pause + R"(
 mkdir "$FAKE_ROOT/building" 2>/dev/null || touch "$FAKE_ROOT/two-builds-at-once"
-pause "${FAKE_BUILD_SECONDS:-0}"
 while [[ -n ${FAKE_BUILD_HOLD:-} && -e $FAKE_BUILD_HOLD ]]; do pause 0.02; done
 rmdir "$FAKE_ROOT/building" 2>/dev/null
 echo "[0/2] Re-checking globbed directories..."
@@ -422,17 +421,24 @@ TEST_F(PlayScript, AFolderOfThePlayersOwnInPlaceOfALinkStaysAndTheLineSaysWhatTo
     EXPECT_TRUE(fs::is_symlink(data / "sound"));
 }
 
-// Two players' starts (two data folders) at once, with a build that takes a while: one builds,
-// the other waits for it.
+// Two players' starts (two data folders) at once, with a build that lasts until the hold file
+// goes: one builds, the other waits for it.
 TEST_F(PlayScript, TwoStartsBuildOneAtATime) {
-    const pid_t one = Launch("one", {{"XDG_DATA_HOME", (root / "one").string()}, {"FAKE_BUILD_SECONDS", "1"}});
-    const pid_t two = Launch("two", {{"XDG_DATA_HOME", (root / "two").string()}, {"FAKE_BUILD_SECONDS", "1"}});
+    const fs::path hold = root / "hold";
+    WriteText(hold, "");
+    const pid_t one = Launch("one", {{"XDG_DATA_HOME", (root / "one").string()}, {"FAKE_BUILD_HOLD", hold.string()}});
+    const pid_t two = Launch("two", {{"XDG_DATA_HOME", (root / "two").string()}, {"FAKE_BUILD_HOLD", hold.string()}});
+    // Whichever comes second says that it waits, however the two were scheduled.
+    EXPECT_TRUE(WaitFor([&] {
+        return (HarnessReadText(root / "one.err") + HarnessReadText(root / "two.err")).find("waiting for the build") !=
+               std::string::npos;
+    }));
+    fs::remove(hold);
     EXPECT_EQ(Finish(one, "one").code, 0);
     EXPECT_EQ(Finish(two, "two").code, 0);
     EXPECT_EQ(Games().size(), 2u);
     EXPECT_FALSE(fs::exists(root / "two-builds-at-once"));
 }
-
 
 // The game itself holds its data folder while it plays, started by hand as well as by play.sh: a
 // second game on the folder is refused in one line before it opens its window, and so is a
