@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -152,6 +153,42 @@ int64_t LockPathWaitedSinceNs(const std::map<long, int64_t>& before) {
     return waited;
 }
 
+// A thread that wakes every millisecond and notes each time it woke far later than it asked: the
+// times the whole machine stood still (a virtual machine paused, a processor quota spent), which
+// the waits for a processor of single threads do not show. A call that waited for the mixer while
+// the machine ran is never excused by it: this thread ran meanwhile.
+class StallWatch {
+  public:
+    using Clock = std::chrono::steady_clock;
+    StallWatch() {
+        std::thread([this] {
+            for (Clock::time_point last = Clock::now();;) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                const Clock::time_point now = Clock::now();
+                if (now - last > std::chrono::milliseconds(5)) {
+                    std::lock_guard<std::mutex> guard(lock_);
+                    stills_.push_back({last + std::chrono::milliseconds(1), now});
+                }
+                last = now;
+            }
+        }).detach();  // the child ends with _exit
+    }
+    // How long, from `from` to `to`, the machine stood still.
+    int64_t StoodStillNs(Clock::time_point from, Clock::time_point to) {
+        std::lock_guard<std::mutex> guard(lock_);
+        int64_t still = 0;
+        for (const auto& [begin, end] : stills_) {
+            const Clock::time_point a = std::max(begin, from), b = std::min(end, to);
+            if (a < b) still += std::chrono::duration_cast<std::chrono::nanoseconds>(b - a).count();
+        }
+        return still;
+    }
+
+  private:
+    std::mutex lock_;
+    std::vector<std::pair<Clock::time_point, Clock::time_point>> stills_;
+};
+
 // What a child that played a song measured.
 struct Measured {
     int64_t longestCallMs = -1;  // the longest sound call while the song played
@@ -234,14 +271,18 @@ Playing StartPlaying(const char* what, const std::string& song, const std::strin
     // SDL's disk driver says where it writes, once, at its start; that is no word of the game's.
     if (!freopen(playing.said.c_str(), "w", stderr) || setvbuf(stderr, nullptr, _IONBF, 0) != 0) _exit(3);
     Measured measured;
-    // The time a call takes, but for the time the threads it can wait on waited for a processor:
-    // what remains is its own work and its waits for the mixer while the mixer worked.
+    StallWatch stalls;
+    // The time a call takes, but for the time the threads it can wait on waited for a processor, or
+    // the whole machine stood still: what remains is its own work and its waits for the mixer while
+    // the mixer worked.
     auto timed = [&](const char* call, auto body) {
         const std::map<long, int64_t> queuedBefore = LockPathProcessorWaits();
         auto start = std::chrono::steady_clock::now();
         body();
-        auto took = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
-        const int64_t waited = (took.count() - LockPathWaitedSinceNs(queuedBefore)) / 1000000;
+        const auto end = std::chrono::steady_clock::now();
+        auto took = std::chrono::duration_cast<std::chrono::nanoseconds>(end - start);
+        const int64_t excused = std::max(LockPathWaitedSinceNs(queuedBefore), stalls.StoodStillNs(start, end));
+        const int64_t waited = (took.count() - excused) / 1000000;
         if (waited > measured.longestCallMs) {
             measured.longestCallMs = waited;
             measured.longestCall = call;
