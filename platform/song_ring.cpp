@@ -7,13 +7,18 @@ namespace {
 
 int32_t FramesOf(const SongRing& ring, int32_t ms) { return std::max(1, int32_t(int64_t(ms) * ring.rate / 1000)); }
 
+// A stop's ramp: from `gain` down to silence over SongCutRampMs, once `delay` frames have played.
+SongFade StopRamp(const SongRing& ring, float gain, int32_t delay = 0) {
+    return SongFade{gain, -gain / float(FramesOf(ring, SongCutRampMs)), delay};
+}
+
 // The song heard ramps down over its next few milliseconds; the caller holds heardLock.
 void CutHeardSong(SongRing& ring) {
     SongHeard& heard = ring.heard;
     if (!heard.session) return;
     heard.cut = heard.session;
     std::copy(heard.last, heard.last + 2, heard.cutLast);
-    heard.cutFade = heard.dry ? heard.dryFade : SongFade{heard.fade.gain, -heard.fade.gain / float(FramesOf(ring, SongCutRampMs))};
+    heard.cutFade = heard.dry ? heard.dryFade : StopRamp(ring, heard.fade.gain);
     heard.dry = false;
     heard.session = 0;
 }
@@ -99,30 +104,30 @@ int32_t PlayFromRing(SongRing& ring, uint32_t session, int16_t* out, int32_t fra
 // The frames of `session` the ring still holds for the mixer.
 int32_t FramesHeldOf(const SongRing& ring, uint32_t session) {
     int32_t held = 0;
-    const uint32_t written = ring.written.load(std::memory_order_acquire);
-    for (uint32_t at = ring.read.load(std::memory_order_relaxed); at != written; ++at)
-        if (ring.blocks[at % SongRingBlocks].session == session) held += SongBlockFrames;
     const uint32_t read = ring.read.load(std::memory_order_relaxed);
+    const uint32_t written = ring.written.load(std::memory_order_acquire);
+    for (uint32_t at = read; at != written; ++at)
+        if (ring.blocks[at % SongRingBlocks].session == session) held += SongBlockFrames;
     if (read != written && ring.blocks[read % SongRingBlocks].session == session) held -= ring.readOffset;
     return held;
 }
 
 // A song let go fades out over the last frames the ring holds of it, as a stop would; a fade
-// already under way that ends within them goes on as it was.
+// already under way that ends within them goes on as it was, and so does one from a ring run dry.
+// A song let go is never dry: the ring will hold no more of it.
 void FadeOutLetGoSong(SongRing& ring) {
     SongHeard& heard = ring.heard;
     heard.letGo = true;
+    heard.fadingOut = true;
     if (heard.dry) {
-        // It is fading out already, from the last frame heard.
         heard.fade = heard.dryFade;
-        heard.fadingOut = true;
+        heard.dry = false;
         return;
     }
     const int32_t held = FramesHeldOf(ring, heard.session), ramp = FramesOf(ring, SongCutRampMs);
     const SongFade& fade = heard.fade;
-    const bool endsInTime = heard.fadingOut && fade.step < 0 && fade.delay + fade.gain / -fade.step <= float(held);
-    if (!endsInTime) heard.fade = SongFade{fade.gain, -fade.gain / float(ramp), std::max(0, held - ramp)};
-    heard.fadingOut = true;
+    const bool endsInTime = fade.step < 0 && fade.delay + fade.gain / -fade.step <= float(held);
+    if (!endsInTime) heard.fade = StopRamp(ring, fade.gain, std::max(0, held - ramp));
 }
 
 // A song ending whose frames ran out before its fade did: its last frame, held, fades on to
@@ -162,11 +167,10 @@ void SongRingMix(SongRing& ring, int16_t* out, int32_t frames) {
         return;
     }
     if (!heard.letGo && ring.letGo.load(std::memory_order_acquire) == heard.session) FadeOutLetGoSong(ring);
-    const int32_t ramp = FramesOf(ring, SongCutRampMs);
-    if (heard.dry && !heard.letGo && FramesHeldOf(ring, heard.session) > 0) {
+    if (heard.dry && FramesHeldOf(ring, heard.session) > 0) {
         // The song thread caught up: the song fades in again from silence, as it fades in at a start.
         heard.dry = false;
-        if (!heard.fadingOut) heard.fade = SongFade{0.0f, 1.0f / float(ramp)};
+        if (!heard.fadingOut) heard.fade = SongFade{0.0f, 1.0f / float(FramesOf(ring, SongCutRampMs))};
     }
     int32_t played = heard.dry ? 0 : PlayFromRing(ring, heard.session, out, frames, heard.fade, heard.fadingOut, heard.last);
     heard.sounded = heard.sounded || played > 0;
@@ -174,13 +178,11 @@ void SongRingMix(SongRing& ring, int16_t* out, int32_t frames) {
         // The ring ran out of the song, the song thread behind it on a busy machine: rather than
         // stop in a step, the last frame fades out as a stop's does.
         heard.dry = true;
-        heard.dryFade = SongFade{heard.fade.gain, -heard.fade.gain / float(ramp)};
+        heard.dryFade = StopRamp(ring, heard.fade.gain);
     }
-    if (played < frames) {
-        SongFade& tail = heard.dry && !heard.letGo ? heard.dryFade : heard.fade;
-        if (heard.letGo || heard.dry)
-            played += PlayHeldFrame(ring, out + size_t(played) * size_t(ring.channels), frames - played, tail, heard.last);
-    }
+    if (played < frames && (heard.letGo || heard.dry))
+        PlayHeldFrame(ring, out + size_t(played) * size_t(ring.channels), frames - played, heard.dry ? heard.dryFade : heard.fade,
+                      heard.last);
     if (heard.fadingOut && heard.fade.gain <= 0.0f) {
         ring.fadedOut = heard.session;
         heard.session = 0;

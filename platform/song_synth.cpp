@@ -137,19 +137,17 @@ SongSynth* SongSynthCreate(int32_t rate) {
 
 bool SongSynthLoad(SongSynth* s) {
     SequencerStop(s->sequencer);
-    fluid_synth_t* made = new_fluid_synth(s->settings);
+    if (s->synth) delete_fluid_synth(s->synth);
+    s->synth = new_fluid_synth(s->settings);
+    if (!s->synth) return false;
     // FluidSynth reads the soundfont's samples in parallel on every processor, and the threads it
     // starts for that would idle for the rest of the game; one processor reads it in a moment.
     omp_set_num_threads(1);
     bool loaded = false;
     for (const char* path : SongSoundFonts)
-        if (made && !loaded && RegularFile(path)) loaded = fluid_synth_sfload(made, path, 1) != FLUID_FAILED;
-    // The synthesizer this one replaces goes only now: FluidSynth shares a soundfont's samples
-    // between the synthesizers that load it, so a synthesizer made afresh takes them from memory.
-    if (s->synth) delete_fluid_synth(s->synth);
-    s->synth = made;
+        if (!loaded && RegularFile(path)) loaded = fluid_synth_sfload(s->synth, path, 1) != FLUID_FAILED;
     if (!loaded) {
-        if (made) delete_fluid_synth(made);
+        delete_fluid_synth(s->synth);
         s->synth = nullptr;
         return false;
     }
