@@ -1,27 +1,15 @@
 #include "platform/song_ring.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
 
 int32_t FramesOf(const SongRing& ring, int32_t ms) { return std::max(1, int32_t(int64_t(ms) * ring.rate / 1000)); }
 
-// A stop's ramp: from `gain` down to silence over SongCutRampMs, once `delay` frames have played.
-SongFade StopRamp(const SongRing& ring, float gain, int32_t delay = 0) {
-    return SongFade{gain, -gain / float(FramesOf(ring, SongCutRampMs)), delay};
-}
-
-// The song heard ramps down over its next few milliseconds; the caller holds heardLock.
-void CutHeardSong(SongRing& ring) {
-    SongHeard& heard = ring.heard;
-    if (!heard.session) return;
-    heard.cut = heard.session;
-    std::copy(heard.last, heard.last + 2, heard.cutLast);
-    heard.cutFade = heard.dry ? heard.dryFade : StopRamp(ring, heard.fade.gain);
-    heard.dry = false;
-    heard.session = 0;
-}
+// How far a song's flow moves in a frame: from full to silence, or back, over SongCutRampMs.
+float FlowStep(const SongRing& ring) { return 1.0f / float(FramesOf(ring, SongCutRampMs)); }
 
 // `mixed` plus `sample` (full scale at 1.0), rounded to the nearest step and held within 16 bits.
 int16_t AddSample(int16_t mixed, float sample) {
@@ -52,53 +40,46 @@ void StepFade(SongFade& fade) {
     if (fade.gain >= 1.0f && fade.step > 0) fade.step = 0;
 }
 
-// Plays the frames of `session` from the ring into `out`, faded, until `frames` are played, the
-// ring holds no more of it, or a fade that ends the song reaches silence; blocks of older sessions
-// are passed over. Returns the frames played; `last`, when given, takes the last of them as
-// rendered.
-int32_t PlayFromRing(SongRing& ring, uint32_t session, int16_t* out, int32_t frames, SongFade& fade, bool endsAtSilence,
-                     int16_t* last = nullptr) {
-    int32_t played = 0;
-    const int16_t* lastFrame = nullptr;
+// The frames for which a fade stays at full gain.
+int32_t FramesAtFull(const SongFade& fade) { return fade.gain < 1.0f ? 0 : fade.step == 0.0f ? INT32_MAX : fade.delay; }
+
+// One frame of a song: its two gains move, and it says whether the song has ended, its level or
+// its flow at silence.
+bool StepHeard(SongRing& ring, SongHeard& heard) {
+    StepFade(heard.level);
+    StepFade(heard.flow);
+    const bool fadedOut = heard.fadingOut && heard.level.gain <= 0.0f;
+    if (!fadedOut && !(heard.ending && heard.flow.gain <= 0.0f)) return false;
+    if (fadedOut) ring.fadedOut.store(heard.session, std::memory_order_release);
+    heard.session = 0;
+    return true;
+}
+
+// The frames of `session` the ring holds in the block at its read point; `from` points at the
+// first of them. Blocks of older sessions are passed over on the way.
+int32_t RingRun(SongRing& ring, uint32_t session, const int16_t*& from) {
     uint32_t read = ring.read.load(std::memory_order_relaxed);
     const uint32_t written = ring.written.load(std::memory_order_acquire);
-    while (played < frames && read != written) {
+    int32_t run = 0;
+    for (; read != written; ++read, ring.readOffset = 0) {
         const SongBlock& block = ring.blocks[read % SongRingBlocks];
-        if (block.session < session) {
-            ++read;
-            ring.readOffset = 0;
-            continue;
+        if (block.session < session) continue;
+        if (block.session == session) {
+            from = block.stereo + 2 * ring.readOffset;
+            run = SongBlockFrames - ring.readOffset;
         }
-        if (block.session != session) break;
-        // At full level and with no fade the song's samples are added as they are.
-        if (fade.gain >= 1.0f && fade.step == 0.0f) {
-            const int32_t run = std::min(frames - played, SongBlockFrames - ring.readOffset);
-            const int16_t* frame = block.stereo + 2 * ring.readOffset;
-            for (int32_t i = 0; i < run; ++i, frame += 2)
-                AddFrame(out + size_t(played + i) * size_t(ring.channels), ring.channels, int32_t(frame[0]), int32_t(frame[1]));
-            if (run > 0) lastFrame = frame - 2;
-            played += run;
-            ring.readOffset += run;
-        }
-        while (played < frames && ring.readOffset < SongBlockFrames) {
-            const int16_t* frame = block.stereo + 2 * ring.readOffset;
-            AddFrame(out + size_t(played) * size_t(ring.channels), ring.channels, frame[0] / 32768.0f * fade.gain,
-                     frame[1] / 32768.0f * fade.gain);
-            lastFrame = frame;
-            ++played;
-            ++ring.readOffset;
-            StepFade(fade);
-            if (endsAtSilence && fade.gain <= 0.0f) break;
-        }
-        if (ring.readOffset == SongBlockFrames) {
-            ++read;
-            ring.readOffset = 0;
-        }
-        if (endsAtSilence && fade.gain <= 0.0f) break;
+        break;
     }
     ring.read.store(read, std::memory_order_release);
-    if (last && lastFrame) std::copy(lastFrame, lastFrame + 2, last);
-    return played;
+    return run;
+}
+
+// The mixer is done with `frames` more of the block at the read point.
+void RingTake(SongRing& ring, int32_t frames) {
+    ring.readOffset += frames;
+    if (ring.readOffset < SongBlockFrames) return;
+    ring.readOffset = 0;
+    ring.read.store(ring.read.load(std::memory_order_relaxed) + 1, std::memory_order_release);
 }
 
 // The frames of `session` the ring still holds for the mixer.
@@ -112,34 +93,106 @@ int32_t FramesHeldOf(const SongRing& ring, uint32_t session) {
     return held;
 }
 
-// A song let go fades out over the last frames the ring holds of it, as a stop would; a fade
-// already under way that ends within them goes on as it was, and so does one from a ring run dry.
-// A song let go is never dry: the ring will hold no more of it.
-void FadeOutLetGoSong(SongRing& ring) {
-    SongHeard& heard = ring.heard;
-    heard.letGo = true;
-    heard.fadingOut = true;
-    if (heard.dry) {
-        heard.fade = heard.dryFade;
-        heard.dry = false;
-        return;
+// Plays `frames` frames of the song from `from` into `out`, until it ends; returns the frames
+// played.
+int32_t PlayFrames(SongRing& ring, SongHeard& heard, int16_t* out, const int16_t* from, int32_t frames) {
+    heard.sounded = true;
+    int32_t played = 0;
+    // At full level and flow the song's samples are added as they are.
+    const int32_t full = std::min({frames, FramesAtFull(heard.level), FramesAtFull(heard.flow)});
+    for (; played < full; ++played) {
+        const int16_t* frame = from + 2 * played;
+        AddFrame(out + size_t(played) * size_t(ring.channels), ring.channels, int32_t(frame[0]), int32_t(frame[1]));
     }
-    const int32_t held = FramesHeldOf(ring, heard.session), ramp = FramesOf(ring, SongCutRampMs);
-    const SongFade& fade = heard.fade;
-    const bool endsInTime = fade.step < 0 && fade.delay + fade.gain / -fade.step <= float(held);
-    if (!endsInTime) heard.fade = StopRamp(ring, fade.gain, std::max(0, held - ramp));
+    if (heard.level.step != 0.0f) heard.level.delay -= full;
+    if (heard.flow.step != 0.0f) heard.flow.delay -= full;
+    bool ended = false;
+    for (; played < frames && !ended; ++played) {
+        const int16_t* frame = from + 2 * played;
+        const float gain = heard.level.gain * heard.flow.gain;
+        AddFrame(out + size_t(played) * size_t(ring.channels), ring.channels, frame[0] / 32768.0f * gain, frame[1] / 32768.0f * gain);
+        ended = StepHeard(ring, heard);
+    }
+    if (played > 0) std::copy(from + 2 * (played - 1), from + 2 * played, heard.last);
+    return played;
 }
 
-// A song ending whose frames ran out before its fade did: its last frame, held, fades on to
-// silence, so that the song never ends in a step.
-int32_t PlayHeldFrame(const SongRing& ring, int16_t* out, int32_t frames, SongFade& fade, const int16_t* last) {
-    fade.delay = 0;
+// Plays the song's last frame on while its flow falls, then silence, until `frames` are played,
+// the song ends, or its flow has just reached silence (the ring may hold it again by then).
+int32_t PlayLastFrame(SongRing& ring, SongHeard& heard, int16_t* out, int32_t frames) {
+    const bool falling = heard.flow.gain > 0.0f;
     int32_t played = 0;
-    for (; played < frames && fade.gain > 0.0f; ++played) {
-        AddFrame(out + size_t(played) * size_t(ring.channels), ring.channels, last[0] / 32768.0f * fade.gain, last[1] / 32768.0f * fade.gain);
-        StepFade(fade);
+    while (played < frames) {
+        const float gain = heard.level.gain * heard.flow.gain;
+        if (gain > 0.0f)
+            AddFrame(out + size_t(played) * size_t(ring.channels), ring.channels, heard.last[0] / 32768.0f * gain,
+                     heard.last[1] / 32768.0f * gain);
+        ++played;
+        if (StepHeard(ring, heard) || (falling && heard.flow.gain <= 0.0f)) break;
     }
     return played;
+}
+
+// Mixes the song into `out` until `frames` are played or it ends. A song that has not yet sounded
+// waits for its first frame, its level with it.
+void MixHeard(SongRing& ring, SongHeard& heard, int16_t* out, int32_t frames) {
+    int32_t done = 0;
+    while (done < frames && heard.session) {
+        int16_t* to = out + size_t(done) * size_t(ring.channels);
+        const int16_t* from = nullptr;
+        int32_t run = 0;
+        if (!heard.dry) {
+            run = RingRun(ring, heard.session, from);
+        } else if (!heard.ending && heard.flow.gain <= 0.0f) {
+            run = RingRun(ring, heard.session, from);
+            // The song thread caught up: the song comes back from silence.
+            if (run > 0) {
+                heard.dry = false;
+                heard.flow = SongFade{0.0f, FlowStep(ring)};
+            }
+        }
+        if (run > 0) {
+            const int32_t played = PlayFrames(ring, heard, to, from, std::min(run, frames - done));
+            RingTake(ring, played);
+            done += played;
+            continue;
+        }
+        if (!heard.sounded) {
+            // Let go before a frame of it was rendered, it never sounds.
+            if (heard.ending) heard.session = 0;
+            return;
+        }
+        if (!heard.dry) {
+            // The ring holds no more of it: the last frame fades out from where the flow stands.
+            heard.dry = true;
+            heard.flow.step = -FlowStep(ring);
+            heard.flow.delay = 0;
+        }
+        done += PlayLastFrame(ring, heard, to, frames - done);
+    }
+}
+
+// A song the song thread let go ends over the last frames the ring holds of it, its flow reaching
+// silence with the last of them; one that ran dry goes on falling from where it stands.
+void EndLetGoSong(SongRing& ring) {
+    SongHeard& heard = ring.heard;
+    heard.ending = true;
+    if (heard.dry) return;
+    const int32_t toSilence = int32_t(std::ceil(heard.flow.gain / FlowStep(ring)));
+    heard.flow.step = -FlowStep(ring);
+    heard.flow.delay = std::max(0, FramesHeldOf(ring, heard.session) - toSilence);
+}
+
+// The song heard ends over its flow's ramp, from the next frame on; the caller holds heardLock. A
+// song not yet sounded has nothing to end.
+void CutHeardSong(SongRing& ring) {
+    SongHeard& heard = ring.heard;
+    if (heard.session && heard.sounded) {
+        ring.cut = heard;
+        ring.cut.ending = true;
+        if (!ring.cut.dry) ring.cut.flow = SongFade{heard.flow.gain, -FlowStep(ring)};
+    }
+    heard = SongHeard{};
 }
 
 // Passes over every block up to and including `session`'s.
@@ -156,38 +209,13 @@ void PassOver(SongRing& ring, uint32_t session) {
 
 void SongRingMix(SongRing& ring, int16_t* out, int32_t frames) {
     std::lock_guard<std::mutex> guard(ring.heardLock);
+    if (ring.cut.session) MixHeard(ring, ring.cut, out, frames);
     SongHeard& heard = ring.heard;
-    if (heard.cut) {
-        const int32_t played = PlayFromRing(ring, heard.cut, out, frames, heard.cutFade, true, heard.cutLast);
-        if (played < frames) PlayHeldFrame(ring, out + size_t(played) * size_t(ring.channels), frames - played, heard.cutFade, heard.cutLast);
-        heard.cut = 0;
-    }
-    if (!heard.session) {
-        PassOver(ring, heard.latest);
-        return;
-    }
-    if (!heard.letGo && ring.letGo.load(std::memory_order_acquire) == heard.session) FadeOutLetGoSong(ring);
-    if (heard.dry && FramesHeldOf(ring, heard.session) > 0) {
-        // The song thread caught up: the song fades in again from silence, as it fades in at a start.
-        heard.dry = false;
-        if (!heard.fadingOut) heard.fade = SongFade{0.0f, 1.0f / float(FramesOf(ring, SongCutRampMs))};
-    }
-    int32_t played = heard.dry ? 0 : PlayFromRing(ring, heard.session, out, frames, heard.fade, heard.fadingOut, heard.last);
-    heard.sounded = heard.sounded || played > 0;
-    if (played < frames && heard.sounded && !heard.letGo && !heard.dry && !(heard.fadingOut && heard.fade.gain <= 0.0f)) {
-        // The ring ran out of the song, the song thread behind it on a busy machine: rather than
-        // stop in a step, the last frame fades out as a stop's does.
-        heard.dry = true;
-        heard.dryFade = StopRamp(ring, heard.fade.gain);
-    }
-    if (played < frames && (heard.letGo || heard.dry))
-        PlayHeldFrame(ring, out + size_t(played) * size_t(ring.channels), frames - played, heard.dry ? heard.dryFade : heard.fade,
-                      heard.last);
-    if (heard.fadingOut && heard.fade.gain <= 0.0f) {
-        ring.fadedOut = heard.session;
-        heard.session = 0;
-        PassOver(ring, heard.latest);
-    }
+    if (heard.session && !heard.ending && ring.letGo.load(std::memory_order_acquire) == heard.session) EndLetGoSong(ring);
+    // The song cut off comes first in the ring: the next one waits until it has ended.
+    if (ring.cut.session) return;
+    if (heard.session) MixHeard(ring, heard, out, frames);
+    if (!heard.session) PassOver(ring, ring.latest);
 }
 
 SongRendered SongRingRender(SongRing& ring, SongSynth* synth, uint32_t session) {
@@ -208,29 +236,24 @@ SongRendered SongRingRender(SongRing& ring, SongSynth* synth, uint32_t session) 
 void SongRingPlay(SongRing& ring, uint32_t session, bool audible, int32_t fadeInMs) {
     std::lock_guard<std::mutex> guard(ring.heardLock);
     CutHeardSong(ring);
-    SongHeard& now = ring.heard;
-    now.latest = session;
-    now.session = audible ? session : 0;
-    now.fade = fadeInMs > 0 ? SongFade{0.0f, 1.0f / float(FramesOf(ring, fadeInMs))} : SongFade{};
-    now.fadingOut = false;
-    now.letGo = false;
-    now.sounded = false;
-    now.dry = false;
-    now.last[0] = now.last[1] = 0;
+    ring.latest = session;
+    if (!audible) return;
+    ring.heard.session = session;
+    if (fadeInMs > 0) ring.heard.level = SongFade{0.0f, 1.0f / float(FramesOf(ring, fadeInMs))};
 }
 
 void SongRingStop(SongRing& ring, uint32_t session) {
     std::lock_guard<std::mutex> guard(ring.heardLock);
     CutHeardSong(ring);
-    ring.heard.latest = session;
+    ring.latest = session;
 }
 
 void SongRingFadeOut(SongRing& ring, int32_t fadeOutMs) {
     std::lock_guard<std::mutex> guard(ring.heardLock);
-    SongHeard& now = ring.heard;
-    if (now.session && !now.fadingOut) {
-        now.fadingOut = true;
-        now.fade.step = -now.fade.gain / float(FramesOf(ring, fadeOutMs));
+    SongHeard& heard = ring.heard;
+    if (heard.session && !heard.fadingOut) {
+        heard.fadingOut = true;
+        heard.level = SongFade{heard.level.gain, -heard.level.gain / float(FramesOf(ring, fadeOutMs))};
     }
 }
 

@@ -1,9 +1,15 @@
 // The ring that carries a song from the song thread to the mixer: the song thread renders blocks of
-// the song ahead into it, and the mixer's callback only copies them out, faded as the game asks. A
-// new song or a stop cuts in within a block, fades run frame by frame, and a song cut off ramps
-// down over a few milliseconds instead of ending in a click; so does a song the song thread lets go,
-// over the last milliseconds it rendered, and a song the song thread has fallen behind, until it
-// catches up and the song fades in again.
+// the song ahead into it, and the mixer's callback only copies them out, at the level the game asks.
+// A new song or a stop cuts in within a block, and fades run frame by frame.
+//
+// What the mixer plays of a song is its frame times two gains. Its level is the game's: a fade-in at
+// the start, a fade-out asked for, moving on the mixer's clock from the song's first frame. Its flow
+// is the ring's: 1 while the ring holds the song, and down to silence over a stop's few milliseconds
+// wherever the song ends without a fade (cut off by a stop or the next song, let go by the song
+// thread at the end of what it rendered) or the ring runs out of it (the song thread behind on a
+// busy machine), playing its last frame on where the ring holds no more; a song that ran dry comes
+// back from silence, its flow back up over the same few milliseconds, to the level it has reached
+// meanwhile. So a song never starts or stops in a step, whatever the two are doing together.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -19,7 +25,7 @@
 constexpr int32_t SongBlockFrames = 256;
 constexpr uint32_t SongBlocksAhead = 96;
 constexpr uint32_t SongRingBlocks = 136;
-// A song cut off without a fade ramps down over this long.
+// A song's flow goes from full to silence, or back, over this long.
 constexpr int32_t SongCutRampMs = 5;
 
 struct SongBlock {
@@ -34,20 +40,16 @@ struct SongFade {
     int32_t delay = 0;
 };
 
-// What the mixer plays.
+// A song as the mixer plays it.
 struct SongHeard {
-    uint32_t session = 0;  // the song heard, 0 for none
-    uint32_t latest = 0;   // the newest session asked for: the blocks of every older one are passed over
-    SongFade fade;
-    bool fadingOut = false;
-    bool letGo = false;    // the song thread renders no more of it: it fades out over its last frames
-    int16_t last[2] = {};  // its last frame played, as rendered
-    bool sounded = false;  // a frame of it has been played
-    bool dry = false;      // the ring ran out of it: its last frame fades out by dryFade, and it fades in
-    SongFade dryFade;      // again when the song thread catches up
-    uint32_t cut = 0;      // a song cut off, ramping down over its next frames
-    SongFade cutFade;
-    int16_t cutLast[2] = {};
+    uint32_t session = 0;   // 0 for none
+    SongFade level;         // the game's fades
+    SongFade flow;          // the ring's
+    bool fadingOut = false; // the level falls to silence, where the song ends
+    bool ending = false;    // the ring will hold no more of it (cut off or let go): it ends where its flow reaches silence
+    bool dry = false;       // the ring ran out of it: its last frame plays on while its flow falls
+    bool sounded = false;   // a frame of it has been played: its level moves from then on
+    int16_t last[2] = {};   // its last frame taken from the ring
 };
 
 struct SongRing {
@@ -57,10 +59,12 @@ struct SongRing {
     std::atomic<uint32_t> written{0};  // blocks the song thread has rendered
     std::atomic<uint32_t> read{0};     // blocks the mixer is done with
     int32_t readOffset = 0;            // frames of the block at `read` already played (mixer only)
-    // `heard` is the mixer's, and the main thread's under heardLock, which the mixer holds only
-    // while it copies.
+    // `heard`, `cut` and `latest` are the mixer's, and the main thread's under heardLock, which the
+    // mixer holds only while it copies.
     std::mutex heardLock;
-    SongHeard heard;
+    SongHeard heard;    // the song asked for
+    SongHeard cut;      // the song it cut off, ending over its flow's ramp
+    uint32_t latest = 0;  // the newest session asked for: the blocks of every older one are passed over
     // A song that faded out to silence, for the song thread to let go.
     std::atomic<uint32_t> fadedOut{0};
     // A session the song thread let go, its last block in the ring.
@@ -78,7 +82,7 @@ void SongRingStop(SongRing& ring, uint32_t session);
 void SongRingFadeOut(SongRing& ring, int32_t fadeOutMs);
 
 // The mixer's callback: adds `frames` frames of the song heard to `out` (interleaved, of
-// ring.channels), as much as the ring holds; a ring run dry leaves the rest as it was.
+// ring.channels).
 void SongRingMix(SongRing& ring, int16_t* out, int32_t frames);
 
 // The song thread. Whether the ring has room for another block of the session whose first block
@@ -87,6 +91,6 @@ bool SongRingHasRoom(const SongRing& ring, uint32_t sessionFirst);
 // Renders one block of the synthesizer's song for `session` into the ring; says how it went. A
 // block out of bounds is not put into the ring.
 SongRendered SongRingRender(SongRing& ring, SongSynth* synth, uint32_t session);
-// The song thread renders no more of `session`: the mixer fades it out over the last few
-// milliseconds of what it holds of it, as a stop would.
+// The song thread renders no more of `session`: the mixer ends it over the last few milliseconds
+// of what it holds of it, as a stop would.
 void SongRingLetGo(SongRing& ring, uint32_t session);

@@ -45,10 +45,10 @@ std::unique_ptr<SongRing> RingWithTone(int32_t frames, int32_t played, std::vect
 }
 
 // What the mixer plays of the ring for the next quarter second, a buffer at a time.
-void MixOn(SongRing& ring, std::vector<int16_t>& out, int32_t frames = Rate / 4) {
-    for (int32_t done = 0; done < frames; done += MixerFrames) {
-        std::vector<int16_t> buffer(size_t(MixerFrames) * 2, 0);
-        SongRingMix(ring, buffer.data(), MixerFrames);
+void MixOn(SongRing& ring, std::vector<int16_t>& out, int32_t frames = Rate / 4, int32_t bufferFrames = MixerFrames) {
+    for (int32_t done = 0; done < frames; done += bufferFrames) {
+        std::vector<int16_t> buffer(size_t(bufferFrames) * 2, 0);
+        SongRingMix(ring, buffer.data(), bufferFrames);
         out.insert(out.end(), buffer.begin(), buffer.end());
     }
 }
@@ -112,6 +112,111 @@ TEST(SongRing, ARingRunDryFadesOutAndTheSongFadesBackInWithoutAStep) {
     EXPECT_LE(LargestStep(out, 1), MostStep);
     EXPECT_LT(std::abs(out[2 * back]), 200) << "the song comes back from silence";
     EXPECT_GT(std::abs(out[2 * (back + Ramp + 20)]) + std::abs(out[2 * (back + Ramp + 40)]), 1000) << "and sounds again";
+}
+
+
+// The song's level where the mixer has played `frame` frames since its first: what the game asked
+// for, on the mixer's clock, whether or not the ring held the song meanwhile.
+struct LevelOverTime {
+    const char* what;
+    int32_t fadeInMs;   // at the play
+    int32_t fadeOutMs;  // asked for at frame FadeOutAt, 0 for none
+    double At(int64_t frame) const {
+        // A fade-out starts from where the fade-in stands.
+        const int64_t fadingIn = fadeOutMs > 0 ? std::min(frame, FadeOutAt) : frame;
+        double level = fadeInMs > 0 ? std::min(1.0, double(fadingIn) / (double(Rate) * fadeInMs / 1000)) : 1.0;
+        if (fadeOutMs > 0 && frame > FadeOutAt) level *= std::max(0.0, 1.0 - double(frame - FadeOutAt) / (double(Rate) * fadeOutMs / 1000));
+        return level;
+    }
+    static constexpr int64_t FadeOutAt = 1000;
+};
+
+// The loudest left sample of the 100 frames (a period of the tone) from `frame`.
+int32_t PeakAt(const std::vector<int16_t>& out, int64_t frame) {
+    int32_t peak = 0;
+    for (int64_t i = frame; i < frame + 100 && i < int64_t(out.size() / 2); ++i) peak = std::max(peak, std::abs(int32_t(out[size_t(2 * i)])));
+    return peak;
+}
+
+// Whatever the song is doing when the ring runs dry (playing, fading out, fading in), it fades to
+// silence from its last frame, and when the song thread catches up it fades in from silence to the
+// level the song has reached meanwhile by the game's clock; for any size of the mixer's buffers,
+// wherever in a buffer the ring runs dry and however soon the song thread is back.
+TEST(SongRing, ASongThatRunsDryComesBackFromSilenceToWhereItsLevelNowStands) {
+    const LevelOverTime levels[] = {
+        {"playing", 0, 0},
+        {"fading out over 3 s", 0, 3000},
+        {"fading in over 1 s", 1000, 0},
+        {"fading in over 50 ms, then out over 3 s", 50, 3000},
+    };
+    constexpr int32_t Held = 16 * SongBlockFrames;  // what the ring holds when the song thread stops
+    for (const LevelOverTime& level : levels) {
+        for (const int32_t buffer : {441, 1000, 1024}) {
+            // The ring runs dry early in a buffer, or just before its end.
+            for (const int32_t dryAt : {30, buffer - 100}) {
+                for (const int32_t backAfter : {0, 40}) {  // buffers of silence before the song thread is back
+                    SCOPED_TRACE(std::string(level.what) + ", buffers of " + std::to_string(buffer) + ", dry at " +
+                                 std::to_string(dryAt) + ", back after " + std::to_string(backAfter) + " buffers");
+                    auto ring = std::make_unique<SongRing>();
+                    ring->rate = Rate;
+                    SongRingPlay(*ring, 1, true, level.fadeInMs);
+                    AddTone(*ring, Held);
+                    std::vector<int16_t> out;
+                    auto mix = [&](int32_t frames) {
+                        const size_t at = out.size();
+                        out.resize(at + size_t(frames) * 2, 0);
+                        SongRingMix(*ring, out.data() + at, frames);
+                    };
+                    mix(int32_t(LevelOverTime::FadeOutAt));
+                    if (level.fadeOutMs) SongRingFadeOut(*ring, level.fadeOutMs);
+                    // The first buffer, so that the ring runs dry `dryAt` frames into a buffer.
+                    mix((Held - int32_t(LevelOverTime::FadeOutAt) - dryAt) % buffer);
+                    while (int32_t(out.size() / 2) < Held) mix(buffer);
+                    for (int32_t i = 0; i < backAfter; ++i) mix(buffer);
+                    const int64_t back = int64_t(out.size() / 2);
+                    AddTone(*ring, 64 * SongBlockFrames);
+                    while (int32_t(out.size() / 2) < back + Rate / 4) mix(buffer);
+
+                    EXPECT_LE(LargestStep(out, 1), MostStep);
+                    // It fell silent: two frames of exact silence in a row, which the tone never has.
+                    int64_t silentAt = -1;
+                    for (int64_t frame = Held; frame + 1 < back + Ramp + 1 && silentAt < 0; ++frame)
+                        if (out[size_t(2 * frame)] == 0 && out[size_t(2 * frame + 2)] == 0) silentAt = frame;
+                    EXPECT_GE(silentAt, 0) << "the song never fell silent";
+                    EXPECT_LE(silentAt, Held + Ramp) << "frames of the song after it ran dry";
+                    for (int64_t frame = Held + Ramp + 1; frame < back; ++frame) ASSERT_EQ(out[size_t(2 * frame)], 0) << "frame " << frame;
+                    // Back at the song's level as it stands now.
+                    for (const int64_t frame : {back + 3 * Ramp, back + Rate / 5}) {
+                        const double expected = 20000 * level.At(frame + 50);
+                        EXPECT_NEAR(PeakAt(out, frame), expected, 0.02 * 20000 + 2) << "the level at frame " << frame;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A song fading out that the ring runs dry of ends where its fade reaches silence, as it would have
+// had the ring held it: the song thread, caught up, plays no more of it.
+TEST(SongRing, ASongThatFadesOutWhileDryEndsThere) {
+    for (const int32_t buffer : {441, 1024}) {
+        SCOPED_TRACE("buffers of " + std::to_string(buffer));
+        auto ring = std::make_unique<SongRing>();
+        ring->rate = Rate;
+        SongRingPlay(*ring, 1, true, 0);
+        AddTone(*ring, 8 * SongBlockFrames);
+        std::vector<int16_t> out(size_t(buffer) * 2, 0);
+        SongRingMix(*ring, out.data(), buffer);
+        SongRingFadeOut(*ring, 200);
+        // The song thread is away for half a second: the fade ends meanwhile.
+        MixOn(*ring, out, Rate / 2, buffer);
+        EXPECT_EQ(ring->fadedOut.load(), 1u);
+        const size_t back = out.size() / 2;
+        AddTone(*ring, 8 * SongBlockFrames);
+        MixOn(*ring, out, Rate / 10, buffer);
+        EXPECT_LE(LargestStep(out, 1), MostStep);
+        for (size_t frame = back; frame < out.size() / 2; ++frame) ASSERT_EQ(out[2 * frame], 0) << "frame " << frame;
+    }
 }
 
 }  // namespace
