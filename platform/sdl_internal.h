@@ -68,6 +68,10 @@ void MusicBurdenSongThread(int64_t nsPerBlock);
 // For the tests: the song playing drives the synthesizer out of bounds at its next block, leaving it
 // some three times as loud for whatever it plays next, as a hostile song could.
 void MusicSpoilSongThread();
+// For the tests: how far ahead of the mixer the song thread has rendered, in milliseconds; and
+// whether it has begun the hold last asked for.
+int32_t MusicSongAheadMs();
+bool MusicSongThreadHolding();
 void InputStart();
 void InputStop();
 void InputHandleEvent(const SDL_Event& event);

@@ -397,3 +397,12 @@ void MusicBurdenSongThread(int64_t nsPerBlock) {
 void MusicSpoilSongThread() {
     if (Player) Player->spoil = true;
 }
+
+int32_t MusicSongAheadMs() {
+    if (!Player) return 0;
+    const SongRing& ring = Player->ring;
+    const uint32_t blocks = ring.written.load(std::memory_order_acquire) - ring.read.load(std::memory_order_acquire);
+    return int32_t(int64_t(blocks) * SongBlockFrames * 1000 / ring.rate);
+}
+
+bool MusicSongThreadHolding() { return Player && Player->holdMs.load() == 0; }

@@ -28,6 +28,7 @@
 #include "platform/headless.h"
 #include "platform/music.h"
 #include "platform/sdl_internal.h"
+#include "platform/song_ring.h"
 #include "platform/sound.h"
 #include "platform/system.h"
 #include "tests/audio_test_files.h"
@@ -113,6 +114,12 @@ constexpr int64_t LongestQuitMs = 1000;
 // longer than this beyond the longest time the child's main thread took between two of them.
 constexpr int32_t LongestSilenceMs = 100;
 
+// A child's script waits at most this long for what a busy machine can delay (a song let go, a
+// fade, the device playing on), and the whole child this long: a machine that gives the song
+// thread a sixth of a processor stretches seconds of its work to tens.
+constexpr int32_t LongestWaitMs = 60'000;
+constexpr int32_t ChildDeadlineS = 150;
+
 // How long the threads a sound call can wait on have waited for a processor, in nanoseconds: the
 // main thread, and SDL's audio thread, which holds the mixer's lock while it mixes. On a busy
 // machine a call can take long because either was not given a processor; what they do while they
@@ -144,14 +151,27 @@ std::map<long, int64_t> SoundPathProcessorWaits() {
     return ProcessorWaits([](long, const std::string& name) { return name.rfind("SDLAudio", 0) == 0; });
 }
 
-int64_t LockPathWaitedSinceNs(const std::map<long, int64_t>& before) {
+// The main thread's.
+std::map<long, int64_t> MainThreadProcessorWaits() {
+    return ProcessorWaits([](long id, const std::string&) { return id == long(getpid()); });
+}
+
+// The song thread's, which renders the song ahead of the mixer.
+std::map<long, int64_t> SongThreadProcessorWaits() {
+    return ProcessorWaits([](long, const std::string& name) { return name.rfind("songs", 0) == 0; });
+}
+
+// How long the threads of `before` have waited for a processor since, by `now`.
+int64_t ProcessorWaitedSinceNs(const std::map<long, int64_t>& now, const std::map<long, int64_t>& before) {
     int64_t waited = 0;
-    for (const auto& [thread, now] : LockPathProcessorWaits()) {
-        const auto then = before.find(thread);
-        if (then != before.end()) waited += std::max<int64_t>(0, now - then->second);
+    for (const auto& [thread, then] : before) {
+        const auto at = now.find(thread);
+        if (at != now.end()) waited += std::max<int64_t>(0, at->second - then);
     }
     return waited;
 }
+
+int64_t LockPathWaitedSinceNs(const std::map<long, int64_t>& before) { return ProcessorWaitedSinceNs(LockPathProcessorWaits(), before); }
 
 // A thread that wakes every millisecond and notes each time it woke far later than it asked: the
 // times the whole machine stood still (a virtual machine paused, a processor quota spent), which
@@ -199,6 +219,7 @@ struct Measured {
     int32_t longestSilenceMs = -1;  // of the device's output while the effects played
     int64_t longestEffectGapMs = 0;  // between two effects' starts, as the main thread was given time
     int64_t heldOffMs = 0;           // SDL's audio thread waited for a processor while the effects played
+    double devicePace = 0;           // frames the device played over the frames of the time it played, as it was
 };
 
 // A song played in a child process: its stderr and what it measured.
@@ -313,21 +334,27 @@ Playing StartPlaying(const char* what, const std::string& song, const std::strin
     const int64_t playedTo = FileBytes(output);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
     timed("GGS4Stop", [&] { GGS4Stop(0); });
+    const std::map<long, int64_t> waitsBeforeQuit = MainThreadProcessorWaits();
     const auto quitting = std::chrono::steady_clock::now();
     SystemEnd();
     GGS4CloseDevice();
-    measured.quitMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - quitting).count();
+    const auto quit = std::chrono::steady_clock::now();
+    // But for the time a busy machine kept the main thread from a processor, or stood still.
+    const int64_t quitExcusedNs =
+        std::max(ProcessorWaitedSinceNs(MainThreadProcessorWaits(), waitsBeforeQuit), stalls.StoodStillNs(quitting, quit));
+    measured.quitMs = (std::chrono::duration_cast<std::chrono::nanoseconds>(quit - quitting).count() - quitExcusedNs) / 1'000'000;
     measured.pace = double(playedTo - playedFrom) / 4.0 / double(rate) / seconds;
+    measured.devicePace = measured.pace;
     // The first effect sounds 25 ms in, and the device writes a buffer at a time.
     measured.longestSilenceMs = LongestSilence(output, playedFrom + int64_t(rate) / 10 * 4, playedTo, rate);
     std::FILE* file = std::fopen(playing.measured.c_str(), "w");
     if (!file) _exit(3);
     // Held off, the sound path plays that much less in the time measured.
     measured.pace /= std::max(0.1, 1.0 - double(measured.heldOffMs) / 1000.0 / seconds);
-    std::fprintf(file, "%lld\n%s\n%lld\n%.3f\n%lld\n%d\n%lld\n%lld\n", static_cast<long long>(measured.longestCallMs),
+    std::fprintf(file, "%lld\n%s\n%lld\n%.3f\n%lld\n%d\n%lld\n%lld\n%.3f\n", static_cast<long long>(measured.longestCallMs),
                  measured.longestCall.c_str(), static_cast<long long>(measured.registrationMs), measured.pace,
                  static_cast<long long>(measured.quitMs), measured.longestSilenceMs,
-                 static_cast<long long>(measured.longestEffectGapMs), static_cast<long long>(measured.heldOffMs));
+                 static_cast<long long>(measured.longestEffectGapMs), static_cast<long long>(measured.heldOffMs), measured.devicePace);
     std::fclose(file);
     _exit(0);
 }
@@ -352,15 +379,19 @@ std::vector<std::string> ExpectPlaysWithoutStalling(const Playing& playing, std:
     SCOPED_TRACE(playing.what);
     EXPECT_TRUE(HarnessChildEndsWell(playing.child, deadline));
     std::vector<std::string> measured = LinesOf(playing.measured);
-    EXPECT_EQ(measured.size(), 8u) << "the child never ended its play";
-    if (measured.size() == 8) {
+    EXPECT_EQ(measured.size(), 9u) << "the child never ended its play";
+    if (measured.size() == 9) {
         EXPECT_LE(std::stoll(measured[0]), LongestSoundCallMs) << "ms for " << measured[1];
         EXPECT_LE(std::stoll(measured[2]), LongestRegistrationMs) << "ms to register the song";
         EXPECT_GE(std::stod(measured[3]), SlowestAudioPace)
             << "of real time played by the sound device, but for the " << measured[7] << " ms it was held off";
         EXPECT_LE(std::stoll(measured[4]), LongestQuitMs) << "ms to quit";
-        EXPECT_LE(std::stoll(measured[5]), std::stoll(measured[6]) + LongestSilenceMs)
-            << "ms of silence while the effects played, at most " << measured[6] << " ms apart";
+        // The device writes faster than real time: a stretch of the main thread's time without an
+        // effect (a busy machine held it off) is that much longer in what the device played.
+        const double devicePace = std::max(1.0, std::stod(measured[8]));
+        EXPECT_LE(std::stoll(measured[5]), int64_t(double(std::stoll(measured[6])) * devicePace) + LongestSilenceMs)
+            << "ms of silence while the effects played, at most " << measured[6] << " ms apart by the clock, "
+            << int64_t(double(std::stoll(measured[6])) * devicePace) << " ms of the device's output at its pace of " << measured[8];
     }
     std::vector<std::string> said = LinesOf(playing.said);
     EXPECT_LE(said.size(), MostLinesOnStderr) << (said.empty() ? std::string() : said[0] + "\n" + said.back());
@@ -377,7 +408,7 @@ std::vector<std::vector<std::string>> PlayEachWithoutStalling(const std::vector<
         std::vector<Playing> children;
         for (size_t i = first; i < std::min(songs.size(), first + atOnce); ++i)
             children.push_back(StartPlaying(songs[i].first, songs[i].second, effect, playMs));
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(ChildDeadlineS);
         for (const Playing& playing : children) said.push_back(ExpectPlaysWithoutStalling(playing, deadline));
     }
     return said;
@@ -617,17 +648,54 @@ TEST(SongCheck, EveryOddSongItLetsThroughPlaysWithoutStalling) { CheckAndPlay(Od
 // call waits on the synthesizer, and the song is named once.
 TEST(SongCheck, FloodsOfEventsAreRefusedAndNeverStallTheGame) { CheckAndPlay(Floods(), true); }
 
-// In a child on the disk audio driver (UseDiskAudio): waits until the device's output has sounded
-// above a murmur since frame `from`, for at most `withinMs`; false when it never did.
-bool WaitUntilSounding(const std::string& output, int64_t from, int32_t withinMs) {
-    for (int32_t waited = 0; waited < withinMs; waited += 20) {
+// In a child: where its stderr goes.
+std::string ChildSaid;
+
+// In a child: waits, looking every `everyMs`, until `done` says so; false when it has not within
+// LongestWaitMs.
+bool WaitFor(const std::function<bool()>& done, uint32_t everyMs = 10) {
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(LongestWaitMs);
+         std::chrono::steady_clock::now() < until; SDL_Delay(everyMs))
+        if (done()) return true;
+    return done();
+}
+
+// In a child on the disk audio driver: waits until the device's output has sounded above a murmur
+// since frame `from`.
+bool WaitUntilSounding(const std::string& output, int64_t from) {
+    return WaitFor([&] {
         const std::vector<int16_t> samples = HarnessReadSamples(output);
         for (size_t i = size_t(std::max<int64_t>(0, from)) * 2; i < samples.size(); ++i)
             if (std::abs(int32_t(samples[i])) > 1000) return true;
-        SDL_Delay(20);
-    }
-    return false;
+        return false;
+    }, 20);
 }
+
+// In a child: waits until it has written `lines` lines on stderr.
+bool WaitForLinesSaid(size_t lines) {
+    return WaitFor([&] { return LinesOf(ChildSaid).size() >= lines; }, 20);
+}
+
+// In a child on the disk audio driver: waits until the device has played `frames` frames past
+// frame `from`.
+bool WaitUntilPlayed(const std::string& output, int64_t from, int64_t frames) {
+    return WaitFor([&] { return FileBytes(output) / 4 >= from + frames; });
+}
+
+// In a child on the disk audio driver: waits until the device's last `frames` frames are silent
+// (no sample beyond 16), or with `sounding`, hold a sample beyond 1000.
+bool WaitUntilLast(const std::string& output, int64_t frames, bool sounding) {
+    return WaitFor([&] {
+        const std::vector<int16_t> samples = HarnessReadSamples(output);
+        const int64_t end = int64_t(samples.size() / 2);
+        if (end < frames) return false;
+        int32_t peak = 0;
+        for (int64_t i = 2 * (end - frames); i < 2 * end; ++i) peak = std::max(peak, std::abs(int32_t(samples[size_t(i)])));
+        return sounding ? peak > 1000 : peak <= 16;
+    }, 50);
+}
+
+bool WaitUntilSilentFor(const std::string& output, int64_t frames) { return WaitUntilLast(output, frames, false); }
 
 // In a child on the disk audio driver (UseDiskAudio), plays `song` until it has sounded for half a
 // second (the soundfont loads meanwhile, slower on a busy machine or in a sanitizer build), stops it
@@ -644,17 +712,16 @@ std::vector<int16_t> PlayAndStop(const char* name, const std::string& song, int3
         if (SystemInit() != 0 || GGS4OpenDevice(0, nullptr) != 0) _exit(3);
         GGS4AddListFromFileA(song.c_str(), 0, 1);
         GGS4Play(0, 1, 0, 0, 0);
-        if (!WaitUntilSounding(output, 0, 5000)) _exit(4);
-        SDL_Delay(500);
+        if (!WaitUntilSounding(output, 0) || !WaitUntilPlayed(output, FileBytes(output) / 4, 44100 / 2)) _exit(4);
         const int64_t at = FileBytes(output) / 4;
         GGS4Stop(fadeOutMs);
-        SDL_Delay(uint32_t(afterMs));
+        if (!WaitUntilPlayed(output, at, int64_t(afterMs) * 44100 / 1000)) _exit(4);
         SystemEnd();
         GGS4CloseDevice();
         HarnessWriteFile(stopped, {uint8_t(at), uint8_t(at >> 8), uint8_t(at >> 16), uint8_t(at >> 24)});
         _exit(0);
     }
-    if (!HarnessChildEndsWell(child, std::chrono::steady_clock::now() + std::chrono::seconds(20))) return {};
+    if (!HarnessChildEndsWell(child, std::chrono::steady_clock::now() + std::chrono::seconds(ChildDeadlineS))) return {};
     const std::vector<uint8_t> at = HarnessReadFile(stopped);
     if (at.size() != 4) return {};
     *stopAt = int64_t(at[0]) | int64_t(at[1]) << 8 | int64_t(at[2]) << 16 | int64_t(at[3]) << 24;
@@ -759,7 +826,8 @@ TEST(SongCheck, ASongReplacedOnDiskPlaysAsItWasChecked) {
             HarnessWriteFile(file, unplayable);
         };
         Playing playing = StartPlaying(c.what, file, effect, 1500, replace);
-        std::vector<std::string> said = ExpectPlaysWithoutStalling(playing, std::chrono::steady_clock::now() + std::chrono::seconds(15));
+        std::vector<std::string> said =
+            ExpectPlaysWithoutStalling(playing, std::chrono::steady_clock::now() + std::chrono::seconds(ChildDeadlineS));
         EXPECT_TRUE(said.empty()) << c.what << ": " << said[0];
     }
 }
@@ -856,6 +924,7 @@ ChildRun RunChild(const std::string& name, const std::function<void(const std::s
     std::remove(marks.c_str());
     const pid_t child = fork();
     if (child == 0) {
+        ChildSaid = said;
         if (atRealTime)
             UseDiskAudio(output);
         else
@@ -872,7 +941,7 @@ ChildRun RunChild(const std::string& name, const std::function<void(const std::s
         _exit(0);
     }
     ChildRun run;
-    run.ended = HarnessChildEndsWell(child, std::chrono::steady_clock::now() + std::chrono::seconds(30));
+    run.ended = HarnessChildEndsWell(child, std::chrono::steady_clock::now() + std::chrono::seconds(ChildDeadlineS));
     run.output = HarnessReadSamples(output);
     run.said = LinesOf(said);
     for (const std::string& line : LinesOf(marks)) run.marks.push_back(std::stoll(line));
@@ -894,34 +963,99 @@ std::string WriteHeldChord(const std::string& folder) {
     return organ;
 }
 
+// In a child on the disk audio driver: plays the held chord `organ` until the device has played a
+// second of it and the song thread has filled what it keeps ahead.
+void PlayHeldChordSteadily(const std::string& organ, const std::string& output) {
+    GGS4AddListFromFileA(organ.c_str(), 0, 1);
+    GGS4Play(0, 1, 0, 0, 0);
+    if (!WaitUntilSounding(output, 0) || !WaitUntilPlayed(output, FileBytes(output) / 4, 44100) ||
+        !WaitFor([] { return MusicSongAheadMs() >= 500; }))
+        _exit(4);
+}
+
 // A busy machine can keep the song thread off the processor for a while: the song rendered ahead
 // plays on meanwhile, and the song goes on without a gap once the thread is back.
 TEST(SongCheck, ASongThreadHeldOffForAQuarterSecondLeavesNoGap) {
     std::string folder = HarnessEnterTempFolder();
     const std::string organ = WriteHeldChord(folder);
     ChildRun run = RunChild("held", [&](const std::string& output, std::vector<int64_t>& marks) {
-        GGS4AddListFromFileA(organ.c_str(), 0, 1);
-        GGS4Play(0, 1, 0, 0, 0);
-        if (!WaitUntilSounding(output, 0, 5000)) _exit(4);
-        // Long enough for the thread to have filled all it keeps ahead.
-        SDL_Delay(1000);
+        PlayHeldChordSteadily(organ, output);
+        StallWatch stalls;
+        const std::map<long, int64_t> waitsBefore = SongThreadProcessorWaits();
+        const auto holding = std::chrono::steady_clock::now();
         marks.push_back(FileBytes(output) / 4);
         MusicHoldSongThread(250);
-        SDL_Delay(1500);
+        if (!WaitUntilPlayed(output, marks[0], 44100 * 3 / 2)) _exit(4);
+        marks.push_back(FileBytes(output) / 4);
+        marks.push_back(std::max(ProcessorWaitedSinceNs(SongThreadProcessorWaits(), waitsBefore),
+                                 stalls.StoodStillNs(holding, std::chrono::steady_clock::now())) /
+                        1'000'000);
+        QuitMs();
+    });
+    ASSERT_TRUE(run.ended);
+    ASSERT_EQ(run.marks.size(), 3u);
+    EXPECT_TRUE(run.said.empty()) << run.said[0];
+    // The chord never falls silent for a moment between the hold and a second and a half after it,
+    // but for as long as a busy machine kept the song thread from a processor beyond the hold.
+    int64_t silent = 0, longest = 0;
+    for (int64_t frame = run.marks[0]; frame < std::min<int64_t>(run.marks[1], int64_t(run.output.size() / 2)); ++frame) {
+        silent = std::abs(int32_t(run.output[size_t(2 * frame)])) <= 16 ? silent + 1 : 0;
+        longest = std::max(longest, silent);
+    }
+    EXPECT_LT(longest, 44 + run.marks[2] * 44100 / 1000)
+        << "frames of silence in a row, " << run.marks[2] << " ms excused for the song thread's waits for a processor";
+}
+
+// The largest step between two frames of either channel of `samples`, from frame `from` up to
+// frame `to`.
+int32_t LargestStepOf(const std::vector<int16_t>& samples, int64_t from, int64_t to) {
+    int32_t step = 0;
+    for (int64_t i = std::max<int64_t>(1, from); i < std::min<int64_t>(to, int64_t(samples.size() / 2)); ++i)
+        for (int64_t channel = 0; channel < 2; ++channel)
+            step = std::max(step, std::abs(samples[size_t(2 * i + channel)] - samples[size_t(2 * i - 2 + channel)]));
+    return step;
+}
+
+// A song fading out as a stage ends, its song thread held off longer than the ring holds: the
+// song falls silent over a ramp, and comes back from silence at the level its fade has reached,
+// never in a step.
+TEST(SongCheck, AFadingSongHeldOffPastWhatTheRingHoldsComesBackWithoutAStep) {
+    std::string folder = HarnessEnterTempFolder();
+    const std::string organ = WriteHeldChord(folder);
+    ChildRun run = RunChild("fading", [&](const std::string& output, std::vector<int64_t>& marks) {
+        PlayHeldChordSteadily(organ, output);
+        marks.push_back(FileBytes(output) / 4);
+        GGS4Stop(3000);
+        MusicHoldSongThread(900);
+        if (!WaitUntilPlayed(output, marks[0], 44100 * 2)) _exit(4);
         marks.push_back(FileBytes(output) / 4);
         QuitMs();
     });
     ASSERT_TRUE(run.ended);
     ASSERT_EQ(run.marks.size(), 2u);
     EXPECT_TRUE(run.said.empty()) << run.said[0];
-    // The chord never falls silent for a moment between the hold and a second and a half after it.
-    int64_t silent = 0, longest = 0;
-    for (int64_t frame = run.marks[0]; frame < std::min<int64_t>(run.marks[1], int64_t(run.output.size() / 2)); ++frame) {
-        silent = std::abs(int32_t(run.output[size_t(2 * frame)])) <= 16 ? silent + 1 : 0;
-        longest = std::max(longest, silent);
+    const int64_t held = run.marks[0], until = run.marks[1];
+    // The chord's own steps, and a 5 ms ramp's from its peak.
+    const int32_t own = LargestStepOf(run.output, held - 44100 / 2, held);
+    const int32_t ramp = PeakOf(run.output, held - 44100 / 2, held) / (44100 * SongCutRampMs / 1000) + 1;
+    EXPECT_LE(LargestStepOf(run.output, held, until), own + ramp) << "the chord's own largest step is " << own;
+    // It ran dry: a stretch of silence, then the chord again.
+    int64_t silent = 0, backAt = -1;
+    for (int64_t frame = held; frame < std::min<int64_t>(until, int64_t(run.output.size() / 2)) && backAt < 0; ++frame) {
+        if (run.output[size_t(2 * frame)] == 0 && run.output[size_t(2 * frame + 1)] == 0)
+            ++silent;
+        else if (silent > 44100 / 10)
+            backAt = frame;
+        else
+            silent = 0;
     }
-    EXPECT_LT(longest, 44) << "frames of silence in a row";
-    EXPECT_GT(run.marks[1] - run.marks[0], 44100) << "the device played on";
+    ASSERT_GE(backAt, 0) << "the song never ran dry and came back";
+    // Back at the level of a fade from the hold: the ring's lead, the hold and the silence lie
+    // between, so it is well down, but not gone.
+    const double before = MeanLevelOf(run.output, held - 44100 / 2, held);
+    const double back = MeanLevelOf(run.output, backAt + 44100 / 50, backAt + 44100 / 10);
+    const double expected = before * std::max(0.0, 1.0 - double(backAt + 44100 / 20 - held) / (44100 * 3));
+    EXPECT_NEAR(back, expected, before * 0.1) << "the level back, against " << before << " before the fade";
 }
 
 // A song that falls behind its sound, because the synthesizer takes longer than it lasts on this
@@ -947,33 +1081,46 @@ TEST(SongCheck, ASongThatFallsBehindIsLetGoAndNamedOnce) {
             const int32_t sound = SoundLoad(effect.c_str(), 3, -1);
             MusicBurdenSongThread(c.burdenNs);
             GGS4Play(0, 1, 0, 0, 0);
-            SDL_Delay(3000);
+            // However long a busy machine makes it take, the song is named, then falls silent.
+            marks.push_back(WaitForLinesSaid(1) && WaitUntilSilentFor(output, 44100));
             marks.push_back(FileBytes(output) / 4);
             // The effects still sound.
             SoundPlay(sound, 1, 1);
-            SDL_Delay(300);
-            marks.push_back(FileBytes(output) / 4);
+            marks.push_back(WaitUntilPlayed(output, marks[1], 44100 * 3 / 10) ? FileBytes(output) / 4 : -1);
             QuitMs();
         });
         ASSERT_TRUE(run.ended);
-        ASSERT_EQ(run.marks.size(), 2u);
+        ASSERT_EQ(run.marks.size(), 3u);
         ASSERT_EQ(run.said.size(), 1u);
         EXPECT_NE(run.said[0].find(c.song), std::string::npos) << run.said[0];
         EXPECT_NE(run.said[0].find("than it can play in time"), std::string::npos) << run.said[0];
-        EXPECT_LE(PeakOf(run.output, run.marks[0] - 44100, run.marks[0]), 16) << "the song still plays";
-        EXPECT_GT(PeakOf(run.output, run.marks[0], run.marks[1]), 1000) << "the effect";
+        EXPECT_EQ(run.marks[0], 1) << "the song was never let go and silent within " << LongestWaitMs << " ms";
+        EXPECT_GT(PeakOf(run.output, run.marks[1], run.marks[2]), 1000) << "the effect";
     }
 }
 
-// Whether the song in `output` ends as a stop ends it rather than in a click: its last millisecond
-// before silence, ending before frame `by`, is far quieter than the 10 ms before its last 5.
+// Whether the song in `output` ends as a stop ends it rather than in a click: over the last 5 ms
+// before the silence that holds at frame `by`, never louder than a ramp down from the song's peak
+// would leave it, wherever the ramp ran (the song's last frames, or its last frame held).
 void ExpectFadesOut(const std::vector<int16_t>& output, int64_t by) {
     int64_t silentFrom = std::min<int64_t>(by, int64_t(output.size() / 2));
     while (silentFrom > 0 && PeakOf(output, silentFrom - 1, silentFrom) <= 16) --silentFrom;
     ASSERT_GT(silentFrom, 44100 / 10) << "the song never sounded";
-    EXPECT_LT(MeanLevelOf(output, silentFrom - 44100 / 1000, silentFrom),
-              MeanLevelOf(output, silentFrom - 44100 * 15 / 1000, silentFrom - 44100 * 5 / 1000) / 4)
-        << "a step at frame " << silentFrom;
+    constexpr int64_t Ramp = 44100 * SongCutRampMs / 1000;
+    const int32_t peak = PeakOf(output, silentFrom - 44100 / 5, silentFrom);
+    for (int64_t frame = silentFrom - Ramp; frame < silentFrom; ++frame) {
+        const double most = peak * double(silentFrom - frame + Ramp / 5) / Ramp + 16;
+        ASSERT_LE(PeakOf(output, frame, frame + 1), most)
+            << "a step at frame " << frame << ", " << silentFrom - frame << " frames before the silence, the song's peak " << peak;
+    }
+}
+
+// The level of the loudest 20 ms of `samples` from frame `from` up to frame `to`: a steady chord's
+// level, whatever gaps a busy machine left in it.
+double LoudestLevelOf(const std::vector<int16_t>& samples, int64_t from, int64_t to) {
+    double loudest = 0;
+    for (int64_t at = from; at + 882 <= to; at += 441) loudest = std::max(loudest, MeanLevelOf(samples, at, at + 882));
+    return loudest;
 }
 
 // A song that the synthesizer cannot play on is named for that, even when the synthesizer has
@@ -1008,20 +1155,21 @@ TEST(SongCheck, EverySongLetGoIsNamedForWhyAndFadesOut) {
             GGS4AddListFromFileA(chord.c_str(), 0, 2);
             // The chord's level, on the synthesizer as it first was.
             GGS4Play(0, 2, 0, 0, 0);
-            if (!WaitUntilSounding(output, 0, 5000)) _exit(4);
-            SDL_Delay(1000);
+            if (!WaitUntilSounding(output, 0) || !WaitUntilPlayed(output, FileBytes(output) / 4, 44100)) _exit(4);
             marks.push_back(FileBytes(output) / 4);
             GGS4Play(0, 1, 0, 0, 0);
-            if (!WaitUntilSounding(output, marks[0] + 44100 / 5, 5000)) _exit(4);
+            if (!WaitUntilSounding(output, marks[0] + 44100 / 5)) _exit(4);
             MusicBurdenSongThread(c.burdenNs);
             if (c.spoiled) MusicSpoilSongThread();
-            SDL_Delay(3000);
-            marks.push_back(FileBytes(output) / 4);
+            // However long a busy machine makes it take, the song is named, then falls silent.
+            marks.push_back(WaitForLinesSaid(c.said.size()) && WaitUntilSilentFor(output, 44100) ? FileBytes(output) / 4 : -1);
             // The chord again, on the synthesizer the song left.
             MusicBurdenSongThread(0);
+            const int64_t asked = FileBytes(output) / 4;
             GGS4Play(0, 2, 0, 0, 0);
-            SDL_Delay(1500);
-            marks.push_back(FileBytes(output) / 4);
+            marks.push_back(WaitUntilSounding(output, asked) && WaitUntilPlayed(output, FileBytes(output) / 4, 44100)
+                                ? FileBytes(output) / 4
+                                : -1);
             QuitMs();
         });
         ASSERT_TRUE(run.ended);
@@ -1031,10 +1179,11 @@ TEST(SongCheck, EverySongLetGoIsNamedForWhyAndFadesOut) {
             EXPECT_NE(run.said[i].find(c.song), std::string::npos) << run.said[i];
             EXPECT_NE(run.said[i].find(c.said[i]), std::string::npos) << run.said[i];
         }
-        EXPECT_LE(PeakOf(run.output, run.marks[1] - 44100, run.marks[1]), 16) << "the song still plays";
+        ASSERT_GE(run.marks[1], 0) << "the song was never let go and silent within " << LongestWaitMs << " ms";
+        ASSERT_GE(run.marks[2], 0) << "the chord never sounded again";
         ExpectFadesOut(run.output, run.marks[1]);
-        const double before = MeanLevelOf(run.output, run.marks[0] - 44100 / 2, run.marks[0]);
-        const double after = MeanLevelOf(run.output, run.marks[2] - 44100 / 2, run.marks[2]);
+        const double before = LoudestLevelOf(run.output, run.marks[0] - 44100, run.marks[0]);
+        const double after = LoudestLevelOf(run.output, run.marks[2] - 44100, run.marks[2]);
         EXPECT_NEAR(20 * std::log10(after / before), 0.0, 1.5) << "dB of the chord after the song against before";
     }
 }
@@ -1090,11 +1239,13 @@ TEST(SongCheck, ASongReplacedLeavesNotOneSampleBeforeTheNextSongsFirstNote) {
             GGS4AddListFromFileA(last.c_str(), 0, 1);
             GGS4AddListFromFileA(next.c_str(), 0, 2);
             GGS4Play(0, 1, 0, 0, 0);
-            if (!WaitUntilSounding(output, 0, 5000)) _exit(4);
-            SDL_Delay(700);
+            // Replaced while it sounds, with much of it rendered ahead.
+            if (!WaitUntilSounding(output, 0) || !WaitUntilPlayed(output, FileBytes(output) / 4, 44100 * 7 / 10) ||
+                !WaitFor([&] { return MusicSongAheadMs() >= 300 && WaitUntilLast(output, 44100 / 5, true); }))
+                _exit(4);
             marks.push_back(FileBytes(output) / 4);
             GGS4Play(0, 2, 0, 0, 0);
-            SDL_Delay(1500);
+            if (!WaitUntilSounding(output, marks[0] + 44100 / 2) || !WaitUntilPlayed(output, FileBytes(output) / 4, 44100 / 2)) _exit(4);
             marks.push_back(FileBytes(output) / 4);
             QuitMs();
         }, false);
@@ -1132,24 +1283,33 @@ TEST(SongCheck, QuittingWaitsNoLongerThanItsBoundForTheSongThread) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ChildRun run = RunChild("quit", [&](const std::string&, std::vector<int64_t>& marks) {
+        ChildRun run = RunChild("quit", [&](const std::string& output, std::vector<int64_t>& marks) {
             GGS4AddListFromFileA(organ.c_str(), 0, 1);
             if (c.playAfterMs >= 0) {
                 SDL_Delay(uint32_t(c.playAfterMs));
                 GGS4Play(0, 1, 0, 0, 0);
                 if (c.holdMs) {
-                    // Once the song sounds, the thread is working on it.
-                    SDL_Delay(1000);
+                    // Once the song sounds, the thread is working on it; it is caught once it holds.
+                    if (!WaitUntilSounding(output, 0)) _exit(4);
                     MusicHoldSongThread(c.holdMs);
+                    if (!WaitFor(MusicSongThreadHolding)) _exit(5);
                 }
                 SDL_Delay(uint32_t(c.quitAfterMs));
             }
+            // A busy machine can keep the main thread from a processor while it quits, or stop
+            // altogether: that time is excused.
+            StallWatch stalls;
+            const std::map<long, int64_t> waitsBefore = MainThreadProcessorWaits();
+            const auto quitting = std::chrono::steady_clock::now();
             marks.push_back(QuitMs());
+            marks.push_back(std::max(ProcessorWaitedSinceNs(MainThreadProcessorWaits(), waitsBefore),
+                                     stalls.StoodStillNs(quitting, std::chrono::steady_clock::now())) /
+                            1'000'000);
         });
         ASSERT_TRUE(run.ended);
-        ASSERT_EQ(run.marks.size(), 1u);
+        ASSERT_EQ(run.marks.size(), 2u);
         EXPECT_GE(run.marks[0], c.quitFromMs) << "ms to quit";
-        EXPECT_LE(run.marks[0], c.quitByMs) << "ms to quit";
+        EXPECT_LE(run.marks[0] - run.marks[1], c.quitByMs) << "ms to quit, " << run.marks[1] << " ms of them excused";
         EXPECT_TRUE(run.said.empty()) << run.said[0];
     }
 }
