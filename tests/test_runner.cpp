@@ -1,6 +1,6 @@
 // The headless runner as a user starts it: an option it does not know is named as unknown, and a
 // run without --dir plays in a folder of its own, so it neither reads nor writes the config.dat
-// and save.dat kept beside the build's game.
+// and save.dat kept beside the build's game. The replay pilot's --help names every option it takes.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/harness/harness.h"
+#include "tools/pilot/options.h"
 
 namespace {
 
@@ -102,6 +103,19 @@ TEST(Runner, HelpSaysARunDependsOnTheRecordsOfItsFolder) {
     EXPECT_EQ(run.code, 0);
     for (const char* words : {"config.dat", "save.dat", "without --dir it starts\nfrom none"})
         EXPECT_NE(run.out.find(words), std::string::npos) << words;
+}
+
+TEST(Pilot, HelpNamesEveryOptionItTakes) {
+    const fs::path where = HarnessEnterTempFolder();
+    ASSERT_FALSE(where.empty());
+    const fs::path pilot = fs::path(TRENOVA_GAME_DIR).parent_path() / "trenova_pilot";
+    RunnerRun run = StartRunner(pilot, {"--help"}, where, where);
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(run.code, 0) << run.err;
+    for (const PilotOption& option : PilotOptions) {
+        const std::string named = std::string("  ") + option.name + (option.takesValue ? " <" : " ");
+        EXPECT_NE(run.out.find(named), std::string::npos) << option.name << " is not in:\n" << run.out;
+    }
 }
 
 // A file's bytes and the time it was last written.

@@ -3,22 +3,8 @@
 // just before the ship reads it; when the ship is destroyed, or the mission's condition broken, it
 // flies the mission again with the autopilot nudged near the fatal frame, until a flight reaches
 // the clear untouched. The recording is then written as demo/stage<N>.dat, played back once more
-// from the file to prove it, and its trace of state hashes written as demo/stage<N>.trace.
-//
-//   trenova_pilot [--game <folder>] [--out <folder>] [--attempts N] [--seed N] <mission>...
-//   trenova_pilot --trace [--game <folder>] [--out <folder>] <mission>...
-//   trenova_pilot --subgame [--game <folder>] [--out <folder>]
-//   trenova_pilot --break-draft [--game <folder>] [--out <folder>]
-//
-// --game is the built runtime folder (default: the build's game/), --out the folder of the replay
-// and trace files (default: demo/ in the current folder), --attempts the flights allowed per
-// mission (4000; mission 20 needs about 3000), --seed the seed of the search's nudges (default:
-// the mission number; mission 20 was recorded with --seed 2, whose search reaches its score).
-// --trace records no replay: it plays the replays already in --out and writes their traces anew,
-// for a change that alters play on purpose. --subgame flies the SUB GAME through both loops with
-// its fixed input (SHOT held, the ship untouchable) and writes its trace, subgame.trace, anew;
-// --break-draft flies it with B-TYPE to the end of stage 27, destroying Break Draft, and writes
-// subgame_break_draft.trace anew.
+// from the file to prove it, and its trace of state hashes written as demo/stage<N>.trace. Its
+// options are those of HelpText below (trenova_pilot --help).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -42,12 +28,39 @@
 #include "stages/stage_dispatcher.h"
 #include "stages/stage_start.h"
 #include "tools/pilot/autopilot.h"
+#include "tools/pilot/options.h"
 #include "tools/replay/replay_check.h"
 #include "tools/replay/subgame_trace.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* HelpText = R"(trenova_pilot: records the DEMO PLAY replays and their traces, flying each mission headless
+through the real DEMO PLAY path until a flight reaches its clear untouched.
+
+Usage: trenova_pilot [options] <mission>...          record the missions (1 to 24)
+       trenova_pilot --trace [options] <mission>...  write their traces anew
+       trenova_pilot --subgame [options]
+       trenova_pilot --break-draft [options]
+
+A mission's replay is written as stage<N>.dat and its trace, the state hashes of its playback from
+that file, as stage<N>.trace.
+  --game <folder>     the built runtime folder whose pictures, sounds and songs the flights use
+                      (default: the build's game/)
+  --out <folder>      the folder of the replay and trace files (default: demo/ in the current
+                      folder)
+  --attempts <N>      the flights allowed per mission (default 4000; mission 20 needs about 3000)
+  --seed <N>          the seed of the search's nudges (default: the mission number; mission 20
+                      was recorded with --seed 2, whose search reaches its score)
+  --trace             record no replay: play the replays already in --out and write their traces
+                      anew, for a change that alters play on purpose (takes no value)
+  --subgame           fly the SUB GAME through both loops with its fixed input (SHOT held, the
+                      ship untouchable) and write its trace, subgame.trace, anew (takes no value)
+  --break-draft       fly the SUB GAME with B-TYPE to the end of stage 27, destroying Break Draft,
+                      and write subgame_break_draft.trace anew (takes no value)
+  --help              this text
+)";
 
 struct Options {
     fs::path game = TRENOVA_GAME_DIR;
@@ -57,6 +70,7 @@ struct Options {
     bool traceOnly = false;
     bool subGame = false;
     bool breakDraft = false;
+    bool help = false;
     std::vector<int32_t> missions;
 };
 
@@ -339,22 +353,26 @@ fs::path EnterWorkFolder(const fs::path& game) {
     return error ? fs::path() : folder;
 }
 
+const PilotOption* FindOption(const std::string& name) {
+    for (const PilotOption& option : PilotOptions) {
+        if (name == option.name) return &option;
+    }
+    return nullptr;
+}
+
 bool ParseArguments(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument == "--trace") {
-            options.traceOnly = true;
-            continue;
-        }
-        if (argument == "--subgame") {
-            options.subGame = true;
-            continue;
-        }
-        if (argument == "--break-draft") {
-            options.breakDraft = true;
-            continue;
-        }
         if (argument.rfind("--", 0) == 0) {
+            const PilotOption* option = FindOption(argument);
+            if (option == nullptr) return Fail("unknown option " + argument + " (see --help)");
+            if (!option->takesValue) {
+                options.traceOnly |= argument == "--trace";
+                options.subGame |= argument == "--subgame";
+                options.breakDraft |= argument == "--break-draft";
+                options.help |= argument == "--help";
+                continue;
+            }
             if (i + 1 >= argc) return Fail("no value for " + argument);
             const std::string value = argv[++i];
             if (argument == "--game") {
@@ -365,8 +383,6 @@ bool ParseArguments(int argc, char** argv, Options& options) {
                 options.attempts = std::atoi(value.c_str());
             } else if (argument == "--seed") {
                 options.seed = std::atoi(value.c_str());
-            } else {
-                return Fail("unknown option " + argument);
             }
             continue;
         }
@@ -374,7 +390,8 @@ bool ParseArguments(int argc, char** argv, Options& options) {
         if (stage < 1 || stage > 24) return Fail("missions are 1 to 24: " + argument);
         options.missions.push_back(stage);
     }
-    return !options.missions.empty() || options.subGame || options.breakDraft || Fail("name the missions to record");
+    return options.help || !options.missions.empty() || options.subGame || options.breakDraft ||
+           Fail("name the missions to record");
 }
 
 }  // namespace
@@ -384,6 +401,10 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Options options;
     if (!ParseArguments(argc, argv, options)) return 2;
+    if (options.help) {
+        std::fputs(HelpText, stdout);
+        return 0;
+    }
     const fs::path folder = EnterWorkFolder(options.game);
     if (folder.empty()) {
         Fail("cannot make a working folder");
