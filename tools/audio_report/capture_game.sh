@@ -4,7 +4,10 @@
 #   press KEY [SECONDS]                             holds KEY for ten frames, then waits (0.8 s)
 #   capture_frames                                  stereo frames written to OUT.raw so far
 #   capture_screen FILE, capture_region FILE X Y W H  what the window shows, and a checksum of a part of it
-#   capture_stop                                    ends the game; says so when it ended early
+#   capture_stop                                    ends the game
+# A look at the window, a key pressed and capture_stop first make sure the game still runs: once it has
+# ended, the script says so in one line and exits with status 4, rather than press keys into nothing and
+# wait on screens that never come.
 for tool in Xvfb xdotool xwd; do
   command -v $tool >/dev/null || { echo "capture: needs $tool" >&2; exit 2; }
 done
@@ -39,18 +42,44 @@ capture_start() {
   (cd "$capture_work" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture_out" exec "$game/trenova") \
     >/dev/null 2>"$capture_work/stderr.log" &
   capture_game_pid=$!
-  xdotool search --sync --pid "$capture_game_pid" >/dev/null
+  until xdotool search --pid "$capture_game_pid" >/dev/null; do
+    capture_running
+    sleep 0.2
+  done
   sleep 4
+}
+
+# Returns while the game runs; once it has ended, passes on what it said on stderr and ends the script.
+capture_running() {
+  kill -0 "$capture_game_pid" 2>/dev/null && return 0
+  local status=0
+  wait "$capture_game_pid" || status=$?
+  capture_game_pid=
+  capture_game_stderr
+  echo "capture: the game ended (status $status) before the capture did" >&2
+  exit 4
+}
+capture_game_stderr() {
+  grep -v "disk i/o audio driver\|Writing to file" "$capture_work/stderr.log" >&2 || true
 }
 
 # Each key is held for ten frames, short of the twelfth at which a held key steps a menu again, and the next
 # waits for the screen to take it: a key pressed while a screen still loads or wipes in is lost, and the run
 # would end up elsewhere. Down, hold and up go in one call of xdotool: started one after another, the calls
 # can take long enough on a busy machine that the key stays down past the twelfth frame and steps twice.
-press() { xdotool keydown "$1" sleep 0.17 keyup "$1"; sleep "${2:-0.8}"; }
+press() {
+  capture_running
+  xdotool keydown "$1" sleep 0.17 keyup "$1"
+  sleep "${2:-0.8}"
+}
 
-# capture_screen FILE: the game's window as it shows now (XWD, 32 bits a pixel).
-capture_screen() { xdotool search --pid "$capture_game_pid" | head -n 1 | xargs -I{} xwd -silent -id {} >"$1"; }
+# capture_screen FILE: the game's window as it shows now (XWD, 32 bits a pixel). A game that ends while it
+# looks leaves no window to take.
+capture_screen() {
+  capture_running
+  xdotool search --pid "$capture_game_pid" | head -n 1 | xargs -I{} xwd -silent -id {} >"$1" ||
+    capture_running
+}
 # capture_region FILE X Y W H: a checksum of that rectangle of a capture_screen picture, in window pixels.
 capture_region() {
   local file=$1 x=$2 y=$3 w=$4 h=$5 header colours line row
@@ -68,10 +97,9 @@ capture_region() {
 capture_frames() { echo $(($(stat -c %s "$capture_out") / 4)); }
 
 capture_stop() {
-  if ! kill "$capture_game_pid" 2>/dev/null; then
-    echo "capture: the game ended before the capture did" >&2
-  fi
+  capture_running
+  kill "$capture_game_pid" 2>/dev/null || capture_running
   wait "$capture_game_pid" 2>/dev/null || true
   capture_game_pid=
-  grep -v "disk i/o audio driver\|Writing to file" "$capture_work/stderr.log" >&2 || true
+  capture_game_stderr
 }

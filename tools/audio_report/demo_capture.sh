@@ -4,9 +4,10 @@
 # the mix to a file in real time, and presses the keys from the main menu to the DEMO PLAY with xdotool.
 #   bash tools/audio_report/demo_capture.sh [out.raw] [game folder]
 # Takes about 100 seconds. Prints the capture's peak and the samples at full scale (none when the mix has
-# its headroom); the exit status is 3 when some sample clipped. On a busy machine the game can miss a key
-# and the run ends up on another screen: a good capture holds the replay's blasts for some 70 seconds,
-# then a few seconds of silence where the replay ends, then the mission select's song.
+# its headroom); the exit status is 3 when some sample clipped, 4 when the game ended before the capture
+# did. On a busy machine the game can miss a key and the run ends up on another screen: a good capture holds
+# the replay's blasts for some 70 seconds, then a few seconds of silence where the replay ends, then the
+# mission select's song.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=$(realpath -m "${1:-build/demo15.raw}")

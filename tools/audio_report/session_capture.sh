@@ -11,11 +11,11 @@
 # stereo frame the capture had reached when the script pressed the key that opens it, and what the part
 # is), and then prints trenova_audio_report --capture out.raw --marks out.marks: the session's integrated
 # loudness, each part's, the true peak and the samples at full scale, against the mix's goals; the exit
-# status is 3 when a goal is missed. The run starts from a record in which missions 17 to 23 are cleared,
-# so that mission 24 is open. On a busy machine the game can miss a key (a frame that stalls while the key is
-# down never sees it) and the run ends up on another screen: the report then shows a part far quieter or
-# louder than its kind, a DEMO PLAY without its blasts or a menu with them. Run it on an otherwise quiet
-# machine, one capture at a time.
+# status is 3 when a goal is missed, 4 when the game ended before the session did. The run starts from a
+# record in which missions 17 to 23 are cleared, so that mission 24 is open. On a busy machine the game can
+# miss a key (a frame that stalls while the key is down never sees it) and the run ends up on another
+# screen: the report then shows a part far quieter or louder than its kind, a DEMO PLAY without its blasts
+# or a menu with them. Run it on an otherwise quiet machine, one capture at a time.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=$(realpath -m "${1:-build/session.raw}")
@@ -40,10 +40,13 @@ mark() { echo "$(capture_frames) $*" >>"$marks"; }
 # script waits on it rather than on a clock, because a busy machine draws a thick bullet curtain late and a
 # replay can run far longer than its frames say; a key pressed while the replay still runs is lost, and the
 # run would end up elsewhere.
+# caption_now puts a checksum of what the caption's place shows now into $caption. It looks from the script's
+# own shell, not from a $(...), so that a look at a game that has ended ends the script.
 stage_caption=
+caption=
 caption_now() {
   capture_screen "$capture_work/screen.xwd"
-  capture_region "$capture_work/screen.xwd" 440 366 48 12
+  caption=$(capture_region "$capture_work/screen.xwd" 440 366 48 12)
 }
 # Returns once a stage shows. The first time, the caption is what holds still in its place over two looks,
 # neither black (a screen still loading) nor what the menu showed there before the key (`menu`).
@@ -51,12 +54,14 @@ stage_shown() {
   local menu=${1:-} now blank
   blank=$(head -c $((4 * 48 * 12)) /dev/zero | md5sum | cut -d' ' -f1)
   for _ in $(seq 300); do
-    now=$(caption_now)
+    caption_now
+    now=$caption
     if [[ -n $stage_caption ]]; then
       [[ $now == "$stage_caption" ]] && return 0
     elif [[ $now != "$blank" && $now != "$menu" ]]; then
       sleep 0.3
-      [[ $(caption_now) == "$now" ]] && stage_caption=$now && return 0
+      caption_now
+      [[ $caption == "$now" ]] && stage_caption=$now && return 0
     fi
     sleep 0.5
   done
@@ -65,7 +70,8 @@ stage_shown() {
 # Returns once the stage is over (its last wipe drawn over the caption).
 stage_over() {
   for _ in $(seq 900); do
-    [[ $(caption_now) == "$stage_caption" ]] || return 0
+    caption_now
+    [[ $caption == "$stage_caption" ]] || return 0
     sleep 0.5
   done
   echo "capture: the stage never ended" >&2
@@ -83,7 +89,8 @@ demo() {
   press Down
   press Down
   mark play "DEMO PLAY $mission"
-  menu=$(caption_now)
+  caption_now
+  menu=$caption
   press z 2
   stage_shown "$menu"
   stage_over
@@ -106,7 +113,8 @@ subgame() {
     xdotool keydown $side sleep 0.7 keyup $side
     if [[ $side == Left ]]; then side=Right; else side=Left; fi
     ((turn % 9 == 0)) && press c 0
-    [[ $(caption_now) == "$stage_caption" ]] || break
+    caption_now
+    [[ $caption == "$stage_caption" ]] || break
     last=$(capture_frames)
     sleep 0.3
     capture_screen "$again"
