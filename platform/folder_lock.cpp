@@ -22,13 +22,27 @@ constexpr const char* PlayLock = "play.lock";
 constexpr const char* BuildLock = "build.lock";
 
 // `file` for appending, made when missing; else an existing one read-only, as on a read-only
-// folder, since flock needs no more; -1 when neither opens. Neither open waits, even on a named
+// folder, since flock needs no more; -1 when neither opens, errno saying why: why it could not be
+// made when it is not there, since that is what went wrong. Neither open waits, even on a named
 // pipe in the lock's place, and neither goes to a program the game starts.
 int OpenLockFile(const char* file, bool make) {
     constexpr int Flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     int lock = make ? open(file, O_WRONLY | O_APPEND | O_CREAT | Flags, 0666) : -1;
-    if (lock < 0) lock = open(file, O_RDONLY | Flags);
+    if (lock >= 0) return lock;
+    const int notMade = errno;
+    lock = open(file, O_RDONLY | Flags);
+    if (lock < 0 && make && errno == ENOENT) errno = notMade;
     return lock;
+}
+
+// Whether the working folder can keep nothing: the game cannot write there, or its disk has no
+// room for one more file, as `why`, the reason play.lock could not be made, says when it was to be
+// made in the folder itself rather than where a link in its place points. Every record is written
+// as a new file put over the old one, so neither folder keeps a write.
+bool FolderKeepsNothing(int why) {
+    if (access(".", W_OK) != 0) return true;
+    struct stat about {};
+    return (why == ENOSPC || why == EDQUOT) && lstat(PlayLock, &about) != 0 && errno == ENOENT;
 }
 
 // Takes the lock through a descriptor the game inherited open on the same file as `own`: that
@@ -80,9 +94,9 @@ bool SystemHoldDataFolder() {
     const int own = OpenLockFile(PlayLock, true);
     if (own < 0) {
         const int why = errno;
-        // A folder the game cannot write to keeps no record that a second game could undo, and
-        // the game plays there as it would anywhere, naming each write that fails.
-        if (access(".", W_OK) != 0) return true;
+        // A folder that keeps nothing keeps no record that a second game could undo, and the game
+        // plays there as it would anywhere, naming each write that fails.
+        if (FolderKeepsNothing(why)) return true;
         ReportNoLock("open", why);
         return false;
     }

@@ -6,9 +6,10 @@
 // one would undo what the first kept. Holds play.lock there, the lock tools/play.sh takes and
 // hands on to the game it starts, until the process ends. False, said in one line on stderr, when
 // another game or a start of tools/play.sh holds the folder, or when the lock cannot be had on a
-// folder the game could write to. A folder it cannot write to, where no lock file can be opened,
-// is played unlocked: nothing a second game did there could be kept. Only the real game's start
-// calls it; tests and tools run the game in their own folders, many times over.
+// folder the game could write to. A folder it cannot write to, or whose disk has no room for one
+// more file, where no lock file can be opened, is played unlocked: nothing a second game did there
+// could be kept. Only the real game's start calls it; tests and tools run the game in their own
+// folders, many times over.
 bool SystemHoldDataFolder();
 
 void SystemSetLogOutput(int32_t enabled);

@@ -5,6 +5,7 @@
 // through play.sh, on a folder it can write to and on one it cannot.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -133,6 +135,7 @@ protected:
 
     void TearDown() override {
         for (const fs::path& folder : writableAgain) fs::permissions(folder, fs::perms::owner_all);
+        if (!smallDisk.empty()) umount2(smallDisk.c_str(), MNT_DETACH);
     }
 
     // Starts `command` in `where` with `environment` changed ("" unsets a variable), its output
@@ -284,8 +287,48 @@ protected:
         return true;
     }
 
+    // Mounts a small disk (a tmpfs of 64 files) at `at`, in a mount namespace of this process's own
+    // that every process it starts shares, so that the disk goes with them however they end; the
+    // test's end unmounts it. False where mounting is not allowed.
+    bool MountSmallDisk(const fs::path& at) {
+        fs::create_directory(at);
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", at.c_str(), "tmpfs", 0, "size=4m,nr_inodes=64") != 0)
+            return false;
+        smallDisk = at;
+        return true;
+    }
+
+    // Makes files on the small disk until it has room for none more. Whether it then refuses one
+    // for want of room.
+    bool FillSmallDisk() {
+        const fs::path filler = smallDisk / "filler";
+        if (mkdir(filler.c_str(), 0700) != 0) return errno == ENOSPC;
+        for (int made = 0; made < 1000; made++) {
+            const int file = open((filler / std::to_string(made)).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            if (file < 0) return errno == ENOSPC;
+            close(file);
+        }
+        return false;
+    }
+
+    // A data folder whose play.lock cannot be opened for `reason`, on a folder the game could
+    // write to: the game and play.sh both refuse it, each in a line of its own naming the file and
+    // the reason.
+    void ExpectAnUnopenableLockRefused(const std::string& reason) {
+        const std::string said = "cannot open " + (data / "play.lock").string() + " (" + reason +
+                                 "), which keeps a second game off the folder; one game per data folder\n";
+        const PlayRun game = Finish(StartGame("game", data), "game");
+        EXPECT_EQ(game.code, 1);
+        EXPECT_EQ(game.err, "trenova: " + said);
+        const PlayRun start = Play();
+        EXPECT_EQ(start.code, 1);
+        EXPECT_EQ(start.err, "play.sh: " + said);
+        EXPECT_TRUE(Games().empty());
+    }
+
     static constexpr const char* GameFolders[] = {"picture", "sound", "music", "demo"};
-    fs::path root, repo, home, data;
+    fs::path root, repo, home, data, smallDisk;
     std::vector<fs::path> boundReadOnly, writableAgain;
 };
 
@@ -562,16 +605,51 @@ TEST_F(PlayScript, OnAReadOnlyDataFolderTheGamePlays) {
 TEST_F(PlayScript, ALockFileThatCannotBeOpenedOnAWritableFolderIsRefused) {
     MakeDataFolder();
     fs::create_symlink(root / "gone/play.lock", data / "play.lock");
-    const std::string said = "cannot open " + (data / "play.lock").string() +
-                             " (No such file or directory), which keeps a second game off the folder; one game per "
-                             "data folder\n";
-    const PlayRun game = Finish(StartGame("game", data), "game");
-    EXPECT_EQ(game.code, 1);
-    EXPECT_EQ(game.err, "trenova: " + said);
-    const PlayRun start = Play();
-    EXPECT_EQ(start.code, 1);
-    EXPECT_EQ(start.err, "play.sh: " + said);
-    EXPECT_TRUE(Games().empty());
+    ExpectAnUnopenableLockRefused("No such file or directory");
+}
+
+// A data folder on a disk with no room for one more file keeps nothing, as a read-only one: every
+// record is written as a new file put over the old one. The game plays there unlocked, as many at
+// once as are started, and play.sh starts it there, saying in a line of its own which link it
+// cannot make. Only the folder's own disk counts: a play.lock that is a link to a full disk from a
+// folder with room is refused, the line naming the full disk as the reason.
+TEST_F(PlayScript, OnADataFolderWithNoRoomForOneMoreFileTheGamePlaysUnlocked) {
+    const fs::path disk = root / "disk";
+    if (!MountSmallDisk(disk)) GTEST_SKIP() << "mounting a file system is not allowed here (it needs root and a mount namespace)";
+    // Made while the disk has room: play.sh's folder without its locks and its link to the
+    // build's replays, and a folder for the game started by hand.
+    const std::map<std::string, std::string> onDisk = {{"XDG_DATA_HOME", (disk / "share").string()}};
+    const fs::path started = disk / "share/trenova";
+    ASSERT_EQ(Play(onDisk).code, 0);
+    for (const char* made : {"play.lock", "build.lock", "demo"}) fs::remove(started / made);
+    const fs::path withRoom = data;
+    data = disk / "by-hand";
+    MakeDataFolder();
+    ASSERT_TRUE(FillSmallDisk()) << "the small disk never ran out of room";
+
+    const pid_t first = StartGame("first", data);
+    ASSERT_TRUE(Plays(first, "first")) << HarnessReadText(root / "first.err");
+    const pid_t second = StartGame("second", data);
+    EXPECT_TRUE(Plays(second, "second")) << HarnessReadText(root / "second.err");
+    for (const auto& [game, name] : {std::pair{second, "second"}, std::pair{first, "first"}}) {
+        const PlayRun ended = EndGame(game, name);
+        EXPECT_EQ(ended.code, 0) << name;
+        EXPECT_TRUE(GamesOwnLines(ended.err).empty()) << ended.err;
+    }
+    EXPECT_FALSE(fs::exists(data / "play.lock"));
+
+    const PlayRun run = Play(onDisk);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Games(), std::vector<std::string>(2, started.string()));
+    ASSERT_EQ(Lines(run.err).size(), 1u) << run.err;
+    EXPECT_EQ(run.err.rfind("play.sh: cannot point " + (started / "demo").string() + " at the build's demo", 0), 0u)
+        << run.err;
+
+    data = withRoom;
+    fs::remove(root / "games");
+    MakeDataFolder();
+    fs::create_symlink(disk / "play.lock", data / "play.lock");
+    ExpectAnUnopenableLockRefused("No space left on device");
 }
 
 }  // namespace

@@ -34,18 +34,24 @@ fi
 #
 # A lock file is opened for appending, made when missing, or else, on a folder the player cannot
 # write to, opened read-only when it is there: flock needs no more. Where neither opens on such a
-# folder, nothing can be written there, so no game can undo another's record, and the game plays
-# unlocked, as it does when started there directly: the descriptor named by $1 is then /dev/null,
-# which holds nothing, and the status 1.
+# folder, or on one whose disk has no room for the lock file, nothing can be written there (every
+# record is written as a new file put over the old one), so no game can undo another's record, and
+# the game plays unlocked, as it does when started there directly: the descriptor named by $1 is
+# then /dev/null, which holds nothing, and the status 1.
 open_lock() {
   local -n descriptor=$1
   local file=$data_dir/$2 why
   { exec {descriptor}>>"$file"; } 2>/dev/null && return 0
   { exec {descriptor}<"$file"; } 2>/dev/null && return 0
   if [[ -w $data_dir ]]; then
-    why=$({ : >>"$file"; } 2>&1) || true
-    echo "play.sh: cannot open $file (${why##*: }), which keeps a second game off the folder; one game per data folder" >&2
-    exit 1
+    # The reason in the C locale, as the game names it, so that a full disk is told whatever the
+    # player's language; one that fills the disk a link in the lock's place points to does not count.
+    why=$(LC_ALL=C; { : >>"$file"; } 2>&1) || true
+    why=${why##*: }
+    if [[ -L $file || ($why != "No space left on device" && $why != "Disk quota exceeded") ]]; then
+      echo "play.sh: cannot open $file ($why), which keeps a second game off the folder; one game per data folder" >&2
+      exit 1
+    fi
   fi
   exec {descriptor}</dev/null
   return 1
