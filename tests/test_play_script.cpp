@@ -652,4 +652,29 @@ TEST_F(PlayScript, OnADataFolderWithNoRoomForOneMoreFileTheGamePlaysUnlocked) {
     ExpectAnUnopenableLockRefused("No space left on device");
 }
 
+// A lock that is not a file, a named pipe here, which bash would open by waiting for a game to
+// open its other end: play.sh stops at once, saying so in one line. The game opens it without
+// waiting and holds the folder through it.
+TEST_F(PlayScript, ALockThatIsANamedPipeStopsPlayShAndTheGameNeverWaitsOnIt) {
+    for (const std::string lock : {"play.lock", "build.lock"}) {
+        SCOPED_TRACE(lock);
+        data = root / lock / "trenova";
+        MakeDataFolder();
+        ASSERT_EQ(mkfifo((data / lock).c_str(), 0600), 0);
+        const PlayRun start = Play({{"XDG_DATA_HOME", (root / lock).string()}});
+        EXPECT_EQ(start.code, 1);
+        EXPECT_EQ(start.err, "play.sh: " + (data / lock).string() +
+                                 " is not a file, which it must be to keep a second game off the folder; one game "
+                                 "per data folder\n");
+        EXPECT_TRUE(Games().empty());
+
+        const pid_t first = StartGame(lock + "-first", data);
+        ASSERT_TRUE(Plays(first, lock + "-first")) << HarnessReadText(root / (lock + "-first.err"));
+        ExpectRefused(Finish(StartGame(lock + "-second", data), lock + "-second"), "trenova", Playing);
+        const PlayRun ended = EndGame(first, lock + "-first");
+        EXPECT_EQ(ended.code, 0);
+        EXPECT_TRUE(GamesOwnLines(ended.err).empty()) << ended.err;
+    }
+}
+
 }  // namespace

@@ -37,10 +37,16 @@ fi
 # folder, or on one whose disk has no room for the lock file, nothing can be written there (every
 # record is written as a new file put over the old one), so no game can undo another's record, and
 # the game plays unlocked, as it does when started there directly: the descriptor named by $1 is
-# then /dev/null, which holds nothing, and the status 1.
+# then /dev/null, which holds nothing, and the status 1. A lock that is not a file stops the start:
+# bash opens a named pipe, either way, by waiting for a game to open its other end, which none does.
 open_lock() {
   local -n descriptor=$1
   local file=$data_dir/$2 why
+  if [[ -e $file && ! -f $file ]]; then
+    echo "play.sh: $file is not a file, which it must be to keep a second game off the folder; one game per" \
+      "data folder" >&2
+    exit 1
+  fi
   { exec {descriptor}>>"$file"; } 2>/dev/null && return 0
   { exec {descriptor}<"$file"; } 2>/dev/null && return 0
   if [[ -w $data_dir ]]; then
