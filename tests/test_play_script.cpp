@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -674,6 +675,30 @@ TEST_F(PlayScript, ALockThatIsANamedPipeStopsPlayShAndTheGameNeverWaitsOnIt) {
         const PlayRun ended = EndGame(first, lock + "-first");
         EXPECT_EQ(ended.code, 0);
         EXPECT_TRUE(GamesOwnLines(ended.err).empty()) << ended.err;
+    }
+}
+
+// A game refused on a held folder reads nothing there: the lock comes before its records. Both
+// records are named pipes, which a game that reads one names on stderr, so a read shows in what the
+// refused game says.
+TEST_F(PlayScript, AGameRefusedOnAHeldFolderReadsNoRecordThere) {
+    MakeDataFolder();
+    const char* records[] = {"save.dat", "config.dat"};
+    for (const char* record : records) ASSERT_EQ(mkfifo((data / record).c_str(), 0600), 0);
+    const pid_t first = StartGame("first", data);
+    ASSERT_TRUE(Plays(first, "first")) << HarnessReadText(root / "first.err");
+
+    ExpectRefused(Finish(StartGame("second", data), "second"), "trenova", Playing);
+
+    // The game that plays read both, and said so.
+    const PlayRun ended = EndGame(first, "first");
+    EXPECT_EQ(ended.code, 0);
+    const std::vector<std::string> said = GamesOwnLines(ended.err);
+    for (const char* record : records) {
+        EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                                [&](const std::string& line) { return line.find(record) != std::string::npos; }),
+                  1)
+            << record << ": " << ended.err;
     }
 }
 
