@@ -130,9 +130,19 @@ std::vector<int16_t> HarnessReadSamples(const fs::path& file) {
 bool HarnessChildEndsWell(int child, std::chrono::steady_clock::time_point deadline) {
     while (std::chrono::steady_clock::now() < deadline) {
         int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (waitpid(child, &status, WNOHANG) != child) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+        }
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+        // How it ended, for the test's output.
+        if (WIFEXITED(status))
+            std::fprintf(stderr, "child %d exited with status %d\n", child, WEXITSTATUS(status));
+        else
+            std::fprintf(stderr, "child %d ended by signal %d\n", child, WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        return false;
     }
+    std::fprintf(stderr, "child %d still ran at its deadline and was killed\n", child);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     return false;

@@ -35,7 +35,8 @@ void HarnessUseRealTimeDiskAudio(const std::string& output);
 std::vector<int16_t> HarnessReadSamples(const std::filesystem::path& file);
 
 // Whether the child process `child` exits with status 0 before `deadline`; one still running then
-// is killed, so that a child frozen for good fails its test instead of hanging it.
+// is killed, so that a child frozen for good fails its test instead of hanging it. How a child
+// that did not end well ended is said on stderr.
 bool HarnessChildEndsWell(int child, std::chrono::steady_clock::time_point deadline);
 
 // Writes `bytes` as the whole of a file.
