@@ -240,3 +240,5 @@ void SongSynthSpoil(SongSynth* s) {
 }
 
 int32_t SongSynthVoices(const SongSynth* s) { return s->synth ? fluid_synth_get_active_voice_count(s->synth) : 0; }
+
+int32_t SongSynthListedVoices(SongSynth* s) { return s->synth ? ListVoices(*s, nullptr) : 0; }

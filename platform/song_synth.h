@@ -52,3 +52,6 @@ SongRendered SongSynthRender(SongSynth* synth, float* left, float* right, int32_
 void SongSynthSpoil(SongSynth* synth);
 // Voices sounding, for the tests.
 int32_t SongSynthVoices(const SongSynth* synth);
+// Voices the synthesizer lists as playing, for the tests: one listed but no longer counted still
+// takes a place of the next song's polyphony.
+int32_t SongSynthListedVoices(SongSynth* synth);

@@ -103,6 +103,18 @@ double ThreadProcessorMs() {
     return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
 }
 
+// What a stop must leave: no voice counted or listed, two seconds of digital silence within bounds,
+// and still no voice after them.
+void ExpectNothingLeftAfterAStop(SongSynth* synth) {
+    EXPECT_EQ(SongSynthVoices(synth), 0) << "voices counted after the stop";
+    EXPECT_EQ(SongSynthListedVoices(synth), 0) << "voices listed after the stop";
+    const Rendered after = Render(synth, Rate * 2);
+    EXPECT_FALSE(after.outOfBounds) << "after the stop";
+    EXPECT_TRUE(Silent(after, 0, Rate * 2)) << "after the stop";
+    EXPECT_EQ(SongSynthVoices(synth), 0) << "voices counted 2 s after the stop";
+    EXPECT_EQ(SongSynthListedVoices(synth), 0) << "voices listed 2 s after the stop";
+}
+
 // What the synthesizer complains of while a test runs.
 int32_t Complaints = 0;
 void CountComplaint(int, const char*, void*) { ++Complaints; }
@@ -251,8 +263,7 @@ TEST_F(SongSynthTest, AStopLeavesNotOneSampleOfTheSong) {
         const double from = ThreadProcessorMs();
         SongSynthStop(synth);
         EXPECT_LT(ThreadProcessorMs() - from, 100.0) << "ms of processor time to stop";
-        EXPECT_EQ(SongSynthVoices(synth), 0);
-        EXPECT_TRUE(Silent(Render(synth, Rate * 2), 0, Rate * 2)) << "after the stop";
+        ExpectNothingLeftAfterAStop(synth);
         SongSynthStart(synth, next);
         const Rendered after = Render(synth, Rate);
         EXPECT_TRUE(Silent(after, 0, firstNote)) << "before the next song's first note";
@@ -264,15 +275,21 @@ TEST_F(SongSynthTest, AStopLeavesNotOneSampleOfTheSong) {
 }
 
 // A filter whose resonance is raised to its top while its cutoff sweeps rings out to infinity;
-// the synthesizer's output then is no number, and its reverb keeps it so. The block that shows
-// it is silence, and the synthesizer made afresh plays the next song as a new one would.
+// the synthesizer's output then is no number, and its reverb keeps it so, through a reset too. The
+// block that shows it is silence, and the synthesizer made afresh plays the next song as a new one
+// would: made afresh by the music player once it sees such a block, or by a stop, which finds the
+// synthesizer not still after its reset.
 TEST_F(SongSynthTest, ASongThatDrivesTheSynthesizerOutOfBoundsIsCaughtAndLeavesNothing) {
     const std::shared_ptr<const SongScore> next = GameSong("music/event20_v20.mid");
     const Rendered fresh = Fresh(next);
-    for (uint8_t channels : {1, 16}) {
-        SCOPED_TRACE(std::to_string(channels) + " channels");
+    const struct Case {
+        uint8_t channels;
+        bool byStop;  // made afresh by a stop, or by a load as the music player does
+    } cases[] = {{1, false}, {16, false}, {1, true}, {16, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.channels) + " channels, made afresh by " + (c.byStop ? "a stop" : "a load"));
         ScoreBuilder ringing;
-        for (uint8_t channel = 0; channel < channels; ++channel) {
+        for (uint8_t channel = 0; channel < c.channels; ++channel) {
             ringing.Nrpn(0, channel, 9, 960).At(0, uint8_t(0xC0 | channel), 80).At(0, uint8_t(0x90 | channel), 48, 127);
             for (uint32_t step = 0; step < 200; ++step)
                 ringing.Nrpn(step * 10000u, channel, 8, step % 2 ? 6000 : -4000);
@@ -281,7 +298,12 @@ TEST_F(SongSynthTest, ASongThatDrivesTheSynthesizerOutOfBoundsIsCaughtAndLeavesN
         const Rendered played = Render(synth, Rate * 2);
         EXPECT_TRUE(played.outOfBounds);
         EXPECT_TRUE(AllFinite(played));
-        ASSERT_TRUE(SongSynthLoad(synth));
+        if (c.byStop) {
+            ASSERT_TRUE(SongSynthStop(synth));
+            ExpectNothingLeftAfterAStop(synth);
+        } else {
+            ASSERT_TRUE(SongSynthLoad(synth));
+        }
         ExpectPlaysAsOnAFreshSynthesizer(next, fresh);
         SongSynthStop(synth);
     }
