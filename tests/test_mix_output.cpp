@@ -4,11 +4,11 @@
 // the ceiling in the mixer; the limiter on the mixed output holds it under.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,25 +31,29 @@ const char* const Blasts[] = {"sound/tm2_bom000.wav", "sound/bom06.wav",  "sound
 constexpr int32_t Voices = 3;  // as the game loads every effect
 
 // In a child process, the real platform opens its sound device on SDL's disk driver (writing to `file`), loads
-// the blasts as the game does, and after a moment of silence plays each of them on every voice in one go; it
-// shuts down once they have died away. True when the child ended well; one that hangs is ended by its own
-// alarm after `seconds`.
+// the blasts as the game does, and once the device has written a moment of silence plays each of them on every
+// voice in one go; it shuts down once the device has written 2.5 s more, by when they have died away. The
+// child waits for what the device has written, not for the clock: a busy machine may run the device late.
+// True when the child ended well; one that hangs is ended by its own alarm after `seconds`.
 bool RecordBurst(const std::string& file, uint32_t seconds) {
+    constexpr int64_t BytesPerSecond = 44100 * 2 * 2;
     std::fflush(nullptr);
     pid_t child = fork();
     if (child == 0) {
         alarm(seconds);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         HarnessUseDiskAudio(file);
         if (!freopen("/dev/null", "w", stderr)) _exit(3);
         if (SystemInit() != 0 || !Platform.audioOpen) _exit(4);
         std::vector<int32_t> handles;
         for (const char* blast : Blasts) handles.push_back(SoundLoad(GamePath(blast).c_str(), Voices, -1));
         if (std::count(handles.begin(), handles.end(), -1) != 0) _exit(5);
-        SDL_Delay(300);
+        if (!HarnessWaitForFileBytes(file, BytesPerSecond * 3 / 10, deadline)) _exit(6);
+        const int64_t burstAt = HarnessFileBytes(file);
         for (int32_t handle : handles) {
             for (int32_t voice = 0; voice < Voices; voice += 1) SoundPlay(handle, 1, 1);
         }
-        SDL_Delay(2500);
+        if (!HarnessWaitForFileBytes(file, burstAt + BytesPerSecond * 5 / 2, deadline)) _exit(7);
         SystemEnd();
         _exit(0);
     }

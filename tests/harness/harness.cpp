@@ -120,6 +120,20 @@ void HarnessUseRealTimeDiskAudio(const std::string& output) {
     }).detach();
 }
 
+int64_t HarnessFileBytes(const fs::path& file) {
+    std::error_code error;
+    const uintmax_t bytes = fs::file_size(file, error);
+    return error ? 0 : int64_t(bytes);
+}
+
+bool HarnessWaitForFileBytes(const fs::path& file, int64_t bytes, std::chrono::steady_clock::time_point deadline) {
+    while (HarnessFileBytes(file) < bytes) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 std::vector<int16_t> HarnessReadSamples(const fs::path& file) {
     const std::vector<uint8_t> bytes = HarnessReadFile(file);
     std::vector<int16_t> samples(bytes.size() / 2);

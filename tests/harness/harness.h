@@ -31,6 +31,11 @@ void HarnessUseDiskAudio(const std::string& output);
 // some four buffers (93 ms) later. For tests that count on the device's pace; the thread runs until
 // the child exits.
 void HarnessUseRealTimeDiskAudio(const std::string& output);
+// The size of a file in bytes, such as a device's output so far; 0 when it is not there.
+int64_t HarnessFileBytes(const std::filesystem::path& file);
+// Whether `file` grows to at least `bytes` before `deadline`: a test waits for a device to have
+// written what it checks, however slowly a busy machine lets the device run.
+bool HarnessWaitForFileBytes(const std::filesystem::path& file, int64_t bytes, std::chrono::steady_clock::time_point deadline);
 // The 16-bit samples of such an output, interleaved as written; none when it cannot be read.
 std::vector<int16_t> HarnessReadSamples(const std::filesystem::path& file);
 
