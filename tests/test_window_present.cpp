@@ -461,7 +461,7 @@ const std::filesystem::path BuiltGame = std::filesystem::path(TRENOVA_GAME_DIR) 
 
 // The built game started in `folder` with its stderr in `said`, with SDL's dummy sound device and
 // the environment changed as given (a null value unsets the variable); a game that hangs is ended
-// by the alarm it inherits after two minutes.
+// by the alarm it inherits after three minutes.
 pid_t StartGameProcess(const std::filesystem::path& folder, const std::filesystem::path& said,
                        const std::vector<std::pair<const char*, const char*>>& environment) {
     std::fflush(nullptr);
@@ -477,7 +477,7 @@ pid_t StartGameProcess(const std::filesystem::path& folder, const std::filesyste
             else
                 unsetenv(name);
         }
-        alarm(120);
+        alarm(180);
         execl(BuiltGame.c_str(), BuiltGame.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -563,10 +563,11 @@ TEST(FullScreen, WithoutAWindowManagerTheWholePictureFillsTheDisplayLetterboxed)
         const std::filesystem::path said = folder / "game.err";
         const pid_t game = StartGameProcess(folder, said, {{"DISPLAY", display.Name().c_str()}});
         ASSERT_GT(game, 0);
-        // The game is looked at until it shows the menu, past its start and its wipe.
+        // The game is looked at until it shows the menu, past its start and its wipe, which two busy
+        // processors stretch to some 20 s.
         bool shows = false;
         Shown last;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!shows && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             last = ReadXScreen(display.Name());
@@ -595,7 +596,7 @@ TEST(FullScreen, WithoutAWindowManagerTheWholePictureFillsTheDisplayLetterboxed)
         EXPECT_TRUE(shows) << "the display never showed the whole main menu";
         // Closed as a desktop closes it, the game ends as the player would end it, in silence.
         kill(game, SIGTERM);
-        EXPECT_EQ(ExitStatusWithin(game, 30), 0);
+        EXPECT_EQ(ExitStatusWithin(game, 60), 0);
         EXPECT_EQ(HarnessReadText(said), "");
     }
 }
