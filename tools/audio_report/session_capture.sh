@@ -14,7 +14,7 @@
 # status is 3 when a goal is missed, 4 when the game ended before the session did. The run starts from a
 # record in which missions 17 to 23 are cleared, so that mission 24 is open. On a busy machine the game can
 # miss a key (a frame that stalls while the key is down never sees it) and the run ends up on another
-# screen: the report then shows a part far quieter or louder than its kind, a DEMO PLAY without its blasts
+# screen: the report then shows a stretch far quieter or louder than its kind, a DEMO PLAY without its blasts
 # or a menu with them. Run it on an otherwise quiet machine, one capture at a time.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
