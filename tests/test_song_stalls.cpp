@@ -230,11 +230,6 @@ struct Playing {
     std::string measured;
 };
 
-int64_t FileBytes(const std::string& file) {
-    struct stat about {};
-    return stat(file.c_str(), &about) == 0 ? int64_t(about.st_size) : 0;
-}
-
 // The longest run of frames, in ms, in which no sample of 16-bit stereo `output` from byte `from`
 // to byte `to` rises above a whisper.
 int32_t LongestSilence(const std::string& output, int64_t from, int64_t to, int32_t rate) {
@@ -315,7 +310,7 @@ Playing StartPlaying(const char* what, const std::string& song, const std::strin
     if (afterRegistering) afterRegistering();
     int32_t sound = SoundLoad(effect.c_str(), 3, -1);
     timed("GGS4Play", [&] { GGS4Play(0, 1, 0, 0, 0); });
-    const int64_t playedFrom = FileBytes(output);
+    const int64_t playedFrom = HarnessFileBytes(output);
     const auto from = std::chrono::steady_clock::now();
     auto lastEffect = from;
     const std::map<long, int64_t> soundPathWaits = SoundPathProcessorWaits();
@@ -331,7 +326,7 @@ Playing StartPlaying(const char* what, const std::string& song, const std::strin
         const auto then = soundPathWaits.find(thread);
         if (then != soundPathWaits.end()) measured.heldOffMs += (waited - then->second) / 1'000'000;
     }
-    const int64_t playedTo = FileBytes(output);
+    const int64_t playedTo = HarnessFileBytes(output);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
     timed("GGS4Stop", [&] { GGS4Stop(0); });
     const std::map<long, int64_t> waitsBeforeQuit = MainThreadProcessorWaits();
@@ -679,7 +674,7 @@ bool WaitForLinesSaid(size_t lines) {
 // In a child on the disk audio driver: waits until the device has played `frames` frames past
 // frame `from`.
 bool WaitUntilPlayed(const std::string& output, int64_t from, int64_t frames) {
-    return WaitFor([&] { return FileBytes(output) / 4 >= from + frames; });
+    return WaitFor([&] { return HarnessFileBytes(output) / 4 >= from + frames; });
 }
 
 // In a child on the disk audio driver: waits until the device's last `frames` frames are silent
@@ -712,8 +707,8 @@ std::vector<int16_t> PlayAndStop(const char* name, const std::string& song, int3
         if (SystemInit() != 0 || GGS4OpenDevice(0, nullptr) != 0) _exit(3);
         GGS4AddListFromFileA(song.c_str(), 0, 1);
         GGS4Play(0, 1, 0, 0, 0);
-        if (!WaitUntilSounding(output, 0) || !WaitUntilPlayed(output, FileBytes(output) / 4, 44100 / 2)) _exit(4);
-        const int64_t at = FileBytes(output) / 4;
+        if (!WaitUntilSounding(output, 0) || !WaitUntilPlayed(output, HarnessFileBytes(output) / 4, 44100 / 2)) _exit(4);
+        const int64_t at = HarnessFileBytes(output) / 4;
         GGS4Stop(fadeOutMs);
         if (!WaitUntilPlayed(output, at, int64_t(afterMs) * 44100 / 1000)) _exit(4);
         SystemEnd();
@@ -968,7 +963,7 @@ std::string WriteHeldChord(const std::string& folder) {
 void PlayHeldChordSteadily(const std::string& organ, const std::string& output) {
     GGS4AddListFromFileA(organ.c_str(), 0, 1);
     GGS4Play(0, 1, 0, 0, 0);
-    if (!WaitUntilSounding(output, 0) || !WaitUntilPlayed(output, FileBytes(output) / 4, 44100) ||
+    if (!WaitUntilSounding(output, 0) || !WaitUntilPlayed(output, HarnessFileBytes(output) / 4, 44100) ||
         !WaitFor([] { return MusicSongAheadMs() >= 500; }))
         _exit(4);
 }
@@ -983,10 +978,10 @@ TEST(SongCheck, ASongThreadHeldOffForAQuarterSecondLeavesNoGap) {
         StallWatch stalls;
         const std::map<long, int64_t> waitsBefore = SongThreadProcessorWaits();
         const auto holding = std::chrono::steady_clock::now();
-        marks.push_back(FileBytes(output) / 4);
+        marks.push_back(HarnessFileBytes(output) / 4);
         MusicHoldSongThread(250);
         if (!WaitUntilPlayed(output, marks[0], 44100 * 3 / 2)) _exit(4);
-        marks.push_back(FileBytes(output) / 4);
+        marks.push_back(HarnessFileBytes(output) / 4);
         marks.push_back(std::max(ProcessorWaitedSinceNs(SongThreadProcessorWaits(), waitsBefore),
                                  stalls.StoodStillNs(holding, std::chrono::steady_clock::now())) /
                         1'000'000);
@@ -1024,11 +1019,11 @@ TEST(SongCheck, AFadingSongHeldOffPastWhatTheRingHoldsComesBackWithoutAStep) {
     const std::string organ = WriteHeldChord(folder);
     ChildRun run = RunChild("fading", [&](const std::string& output, std::vector<int64_t>& marks) {
         PlayHeldChordSteadily(organ, output);
-        marks.push_back(FileBytes(output) / 4);
+        marks.push_back(HarnessFileBytes(output) / 4);
         GGS4Stop(3000);
         MusicHoldSongThread(900);
         if (!WaitUntilPlayed(output, marks[0], 44100 * 2)) _exit(4);
-        marks.push_back(FileBytes(output) / 4);
+        marks.push_back(HarnessFileBytes(output) / 4);
         QuitMs();
     });
     ASSERT_TRUE(run.ended);
@@ -1083,10 +1078,10 @@ TEST(SongCheck, ASongThatFallsBehindIsLetGoAndNamedOnce) {
             GGS4Play(0, 1, 0, 0, 0);
             // However long a busy machine makes it take, the song is named, then falls silent.
             marks.push_back(WaitForLinesSaid(1) && WaitUntilSilentFor(output, 44100));
-            marks.push_back(FileBytes(output) / 4);
+            marks.push_back(HarnessFileBytes(output) / 4);
             // The effects still sound.
             SoundPlay(sound, 1, 1);
-            marks.push_back(WaitUntilPlayed(output, marks[1], 44100 * 3 / 10) ? FileBytes(output) / 4 : -1);
+            marks.push_back(WaitUntilPlayed(output, marks[1], 44100 * 3 / 10) ? HarnessFileBytes(output) / 4 : -1);
             QuitMs();
         });
         ASSERT_TRUE(run.ended);
@@ -1155,20 +1150,20 @@ TEST(SongCheck, EverySongLetGoIsNamedForWhyAndFadesOut) {
             GGS4AddListFromFileA(chord.c_str(), 0, 2);
             // The chord's level, on the synthesizer as it first was.
             GGS4Play(0, 2, 0, 0, 0);
-            if (!WaitUntilSounding(output, 0) || !WaitUntilPlayed(output, FileBytes(output) / 4, 44100)) _exit(4);
-            marks.push_back(FileBytes(output) / 4);
+            if (!WaitUntilSounding(output, 0) || !WaitUntilPlayed(output, HarnessFileBytes(output) / 4, 44100)) _exit(4);
+            marks.push_back(HarnessFileBytes(output) / 4);
             GGS4Play(0, 1, 0, 0, 0);
             if (!WaitUntilSounding(output, marks[0] + 44100 / 5)) _exit(4);
             MusicBurdenSongThread(c.burdenNs);
             if (c.spoiled) MusicSpoilSongThread();
             // However long a busy machine makes it take, the song is named, then falls silent.
-            marks.push_back(WaitForLinesSaid(c.said.size()) && WaitUntilSilentFor(output, 44100) ? FileBytes(output) / 4 : -1);
+            marks.push_back(WaitForLinesSaid(c.said.size()) && WaitUntilSilentFor(output, 44100) ? HarnessFileBytes(output) / 4 : -1);
             // The chord again, on the synthesizer the song left.
             MusicBurdenSongThread(0);
-            const int64_t asked = FileBytes(output) / 4;
+            const int64_t asked = HarnessFileBytes(output) / 4;
             GGS4Play(0, 2, 0, 0, 0);
-            marks.push_back(WaitUntilSounding(output, asked) && WaitUntilPlayed(output, FileBytes(output) / 4, 44100)
-                                ? FileBytes(output) / 4
+            marks.push_back(WaitUntilSounding(output, asked) && WaitUntilPlayed(output, HarnessFileBytes(output) / 4, 44100)
+                                ? HarnessFileBytes(output) / 4
                                 : -1);
             QuitMs();
         });
@@ -1240,13 +1235,13 @@ TEST(SongCheck, ASongReplacedLeavesNotOneSampleBeforeTheNextSongsFirstNote) {
             GGS4AddListFromFileA(next.c_str(), 0, 2);
             GGS4Play(0, 1, 0, 0, 0);
             // Replaced while it sounds, with much of it rendered ahead.
-            if (!WaitUntilSounding(output, 0) || !WaitUntilPlayed(output, FileBytes(output) / 4, 44100 * 7 / 10) ||
+            if (!WaitUntilSounding(output, 0) || !WaitUntilPlayed(output, HarnessFileBytes(output) / 4, 44100 * 7 / 10) ||
                 !WaitFor([&] { return MusicSongAheadMs() >= 300 && WaitUntilLast(output, 44100 / 5, true); }))
                 _exit(4);
-            marks.push_back(FileBytes(output) / 4);
+            marks.push_back(HarnessFileBytes(output) / 4);
             GGS4Play(0, 2, 0, 0, 0);
-            if (!WaitUntilSounding(output, marks[0] + 44100 / 2) || !WaitUntilPlayed(output, FileBytes(output) / 4, 44100 / 2)) _exit(4);
-            marks.push_back(FileBytes(output) / 4);
+            if (!WaitUntilSounding(output, marks[0] + 44100 / 2) || !WaitUntilPlayed(output, HarnessFileBytes(output) / 4, 44100 / 2)) _exit(4);
+            marks.push_back(HarnessFileBytes(output) / 4);
             QuitMs();
         }, false);
         ASSERT_TRUE(run.ended);
