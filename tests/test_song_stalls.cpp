@@ -674,7 +674,7 @@ bool WaitForLinesSaid(size_t lines) {
 // In a child on the disk audio driver: waits until the device has played `frames` frames past
 // frame `from`.
 bool WaitUntilPlayed(const std::string& output, int64_t from, int64_t frames) {
-    return WaitFor([&] { return HarnessFileBytes(output) / 4 >= from + frames; });
+    return HarnessWaitForFileBytes(output, (from + frames) * 4, std::chrono::steady_clock::now() + std::chrono::milliseconds(LongestWaitMs));
 }
 
 // In a child on the disk audio driver: waits until the device's last `frames` frames are silent
