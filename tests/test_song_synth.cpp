@@ -205,8 +205,14 @@ TEST_F(SongSynthTest, EverySongStartsOnACleanSynthesizerWhateverTheLastLeft) {
     }
 }
 
+struct SongThatLeavesSound {
+    const char* what;
+    std::shared_ptr<const SongScore> song;
+    int32_t playedMs;  // how long it plays before the stop
+};
+
 // Songs that leave voices or effects behind them in a synthesizer that does not end them with care.
-std::vector<std::pair<const char*, std::shared_ptr<const SongScore>>> SongsThatLeaveSound() {
+std::vector<SongThatLeavesSound> SongsThatLeaveSound() {
     // Sixteen channels of a square lead in unison on one key, every level at its top.
     ScoreBuilder unison;
     for (uint8_t channel = 0; channel < 16; ++channel)
@@ -232,12 +238,24 @@ std::vector<std::pair<const char*, std::shared_ptr<const SongScore>>> SongsThatL
             modes.At(at, uint8_t(0xB0 | channel), 64, stretch % 2 ? 127 : 0).At(at, uint8_t(0xB0 | channel), mode, mode == 126 ? 1 : 0);
         }
     }
+    // Every channel turned monophonic (omni off, then mono on), then struck with more notes than the
+    // synthesizer has voices: four at once on each of the sixteen channels, five times over. A
+    // second or so in, the synthesizer holds some forty voices that it counts and lists as playing
+    // but never renders, and that no all-sounds-off, reset or stretch of silence ends: they would
+    // take as many of the next song's voices, and only a synthesizer made afresh is rid of them.
+    ScoreBuilder mono;
+    mono.At(0, 0xB0, 124, 0).At(7000, 0xB0, 126, 0);
+    uint32_t struck = 0;
+    for (uint32_t stretch = 0; stretch < 5; ++stretch)
+        for (uint8_t channel = 0; channel < 16; ++channel)
+            for (uint8_t i = 0; i < 4; ++i, ++struck) mono.At(14000 + stretch * 7000u, uint8_t(0x90 | channel), uint8_t(30 + struck * 7 % 60), 100);
     return {
-        {"sixteen square leads in unison at every top level", unison.Lasting(2'000'000)},
-        {"a drum flood", drums.Lasting(2'000'000)},
-        {"strings under polyphonic pressure", pressure.Lasting(2'000'000)},
-        {"channel-mode messages and the pedal among notes", modes.Lasting(2'100'000)},
-        {"the dictionary's song", GameSong("music/seablinker.mid")},
+        {"sixteen square leads in unison at every top level", unison.Lasting(2'000'000), 750},
+        {"a drum flood", drums.Lasting(2'000'000), 750},
+        {"strings under polyphonic pressure", pressure.Lasting(2'000'000), 750},
+        {"channel-mode messages and the pedal among notes", modes.Lasting(2'100'000), 750},
+        {"more notes than voices on sixteen monophonic channels", mono.Lasting(2'049'000), 1500},
+        {"the dictionary's song", GameSong("music/seablinker.mid"), 750},
     };
 }
 
@@ -254,15 +272,20 @@ TEST_F(SongSynthTest, AStopLeavesNotOneSampleOfTheSong) {
     const size_t firstNote = (size_t(Rate) / 5 + 64 + 63) / 64 * 64;
     ASSERT_TRUE(Silent(fresh, 0, firstNote));
     ASSERT_GT(Energy(fresh, firstNote, firstNote + 256), 0.0);
-    for (const auto& [what, last] : SongsThatLeaveSound()) {
+    // A stop that finds a voice it cannot end makes the synthesizer afresh, which costs a load: some
+    // 25 ms in a plain build, four times that with the sanitizers' allocator.
+    const double loadFrom = ThreadProcessorMs();
+    ASSERT_TRUE(SongSynthLoad(synth));
+    const double loadMs = ThreadProcessorMs() - loadFrom;
+    for (const auto& [what, last, playedMs] : SongsThatLeaveSound()) {
         SCOPED_TRACE(what);
         SongSynthStart(synth, last);
-        const Rendered played = Render(synth, Rate * 3 / 4);
+        const Rendered played = Render(synth, Rate * playedMs / 1000);
         ASSERT_GT(Energy(played, played.left.size() - Rate / 10, played.left.size()), 1e-3) << "it sounds when it is stopped";
         // The stop costs the song thread a fraction of what it keeps ahead (some 370 ms at the least).
         const double from = ThreadProcessorMs();
         SongSynthStop(synth);
-        EXPECT_LT(ThreadProcessorMs() - from, 100.0) << "ms of processor time to stop";
+        EXPECT_LT(ThreadProcessorMs() - from, 100.0 + loadMs) << "ms of processor time to stop";
         ExpectNothingLeftAfterAStop(synth);
         SongSynthStart(synth, next);
         const Rendered after = Render(synth, Rate);
