@@ -55,23 +55,27 @@ bool StepHeard(SongRing& ring, SongHeard& heard) {
     return true;
 }
 
+// Passes over every block up to and including `session`'s.
+void PassOver(SongRing& ring, uint32_t session) {
+    uint32_t read = ring.read.load(std::memory_order_relaxed);
+    const uint32_t written = ring.written.load(std::memory_order_acquire);
+    while (read != written && ring.blocks[read % SongRingBlocks].session <= session) {
+        ++read;
+        ring.readOffset = 0;
+    }
+    ring.read.store(read, std::memory_order_release);
+}
+
 // The frames of `session` the ring holds in the block at its read point; `from` points at the
 // first of them. Blocks of older sessions are passed over on the way.
 int32_t RingRun(SongRing& ring, uint32_t session, const int16_t*& from) {
-    uint32_t read = ring.read.load(std::memory_order_relaxed);
-    const uint32_t written = ring.written.load(std::memory_order_acquire);
-    int32_t run = 0;
-    for (; read != written; ++read, ring.readOffset = 0) {
-        const SongBlock& block = ring.blocks[read % SongRingBlocks];
-        if (block.session < session) continue;
-        if (block.session == session) {
-            from = block.stereo + 2 * ring.readOffset;
-            run = SongBlockFrames - ring.readOffset;
-        }
-        break;
-    }
-    ring.read.store(read, std::memory_order_release);
-    return run;
+    PassOver(ring, session - 1);
+    const uint32_t read = ring.read.load(std::memory_order_relaxed);
+    if (read == ring.written.load(std::memory_order_acquire)) return 0;
+    const SongBlock& block = ring.blocks[read % SongRingBlocks];
+    if (block.session != session) return 0;
+    from = block.stereo + 2 * ring.readOffset;
+    return SongBlockFrames - ring.readOffset;
 }
 
 // The mixer is done with `frames` more of the block at the read point.
@@ -195,16 +199,6 @@ void CutHeardSong(SongRing& ring) {
     heard = SongHeard{};
 }
 
-// Passes over every block up to and including `session`'s.
-void PassOver(SongRing& ring, uint32_t session) {
-    uint32_t read = ring.read.load(std::memory_order_relaxed);
-    const uint32_t written = ring.written.load(std::memory_order_acquire);
-    while (read != written && ring.blocks[read % SongRingBlocks].session <= session) {
-        ++read;
-        ring.readOffset = 0;
-    }
-    ring.read.store(read, std::memory_order_release);
-}
 }  // namespace
 
 void SongRingMix(SongRing& ring, int16_t* out, int32_t frames) {

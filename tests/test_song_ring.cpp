@@ -114,7 +114,6 @@ TEST(SongRing, ARingRunDryFadesOutAndTheSongFadesBackInWithoutAStep) {
     EXPECT_GT(std::abs(out[2 * (back + Ramp + 20)]) + std::abs(out[2 * (back + Ramp + 40)]), 1000) << "and sounds again";
 }
 
-
 // The song's level where the mixer has played `frame` frames since its first: what the game asked
 // for, on the mixer's clock, whether or not the ring held the song meanwhile.
 struct LevelOverTime {
@@ -162,20 +161,16 @@ TEST(SongRing, ASongThatRunsDryComesBackFromSilenceToWhereItsLevelNowStands) {
                     SongRingPlay(*ring, 1, true, level.fadeInMs);
                     AddTone(*ring, Held);
                     std::vector<int16_t> out;
-                    auto mix = [&](int32_t frames) {
-                        const size_t at = out.size();
-                        out.resize(at + size_t(frames) * 2, 0);
-                        SongRingMix(*ring, out.data() + at, frames);
-                    };
-                    mix(int32_t(LevelOverTime::FadeOutAt));
+                    const int32_t fadeOutAt = int32_t(LevelOverTime::FadeOutAt);
+                    MixOn(*ring, out, fadeOutAt, fadeOutAt);
                     if (level.fadeOutMs) SongRingFadeOut(*ring, level.fadeOutMs);
                     // The first buffer, so that the ring runs dry `dryAt` frames into a buffer.
-                    mix((Held - int32_t(LevelOverTime::FadeOutAt) - dryAt) % buffer);
-                    while (int32_t(out.size() / 2) < Held) mix(buffer);
-                    for (int32_t i = 0; i < backAfter; ++i) mix(buffer);
+                    const int32_t first = (Held - fadeOutAt - dryAt) % buffer;
+                    MixOn(*ring, out, first, first);
+                    MixOn(*ring, out, Held - fadeOutAt - first + backAfter * buffer, buffer);
                     const int64_t back = int64_t(out.size() / 2);
                     AddTone(*ring, 64 * SongBlockFrames);
-                    while (int32_t(out.size() / 2) < back + Rate / 4) mix(buffer);
+                    MixOn(*ring, out, Rate / 4, buffer);
 
                     EXPECT_LE(LargestStep(out, 1), MostStep);
                     // It fell silent: two frames of exact silence in a row, which the tone never has.

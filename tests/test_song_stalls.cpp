@@ -171,8 +171,6 @@ int64_t ProcessorWaitedSinceNs(const std::map<long, int64_t>& now, const std::ma
     return waited;
 }
 
-int64_t LockPathWaitedSinceNs(const std::map<long, int64_t>& before) { return ProcessorWaitedSinceNs(LockPathProcessorWaits(), before); }
-
 // A thread that wakes every millisecond and notes each time it woke far later than it asked: the
 // times the whole machine stood still (a virtual machine paused, a processor quota spent), which
 // the waits for a processor of single threads do not show. A call that waited for the mixer while
@@ -208,6 +206,14 @@ class StallWatch {
     std::mutex lock_;
     std::vector<std::pair<Clock::time_point, Clock::time_point>> stills_;
 };
+
+// What a busy machine excuses of the time from `from` to `to` of the threads that `waitsOf` reads,
+// whose waits for a processor were `before` at `from`: the longer of how long they waited since and
+// how long the whole machine stood still.
+int64_t ExcusedNs(StallWatch& stalls, std::map<long, int64_t> (*waitsOf)(), const std::map<long, int64_t>& before,
+                  StallWatch::Clock::time_point from, StallWatch::Clock::time_point to) {
+    return std::max(ProcessorWaitedSinceNs(waitsOf(), before), stalls.StoodStillNs(from, to));
+}
 
 // What a child that played a song measured.
 struct Measured {
@@ -297,7 +303,7 @@ Playing StartPlaying(const char* what, const std::string& song, const std::strin
         body();
         const auto end = std::chrono::steady_clock::now();
         auto took = std::chrono::duration_cast<std::chrono::nanoseconds>(end - start);
-        const int64_t excused = std::max(LockPathWaitedSinceNs(queuedBefore), stalls.StoodStillNs(start, end));
+        const int64_t excused = ExcusedNs(stalls, LockPathProcessorWaits, queuedBefore, start, end);
         const int64_t waited = (took.count() - excused) / 1000000;
         if (waited > measured.longestCallMs) {
             measured.longestCallMs = waited;
@@ -335,8 +341,7 @@ Playing StartPlaying(const char* what, const std::string& song, const std::strin
     GGS4CloseDevice();
     const auto quit = std::chrono::steady_clock::now();
     // But for the time a busy machine kept the main thread from a processor, or stood still.
-    const int64_t quitExcusedNs =
-        std::max(ProcessorWaitedSinceNs(MainThreadProcessorWaits(), waitsBeforeQuit), stalls.StoodStillNs(quitting, quit));
+    const int64_t quitExcusedNs = ExcusedNs(stalls, MainThreadProcessorWaits, waitsBeforeQuit, quitting, quit);
     measured.quitMs = (std::chrono::duration_cast<std::chrono::nanoseconds>(quit - quitting).count() - quitExcusedNs) / 1'000'000;
     measured.pace = double(playedTo - playedFrom) / 4.0 / double(rate) / seconds;
     measured.devicePace = measured.pace;
@@ -677,20 +682,21 @@ bool WaitUntilPlayed(const std::string& output, int64_t from, int64_t frames) {
     return HarnessWaitForFileBytes(output, (from + frames) * 4, std::chrono::steady_clock::now() + std::chrono::milliseconds(LongestWaitMs));
 }
 
-// In a child on the disk audio driver: waits until the device's last `frames` frames are silent
-// (no sample beyond 16), or with `sounding`, hold a sample beyond 1000.
-bool WaitUntilLast(const std::string& output, int64_t frames, bool sounding) {
-    return WaitFor([&] {
-        const std::vector<int16_t> samples = HarnessReadSamples(output);
-        const int64_t end = int64_t(samples.size() / 2);
-        if (end < frames) return false;
-        int32_t peak = 0;
-        for (int64_t i = 2 * (end - frames); i < 2 * end; ++i) peak = std::max(peak, std::abs(int32_t(samples[size_t(i)])));
-        return sounding ? peak > 1000 : peak <= 16;
-    }, 50);
+// In a child on the disk audio driver: whether the device's last `frames` frames are silent (no
+// sample beyond 16), or with `sounding`, hold a sample beyond 1000.
+bool LastFramesAre(const std::string& output, int64_t frames, bool sounding) {
+    const std::vector<int16_t> samples = HarnessReadSamples(output);
+    const int64_t end = int64_t(samples.size() / 2);
+    if (end < frames) return false;
+    int32_t peak = 0;
+    for (int64_t i = 2 * (end - frames); i < 2 * end; ++i) peak = std::max(peak, std::abs(int32_t(samples[size_t(i)])));
+    return sounding ? peak > 1000 : peak <= 16;
 }
 
-bool WaitUntilSilentFor(const std::string& output, int64_t frames) { return WaitUntilLast(output, frames, false); }
+// In a child on the disk audio driver: waits until the device's last `frames` frames are silent.
+bool WaitUntilSilentFor(const std::string& output, int64_t frames) {
+    return WaitFor([&] { return LastFramesAre(output, frames, false); }, 50);
+}
 
 // In a child on the disk audio driver (UseDiskAudio), plays `song` until it has sounded for half a
 // second (the soundfont loads meanwhile, slower on a busy machine or in a sanitizer build), stops it
@@ -982,9 +988,7 @@ TEST(SongCheck, ASongThreadHeldOffForAQuarterSecondLeavesNoGap) {
         MusicHoldSongThread(250);
         if (!WaitUntilPlayed(output, marks[0], 44100 * 3 / 2)) _exit(4);
         marks.push_back(HarnessFileBytes(output) / 4);
-        marks.push_back(std::max(ProcessorWaitedSinceNs(SongThreadProcessorWaits(), waitsBefore),
-                                 stalls.StoodStillNs(holding, std::chrono::steady_clock::now())) /
-                        1'000'000);
+        marks.push_back(ExcusedNs(stalls, SongThreadProcessorWaits, waitsBefore, holding, std::chrono::steady_clock::now()) / 1'000'000);
         QuitMs();
     });
     ASSERT_TRUE(run.ended);
@@ -1236,7 +1240,7 @@ TEST(SongCheck, ASongReplacedLeavesNotOneSampleBeforeTheNextSongsFirstNote) {
             GGS4Play(0, 1, 0, 0, 0);
             // Replaced while it sounds, with much of it rendered ahead.
             if (!WaitUntilSounding(output, 0) || !WaitUntilPlayed(output, HarnessFileBytes(output) / 4, 44100 * 7 / 10) ||
-                !WaitFor([&] { return MusicSongAheadMs() >= 300 && WaitUntilLast(output, 44100 / 5, true); }))
+                !WaitFor([&] { return MusicSongAheadMs() >= 300 && LastFramesAre(output, 44100 / 5, true); }))
                 _exit(4);
             marks.push_back(HarnessFileBytes(output) / 4);
             GGS4Play(0, 2, 0, 0, 0);
@@ -1297,8 +1301,7 @@ TEST(SongCheck, QuittingWaitsNoLongerThanItsBoundForTheSongThread) {
             const std::map<long, int64_t> waitsBefore = MainThreadProcessorWaits();
             const auto quitting = std::chrono::steady_clock::now();
             marks.push_back(QuitMs());
-            marks.push_back(std::max(ProcessorWaitedSinceNs(MainThreadProcessorWaits(), waitsBefore),
-                                     stalls.StoodStillNs(quitting, std::chrono::steady_clock::now())) /
+            marks.push_back(ExcusedNs(stalls, MainThreadProcessorWaits, waitsBefore, quitting, std::chrono::steady_clock::now()) /
                             1'000'000);
         });
         ASSERT_TRUE(run.ended);
